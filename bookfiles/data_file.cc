@@ -1,0 +1,57 @@
+// The data file's record writer.
+#include "bookfiles/data_file.h"
+
+#include <cstdint>
+#include <limits>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "bookfiles/staging_file.h"
+#include "driver/fatal.h"
+#include "platform/file_reader.h"
+#include "platform/file_writer.h"
+#include "platform/files.h"
+
+namespace {
+
+constexpr const char* kStagingReadFailed = "read failed on temporary file";
+
+std::uint64_t staged_page_size(const StagingFile& staging) {
+  struct stat info;
+  if (fstat(staging.fd(), &info) != 0) fail(kStagingReadFailed);
+  return static_cast<std::uint64_t>(info.st_size);
+}
+
+}  // namespace
+
+std::string data_file_name(const std::string& book_name) {
+  return book_name + ".DAT";
+}
+
+int create_data_file(const std::string& book_name) {
+  int fd = create_or_truncate(data_file_name(book_name));
+  if (fd < 0) fail("cannot create cookbook");
+  return fd;
+}
+
+void append_page(StagingFile& staging, FileWriter& data) {
+  std::uint64_t size = staged_page_size(staging);
+  // The length prefix is a signed 32-bit integer; a larger page cannot be
+  // stored, and a wrapped length would corrupt the whole book after it.
+  if (size > static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max()))
+    fail("recipe page too large");
+  data.write_le32(static_cast<std::uint32_t>(size));
+
+  if (lseek(staging.fd(), 0, SEEK_SET) != 0) fail(kStagingReadFailed);
+  FileReader page(staging.fd(), kStagingReadFailed);
+  // The page moves in pieces of at most 512 bytes; both sides are buffered,
+  // so a piece costs a copy, not a system call.
+  char piece[512];
+  for (std::uint64_t remaining = size; remaining > 0;) {
+    std::size_t chunk =
+        remaining >= sizeof piece ? sizeof piece : static_cast<std::size_t>(remaining);
+    if (page.read_exact(piece, chunk) != chunk) fail(kStagingReadFailed);
+    data.write({piece, chunk});
+    remaining -= chunk;
+  }
+}

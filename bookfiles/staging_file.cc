@@ -1,0 +1,31 @@
+// The staging file's name, creation, rewriting and removal.
+#include "bookfiles/staging_file.h"
+
+#include "driver/fatal.h"
+#include "platform/files.h"
+
+std::string StagingFile::choose_name() {
+  for (unsigned number = 1;; ++number) {
+    std::string name = "TMP" + std::to_string(number) + ".$$$";
+    if (!entry_exists(name)) return name;
+  }
+}
+
+FileWriter& StagingFile::begin_page() {
+  if (!writer_) {
+    int fd = create_exclusive(name_);
+    if (fd < 0) fail("cannot create temporary file");
+    writer_.emplace(fd);
+  } else {
+    writer_->rewind();
+  }
+  return *writer_;
+}
+
+void StagingFile::end_page() { writer_->truncate_here(); }
+
+void StagingFile::remove() {
+  if (!writer_) return;
+  writer_.reset();
+  remove_file(name_);
+}

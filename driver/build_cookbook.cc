@@ -1,0 +1,35 @@
+// The build order.
+#include "driver/build_cookbook.h"
+
+#include "bookfiles/data_file.h"
+#include "driver/fatal.h"
+#include "platform/console.h"
+#include "platform/file_writer.h"
+#include "platform/files.h"
+#include "platform/recipe_search.h"
+#include "translate/compile_recipe.h"
+#include "translate/section_reader.h"
+
+void build_cookbook(BuildContext& context) {
+  write_stdout("Creating .DAT file\r\n");
+  FileWriter data(create_data_file(context.book_name));
+
+  std::vector<std::string> recipes = find_recipe_files();
+  TranslationState state;
+  for (const std::string& recipe : recipes) {
+    write_stdout("Adding " + recipe + "\r\n");
+    state.reset_for_recipe();
+    compile_recipe(recipe, state, context.staging, data);
+  }
+  if (recipes.empty()) fail("no recipe files found");
+  data.close();
+
+  write_stdout("Creating .DEF file\r\n");
+  write_stdout("Done.\r\n");
+}
+
+void remove_partial_book(BuildContext& context) {
+  context.staging.remove();
+  remove_file(data_file_name(context.book_name));
+  remove_file(context.book_name + ".DEF");
+}

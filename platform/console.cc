@@ -1,0 +1,38 @@
+// Console output through stdio (buffered; flushed before anything that must
+// be seen first) and unbuffered single-byte input, so that reading the
+// cookbook name never consumes more of standard input than its line.
+#include "platform/console.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
+
+void ensure_standard_descriptors() {
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+    // open() returns the lowest free descriptor, which is this one. Should
+    // even that fail, there is nothing better to do than go on.
+    (void)open("/dev/null", O_RDWR);
+  }
+}
+
+void write_stdout(std::string_view text) {
+  std::fwrite(text.data(), 1, text.size(), stdout);
+}
+
+void write_stderr(std::string_view text) {
+  std::fflush(stdout);
+  std::fwrite(text.data(), 1, text.size(), stderr);
+  std::fflush(stderr);
+}
+
+void flush_stdout() { std::fflush(stdout); }
+
+bool read_stdin_byte(char& byte) {
+  for (;;) {
+    ssize_t n = read(STDIN_FILENO, &byte, 1);
+    if (n == 1) return true;
+    if (n == 0 || errno != EINTR) return false;
+  }
+}

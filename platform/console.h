@@ -1,0 +1,23 @@
+// The console: progress lines on standard output, the usage and error lines
+// on standard error, one line of standard input. Messages are written byte
+// for byte; their "\r\n" line ends come from the callers' texts.
+#pragma once
+
+#include <string_view>
+
+// Opens /dev/null on any of descriptors 0, 1 and 2 that is closed, so that
+// no file the tool creates is ever given one of them (an error line written
+// to descriptor 2 could otherwise land in a book file).
+void ensure_standard_descriptors();
+
+void write_stdout(std::string_view text);
+
+// Flushes standard output first, so that in a combined log every progress
+// line comes before the message.
+void write_stderr(std::string_view text);
+
+// Shows what has been written to standard output, e.g. before a prompt.
+void flush_stdout();
+
+// Reads one byte of standard input; returns false at its end or on an error.
+bool read_stdin_byte(char& byte);

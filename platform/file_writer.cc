@@ -1,0 +1,73 @@
+// The checked, buffered file writer.
+#include "platform/file_writer.h"
+
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
+
+#include "driver/fatal.h"
+
+namespace {
+constexpr const char* kWriteFailed = "file write failed";
+}
+
+FileWriter::FileWriter(int fd) : fd_(fd), buffer_(new char[kBufferSize]) {}
+
+FileWriter::~FileWriter() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+void FileWriter::write(std::string_view bytes) {
+  if (buffered_ + bytes.size() > kBufferSize) flush();
+  if (bytes.size() >= kBufferSize) {
+    write_all(bytes.data(), bytes.size());
+    position_ += bytes.size();
+    return;
+  }
+  std::memcpy(buffer_.get() + buffered_, bytes.data(), bytes.size());
+  buffered_ += bytes.size();
+}
+
+void FileWriter::write_le32(std::uint32_t value) {
+  const char bytes[4] = {
+      static_cast<char>(value & 0xff), static_cast<char>((value >> 8) & 0xff),
+      static_cast<char>((value >> 16) & 0xff),
+      static_cast<char>((value >> 24) & 0xff)};
+  write({bytes, sizeof bytes});
+}
+
+void FileWriter::flush() {
+  write_all(buffer_.get(), buffered_);
+  position_ += buffered_;
+  buffered_ = 0;
+}
+
+void FileWriter::close() {
+  flush();
+  int result = ::close(fd_);
+  fd_ = -1;
+  if (result != 0) fail(kWriteFailed);
+}
+
+void FileWriter::rewind() {
+  flush();
+  if (lseek(fd_, 0, SEEK_SET) != 0) fail(kWriteFailed);
+  position_ = 0;
+}
+
+void FileWriter::truncate_here() {
+  flush();
+  if (ftruncate(fd_, static_cast<off_t>(position_)) != 0) fail(kWriteFailed);
+}
+
+// write(2) may take fewer bytes than asked (a signal, or a file size limit
+// reached part way); the rest is tried again until it is taken or refused.
+void FileWriter::write_all(const char* data, std::size_t size) {
+  while (size > 0) {
+    ssize_t written = ::write(fd_, data, size);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) fail(kWriteFailed);
+    data += written;
+    size -= static_cast<std::size_t>(written);
+  }
+}

@@ -1,0 +1,43 @@
+// A buffered writer over a file descriptor in which every write, flush and
+// close is checked: a failure ends the run with "file write failed", so a
+// short or damaged file can never pass for a complete one.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+class FileWriter {
+ public:
+  // Takes ownership of `fd`.
+  explicit FileWriter(int fd);
+  // Closes without flushing: a writer still open here is on the failure
+  // path, where the file is about to be removed.
+  ~FileWriter();
+  FileWriter(const FileWriter&) = delete;
+  FileWriter& operator=(const FileWriter&) = delete;
+
+  void write(std::string_view bytes);
+  // The one place a multi-byte integer is written: least significant byte
+  // first, whatever the host's byte order.
+  void write_le32(std::uint32_t value);
+  void flush();
+  // Flushes and closes; both are checked.
+  void close();
+
+  // Flushes, then starts writing at the beginning of the file again.
+  void rewind();
+  // Flushes, then cuts the file to the bytes written since the last rewind.
+  void truncate_here();
+
+  int fd() const { return fd_; }
+
+ private:
+  void write_all(const char* data, std::size_t size);
+
+  static constexpr std::size_t kBufferSize = 64 * 1024;
+  int fd_;
+  std::unique_ptr<char[]> buffer_;
+  std::size_t buffered_ = 0;
+  std::uint64_t position_ = 0;  // offset of the first buffered byte
+};

@@ -1,0 +1,52 @@
+#include "platform/file_writer.h"
+
+#include <gtest/gtest.h>
+#include <gmock/gmock.h>
+
+#include <fcntl.h>
+
+#include "driver/fatal.h"
+#include "platform/files.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+TEST(FileWriter, KeepsOrderAcrossSmallAndLargeWrites) {
+  TempDir dir;
+  std::string large(300000, 'L');
+  {
+    FileWriter out(create_or_truncate(dir.file("f")));
+    out.write("head");
+    out.write(large);
+    out.write_le32(0x04030201);
+    out.write("tail");
+    out.close();
+  }
+  EXPECT_EQ(read_file(dir.file("f")), "head" + large + "\x01\x02\x03\x04tail");
+}
+
+TEST(FileWriter, RewindAndTruncateLeaveOnlyTheNewBytes) {
+  TempDir dir;
+  FileWriter out(create_or_truncate(dir.file("f")));
+  out.write("first and longer");
+  out.rewind();
+  out.write("second");
+  out.truncate_here();
+  EXPECT_EQ(read_file(dir.file("f")), "second");
+}
+
+TEST(FileWriter, FailedWriteIsAnError) {
+  // /dev/full refuses every write with ENOSPC, as a full disk does.
+  FileWriter out(::open("/dev/full", O_WRONLY));
+  out.write("buffered, not yet refused");
+  EXPECT_THAT([&] { out.close(); },
+              testing::ThrowsMessage<FatalError>(testing::StrEq("file write failed")));
+}
+
+TEST(FileWriter, LargeWriteToAFullDiskIsAnError) {
+  FileWriter out(::open("/dev/full", O_WRONLY));
+  EXPECT_THAT([&] { out.write(std::string(300000, 'x')); },
+              testing::ThrowsMessage<FatalError>(testing::StrEq("file write failed")));
+}
+
+}  // namespace

@@ -1,0 +1,35 @@
+// File operations on names in the current folder, as thin wrappers over
+// POSIX. Every file is opened for binary I/O: bytes go in and out unchanged.
+#pragma once
+
+#include <string>
+
+// Owns an open file descriptor and closes it when it goes out of scope.
+class UniqueFd {
+ public:
+  explicit UniqueFd(int fd = -1) : fd_(fd) {}
+  ~UniqueFd();
+  UniqueFd(const UniqueFd&) = delete;
+  UniqueFd& operator=(const UniqueFd&) = delete;
+
+  int get() const { return fd_; }
+  bool valid() const { return fd_ >= 0; }
+
+ private:
+  int fd_;
+};
+
+// Each returns a descriptor, or -1 if the file cannot be opened.
+int open_for_reading(const std::string& name);
+// Creates the file, or truncates it if it exists, for writing.
+int create_or_truncate(const std::string& name);
+// Creates a file that must not exist yet, for reading and writing. Fails if
+// any entry of that name exists, a symbolic link included (never followed).
+int create_exclusive(const std::string& name);
+
+// Whether the folder holds an entry of this name of any kind: a file, a
+// directory, or a symbolic link even if it leads nowhere.
+bool entry_exists(const std::string& name);
+
+// Removes a file, never a directory; failures are ignored.
+void remove_file(const std::string& name);

@@ -1,0 +1,14 @@
+// Finding the recipe files of the current folder.
+#pragma once
+
+#include <string>
+#include <vector>
+
+// The names of the recipe files in the current folder: entries whose name
+// ends in ".REC" in any case and that are regular files once symbolic links
+// are followed. Names beginning with "." are hidden and skipped. The names
+// come sorted byte by byte, so the same folder always gives the same book.
+std::vector<std::string> find_recipe_files();
+
+// Whether a name is that of a recipe file, by its name alone.
+bool has_recipe_name(const std::string& name);

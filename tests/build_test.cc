@@ -1,0 +1,168 @@
+// End-to-end runs of the trevano binary that need more than a folder of
+// files: command lines, entries the build must not touch, closed standard
+// streams, and writes that fail.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "tests/support/run_tool.h"
+#include "tests/support/case_name.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+const std::string kBanner = "Cookbook creation utility v1.00. trevano, for POSIX systems.\r\n";
+const std::string kBadRecipe = ".TYPE\r\ntoo long\r\n";
+
+std::string recipe(const std::string& title) {
+  return ".TYPE\r\nMC\r\n.TITLE\r\n" + title + "\r\n.SHORTDESC\r\nA dish called " + title +
+         "\r\n.Ingredients\r\n2 eggs\r\n";
+}
+
+struct BuildTest : testing::Test {
+  TempDir dir;
+  void add(const std::string& name, const std::string& bytes) { write_file(dir.file(name), bytes); }
+  void add_three_recipes() {
+    add("A.REC", recipe("ALPHA"));
+    add("B.REC", recipe("BRAVO"));
+    add("C.REC", recipe("CHARLIE"));
+  }
+  RunResult run(const RunOptions& options = {}) { return run_trevano(dir.path(), {"BOOK"}, options); }
+};
+
+TEST_F(BuildTest, WrongArgumentCountTouchesNothing) {
+  add("A.REC", recipe("ALPHA"));
+  add("BOOK.DAT", "old book");
+  FolderSnapshot before = snapshot(dir.path());
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{}, {"BOOK", "EXTRA"}, {"A", "B", "C"}}) {
+    RunResult result = run_trevano(dir.path(), args);
+    EXPECT_EQ(result.status, 255);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, "Usage: TREVANO bookname\r\n");
+    EXPECT_EQ(snapshot(dir.path()), before);
+  }
+}
+
+struct Occupant {
+  const char* name;
+  std::function<void(const std::string&)> make;
+  friend void PrintTo(const Occupant& c, std::ostream* os) { *os << c.name; }
+};
+
+const Occupant kOccupants[] = {
+    {"File", [](const std::string& path) { write_file(path, "theirs"); }},
+    {"Directory", [](const std::string& path) { ASSERT_EQ(mkdir(path.c_str(), 0777), 0); }},
+    {"DanglingLink",
+     [](const std::string& path) { ASSERT_EQ(symlink("nowhere", path.c_str()), 0); }},
+};
+
+class StagingNameTaken : public BuildTest, public testing::WithParamInterface<Occupant> {};
+
+TEST_P(StagingNameTaken, EntryIsLeftAloneWhetherTheBuildWorksOrFails) {
+  GetParam().make(dir.file("TMP1.$$$"));
+  add("A.REC", recipe("ALPHA"));
+  FolderSnapshot before = snapshot(dir.path());
+
+  RunResult built = run();
+  EXPECT_EQ(built.status, 0) << built.err;
+  FolderSnapshot after = snapshot(dir.path());
+  EXPECT_EQ(after.count("BOOK.DAT"), 1u);
+  after.erase("BOOK.DAT");
+  EXPECT_EQ(after, before);
+
+  add("B.REC", kBadRecipe);
+  before = snapshot(dir.path());
+  before.erase("BOOK.DAT");
+  RunResult failed = run();
+  EXPECT_EQ(failed.status, 255);
+  EXPECT_EQ(snapshot(dir.path()), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Entries, StagingNameTaken, testing::ValuesIn(kOccupants),
+    CaseName());
+
+TEST_F(BuildTest, DirectoryNamedLikeTheDataFileSurvives) {
+  add("A.REC", recipe("ALPHA"));
+  add("BOOK.DEF", "old definition");
+  ASSERT_EQ(mkdir(dir.file("BOOK.DAT").c_str(), 0777), 0);
+  RunResult result = run();
+  EXPECT_EQ(result.status, 255);
+  EXPECT_EQ(result.out, kBanner + "Creating .DAT file\r\n");
+  EXPECT_EQ(result.err, "ERROR: cannot create cookbook\r\n");
+  EXPECT_EQ(snapshot(dir.path()),
+            (FolderSnapshot{{"A.REC", "file:" + recipe("ALPHA")}, {"BOOK.DAT", "dir"}}));
+}
+
+TEST_F(BuildTest, ProgressComesBeforeTheErrorInACombinedLog) {
+  add_three_recipes();
+  add("C.REC", kBadRecipe);
+  RunOptions options;
+  options.combine_output = true;
+  RunResult result = run(options);
+  EXPECT_EQ(result.status, 255);
+  EXPECT_EQ(result.out, kBanner +
+                            "Creating .DAT file\r\nAdding A.REC\r\nAdding B.REC\r\n"
+                            "Adding C.REC\r\nERROR: .TYPE code text is the wrong size\r\n");
+}
+
+TEST_F(BuildTest, ClosedStandardStreamsNeverReachTheBook) {
+  add_three_recipes();
+  ASSERT_EQ(run().status, 0);
+  const std::string book = read_file(dir.file("BOOK.DAT"));
+
+  RunOptions closed;
+  closed.close_stdin = closed.close_stdout = closed.close_stderr = true;
+  EXPECT_EQ(run(closed).status, 0);
+  EXPECT_EQ(read_file(dir.file("BOOK.DAT")), book);
+
+  add("D.REC", kBadRecipe);
+  FolderSnapshot before = snapshot(dir.path());
+  before.erase("BOOK.DAT");
+  RunOptions no_stderr;
+  no_stderr.close_stderr = true;
+  EXPECT_EQ(run(no_stderr).status, 255);
+  EXPECT_EQ(snapshot(dir.path()), before);
+}
+
+TEST_F(BuildTest, LongBookNames) {
+  add("A.REC", recipe("ALPHA"));
+  const std::string long_name(200, 'n');
+  EXPECT_EQ(run_trevano(dir.path(), {long_name}).status, 0);
+  EXPECT_TRUE(snapshot(dir.path()).count(long_name + ".DAT"));
+
+  RunResult refused = run_trevano(dir.path(), {std::string(300, 'n')});
+  EXPECT_EQ(refused.status, 255);
+  EXPECT_EQ(refused.err, "ERROR: cannot create cookbook\r\n");
+}
+
+// Every file size limit from nothing up to the whole book: each run either
+// builds the complete book or fails with "file write failed" and leaves the
+// folder as it was. Never a short book with status 0.
+TEST_F(BuildTest, FailedWritesNeverLeaveAShortBook) {
+  add_three_recipes();
+  ASSERT_EQ(run().status, 0);
+  const std::string book = read_file(dir.file("BOOK.DAT"));
+  ASSERT_EQ(unlink(dir.file("BOOK.DAT").c_str()), 0);
+  const FolderSnapshot inputs = snapshot(dir.path());
+
+  for (long limit = 0; limit <= static_cast<long>(book.size()); ++limit) {
+    SCOPED_TRACE("file size limit " + std::to_string(limit));
+    RunOptions options;
+    options.file_size_limit = limit;
+    RunResult result = run(options);
+    if (result.status == 0) {
+      EXPECT_EQ(read_file(dir.file("BOOK.DAT")), book);
+      ASSERT_EQ(unlink(dir.file("BOOK.DAT").c_str()), 0);
+    } else {
+      EXPECT_EQ(result.status, 255);
+      EXPECT_EQ(result.err, "ERROR: file write failed\r\n");
+    }
+    EXPECT_EQ(snapshot(dir.path()), inputs);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,31 @@
+// One recipe, from its file to its record.
+#include "translate/compile_recipe.h"
+
+#include "bookfiles/data_file.h"
+#include "bookfiles/staging_file.h"
+#include "driver/fatal.h"
+#include "platform/file_reader.h"
+#include "platform/file_writer.h"
+#include "platform/files.h"
+#include "translate/recipe_lines.h"
+#include "translate/section_reader.h"
+
+void compile_recipe(const std::string& recipe_name, TranslationState& state,
+                    StagingFile& staging, FileWriter& data) {
+  UniqueFd recipe(open_for_reading(recipe_name));
+  if (!recipe.valid()) fail("cannot open recipe file");
+  FileWriter& page = staging.begin_page();
+
+  FileReader in(recipe.get(), "cannot read recipe file");
+  std::string line;
+  std::string text;
+  while (next_recipe_line(in, line)) {
+    handle_line(state, line, text);
+    page.write(text);
+    text.clear();
+  }
+  staging.end_page();
+
+  check_mandatory_sections(state);
+  append_page(staging, data);
+}

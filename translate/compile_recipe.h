@@ -1,0 +1,14 @@
+// Translating one recipe file into one record of the data file.
+#pragma once
+
+#include <string>
+
+class FileWriter;
+class StagingFile;
+struct TranslationState;
+
+// Reads the named recipe of the current folder, writes its page text into
+// the staging file, checks that the three mandatory sections were given and
+// appends the page to the data file.
+void compile_recipe(const std::string& recipe_name, TranslationState& state,
+                    StagingFile& staging, FileWriter& data);

@@ -1,0 +1,141 @@
+#include "translate/section_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "driver/fatal.h"
+#include "tests/support/case_name.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+// Translates the lines of one recipe: its page text, or "ERROR: " and the
+// message it fails with.
+std::string translate(TranslationState& state, const std::vector<std::string>& lines) {
+  state.reset_for_recipe();
+  std::string out;
+  try {
+    for (const std::string& line : lines) handle_line(state, line, out);
+    check_mandatory_sections(state);
+  } catch (const FatalError& error) {
+    return std::string("ERROR: ") + error.what();
+  }
+  return out;
+}
+
+std::string translate(const std::vector<std::string>& lines) {
+  TranslationState state;
+  return translate(state, lines);
+}
+
+std::string header(const std::string& title, const std::string& type,
+                   const std::string& shortdesc) {
+  return ".RH userbook " + title + " " + type + " \"date\" 1993\n" + bold(title) +
+         "\n" + title + " - " + shortdesc + "{END}\n";
+}
+
+const std::vector<std::string> kSections = {".TYPE", "DS", ".TITLE", "APPLE-PIE",
+                                            ".SHORTDESC", "A simple pie"};
+
+std::vector<std::string> with_sections(std::vector<std::string> body) {
+  std::vector<std::string> lines = kSections;
+  lines.insert(lines.end(), body.begin(), body.end());
+  return lines;
+}
+
+TEST(SectionReader, HeaderBlockBytes) {
+  EXPECT_EQ(translate(kSections),
+            ".RH userbook APPLE-PIE DS \"date\" 1993\n"
+            "A\bAP\bPP\bPL\bLE\bE-\b-P\bPI\bIE\bE\n"
+            "APPLE-PIE - A simple pie{END}\n");
+}
+
+struct Case {
+  const char* name;
+  std::vector<std::string> lines;
+  std::string expected;
+  friend void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+};
+
+class SectionReaderCases : public testing::TestWithParam<Case> {};
+
+TEST_P(SectionReaderCases, Translates) {
+  EXPECT_EQ(translate(GetParam().lines), GetParam().expected);
+}
+
+const std::string kHeader = header("APPLE-PIE", "DS", "A simple pie");
+
+INSTANTIATE_TEST_SUITE_P(
+    Recipes, SectionReaderCases,
+    testing::Values(
+        Case{"DirectivesMatchByTheirBeginning",
+             {".TYPES x", "DS", ".TITLEBAR", "APPLE-PIE", ".SHORTDESC!", "A simple pie"},
+             kHeader},
+        Case{"LowerCaseDirectiveIsAHeading", with_sections({".type"}),
+             kHeader + bold("type") + "\n"},
+        Case{"HeadingAndBodyLines", with_sections({".Method", "Bake it.", ""}),
+             kHeader + bold("Method") + "\nBake it.\n\n"},
+        Case{"SingleDotIsAnEmptyHeading", with_sections({"."}), kHeader + "\n"},
+        Case{"BodyBeforeTheHeaderComesFirst",
+             {"Intro", ".Top", ".TYPE", "DS", ".TITLE", "APPLE-PIE", ".SHORTDESC",
+              "A simple pie"},
+             "Intro\n" + bold("Top") + "\n" + kHeader},
+        Case{"PendingDirectiveIsReplaced",
+             {".TYPE", ".TITLE", "APPLE-PIE", ".SHORTDESC", "x"},
+             "ERROR: .SHORTDESC encountered before .TYPE"},
+        Case{"EmptyTypeCode", {".TYPE", ""}, "ERROR: .TYPE code text is the wrong size"},
+        Case{"FourCharacterTypeCode", {".TYPE", "ABCD"},
+             "ERROR: .TYPE code text is the wrong size"},
+        Case{"TypeCodeWithASpace",
+             {".TYPE", "A B", ".TITLE", "T", ".SHORTDESC", "d"}, header("T", "A B", "d")},
+        Case{"DottedLineIsSectionText",
+             {".TYPE", ".AB", ".TITLE", ".T", ".SHORTDESC", ".d"},
+             header(".T", ".AB", ".d")},
+        Case{"TitleWithASpace", {".TITLE", "Apple pie"},
+             "ERROR: recipe title cannot contain spaces"},
+        Case{"TitleWithATabAndEmptyShortdesc",
+             {".TYPE", "DS", ".TITLE", "A\tB", ".SHORTDESC", ""}, header("A\tB", "DS", "")},
+        Case{"EmptyTitle", {".TYPE", "DS", ".TITLE", "", ".SHORTDESC", "d"},
+             header("", "DS", "d")},
+        Case{"ShortdescBeforeBothNamesType", {".SHORTDESC", "d"},
+             "ERROR: .SHORTDESC encountered before .TYPE"},
+        Case{"ShortdescBeforeTitle", {".TYPE", "DS", ".SHORTDESC", "d"},
+             "ERROR: .SHORTDESC encountered before .TITLE"},
+        Case{"ShortdescIsTheLastLine", {".TYPE", "DS", ".TITLE", "T", ".SHORTDESC"},
+             "ERROR: mandatory section not present or incomplete"},
+        Case{"NoShortdesc", {".TYPE", "DS", ".TITLE", "T", "body"},
+             "ERROR: mandatory section not present or incomplete"},
+        Case{"NoSectionsAtAll", {}, "ERROR: mandatory section not present or incomplete"},
+        Case{"RepeatedSections",
+             with_sections({".TITLE", "PIE", ".SHORTDESC", "Again", ".TYPE", "X"}),
+             kHeader + header("PIE", "DS", "Again")},
+        Case{"PercentSignsAreText",
+             {".TYPE", "%s", ".TITLE", "50%", ".SHORTDESC", "%d%%"},
+             header("50%", "%s", "%d%%")},
+        Case{"EveryByteValuePasses",
+             {".TYPE", std::string("\0\x81", 2), ".TITLE", "\xe9t\xe9", ".SHORTDESC",
+              std::string("a\0\xff", 3), std::string("x\0\r\by", 5)},
+             header("\xe9t\xe9", std::string("\0\x81", 2), std::string("a\0\xff", 3)) +
+                 std::string("x\0\r\by\n", 6)}),
+    CaseName());
+
+TEST(SectionReader, TypeAndTitleDoNotCarryOverToTheNextRecipe) {
+  TranslationState state;
+  ASSERT_EQ(translate(state, kSections), kHeader);
+  EXPECT_EQ(translate(state, {".SHORTDESC", "again"}),
+            "ERROR: .SHORTDESC encountered before .TYPE");
+  EXPECT_EQ(translate(state, {".TYPE", "DS", ".SHORTDESC", "again"}),
+            "ERROR: .SHORTDESC encountered before .TITLE");
+}
+
+TEST(SectionReader, RecipeStartsInTheBody) {
+  TranslationState state;
+  std::string out;
+  handle_line(state, ".TYPE", out);
+  state.reset_for_recipe();
+  handle_line(state, "DS", out);
+  EXPECT_EQ(out, "DS\n");
+}
+
+}  // namespace
