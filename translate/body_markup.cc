@@ -1,7 +1,62 @@
-// Body lines, copied as they stand.
+// Body line markup. A line is written in runs: plain text up to the next
+// byte that may begin a token is appended at once, so the cost per byte is a
+// copy, not a call.
 #include "translate/body_markup.h"
 
+#include "driver/fatal.h"
+
+namespace {
+
+constexpr std::string_view kTabMarker = "{IG}";
+constexpr std::string_view kSpanOpen = "\\IT{";
+// The first bytes of the two tokens.
+constexpr std::string_view kTokenStarts = "{\\";
+
+void write_underlined(std::string_view text, std::string& out) {
+  std::size_t start = out.size();
+  out.resize(start + 3 * text.size());
+  char* to = out.data() + start;
+  for (char c : text) {
+    *to++ = '_';
+    *to++ = '\b';
+    *to++ = c;
+  }
+}
+
+}  // namespace
+
 void write_body_line(std::string_view line, std::string& out) {
-  out.append(line);
+  std::size_t p = 0;
+  while (p < line.size()) {
+    std::size_t token = line.find_first_of(kTokenStarts, p);
+    if (token == std::string_view::npos) token = line.size();
+    out.append(line.substr(p, token - p));
+    p = token;
+    if (p == line.size()) break;
+
+    std::string_view rest = line.substr(p);
+    if (rest.starts_with(kTabMarker)) {
+      write_tab_tail(rest.substr(kTabMarker.size()), out);
+      break;
+    }
+    if (rest.starts_with(kSpanOpen)) {
+      p = write_italic_span(line, p + kSpanOpen.size(), out) + 1;
+    } else {
+      out.push_back(line[p]);
+      ++p;
+    }
+  }
   out.push_back('\n');
+}
+
+void write_tab_tail(std::string_view text, std::string& out) {
+  out.append("{TAB}");
+  write_underlined(text, out);
+}
+
+std::size_t write_italic_span(std::string_view line, std::size_t position, std::string& out) {
+  std::size_t close = line.find('}', position);
+  if (close == std::string_view::npos) fail("'}' missing (must be on same line as '{')");
+  write_underlined(line.substr(position, close - position), out);
+  return close;
 }

@@ -1,0 +1,60 @@
+#include "translate/body_markup.h"
+
+#include <gtest/gtest.h>
+#include <gmock/gmock.h>
+
+#include "driver/fatal.h"
+#include "tests/support/case_name.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+struct Case {
+  const char* name;
+  std::string line;
+  std::string expected;  // without the final line feed
+  friend void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+};
+
+class BodyMarkup : public testing::TestWithParam<Case> {};
+
+TEST_P(BodyMarkup, TranslatesLine) {
+  std::string out;
+  write_body_line(GetParam().line, out);
+  EXPECT_EQ(out, GetParam().expected + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, BodyMarkup,
+    testing::Values(
+        Case{"Empty", "", ""},
+        Case{"Plain", "Bake for 20 minutes.", "Bake for 20 minutes."},
+        Case{"SpanInTheMiddle", "Mix \\IT{well} now", "Mix " + underlined("well") + " now"},
+        Case{"EmptySpan", "a\\IT{}b", "ab"},
+        Case{"TabTail", "2 cups{IG}sifted flour", "2 cups{TAB}" + underlined("sifted flour")},
+        Case{"LineEndsInTabMarker", "Salt{IG}", "Salt{TAB}"},
+        Case{"TabMarkerWithoutBrace", "a{IG b", "a{IG b"},
+        Case{"SpanClosedByTheMarkersBrace", "\\IT{a{IG}b}", underlined("a{IG") + "b}"},
+        Case{"SpanTokenInsideASpan", "\\IT{x\\IT{y}z}", underlined("x\\IT{y") + "z}"},
+        Case{"MarkupAgainAfterASpan", "\\IT{a}{IG}b", underlined("a") + "{TAB}" + underlined("b")},
+        Case{"TwoSpans", "\\IT{a} and \\IT{b}", underlined("a") + " and " + underlined("b")},
+        Case{"NoMarkupAfterTheTabMarker", "{IG}x\\IT{y}", "{TAB}" + underlined("x\\IT{y}")},
+        Case{"LowerCaseTokensArePlain", "\\it{a} {ig}b", "\\it{a} {ig}b"},
+        Case{"LoneBraces", "} { {} \\ \\I \\IT", "} { {} \\ \\I \\IT"},
+        Case{"EveryByteUnderlinedOnItsOwn", std::string("\\IT{\t\b\r\0\xe9 }", 11),
+             underlined(std::string("\t\b\r\0\xe9 ", 6))},
+        Case{"ControlBytesInPlainText", std::string("a\tb\rc\0d\xff", 8),
+             std::string("a\tb\rc\0d\xff", 8)}),
+    CaseName());
+
+TEST(BodyMarkupErrors, SpanLeftOpen) {
+  for (const char* line : {"\\IT{abc", "text \\IT{", "\\IT{a}\\IT{b"}) {
+    std::string out;
+    EXPECT_THAT([&] { write_body_line(line, out); },
+                testing::ThrowsMessage<FatalError>(
+                    testing::StrEq("'}' missing (must be on same line as '{')")))
+        << line;
+  }
+}
+
+}  // namespace
