@@ -2,6 +2,7 @@
 #include "driver/build_cookbook.h"
 
 #include "bookfiles/data_file.h"
+#include "bookfiles/definition_file.h"
 #include "driver/fatal.h"
 #include "platform/console.h"
 #include "platform/file_writer.h"
@@ -25,11 +26,12 @@ void build_cookbook(BuildContext& context) {
   data.close();
 
   write_stdout("Creating .DEF file\r\n");
+  write_definition(context.book_name);
   write_stdout("Done.\r\n");
 }
 
 void remove_partial_book(BuildContext& context) {
   context.staging.remove();
   remove_file(data_file_name(context.book_name));
-  remove_file(context.book_name + ".DEF");
+  remove_file(definition_file_name(context.book_name));
 }

@@ -12,4 +12,4 @@ cp "$here"/*.REC "$out"/
 cd "$out"
 printf 'Trevano Kitchen Favourites\n' | "$trevano" KITCHEN
 echo
-echo "The book: $out/KITCHEN.DAT"
+echo "The book files: $out/KITCHEN.DAT and $out/KITCHEN.DEF"

@@ -3,23 +3,19 @@
 // streams, and writes that fail.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "tests/support/run_tool.h"
 #include "tests/support/case_name.h"
+#include "tests/support/recipes.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
 
 const std::string kBanner = "Cookbook creation utility v1.00. trevano, for POSIX systems.\r\n";
-const std::string kBadRecipe = ".TYPE\r\ntoo long\r\n";
-
-std::string recipe(const std::string& title) {
-  return ".TYPE\r\nMC\r\n.TITLE\r\n" + title + "\r\n.SHORTDESC\r\nA dish called " + title +
-         "\r\n.Ingredients\r\n2 eggs\r\n";
-}
 
 struct BuildTest : testing::Test {
   TempDir dir;
@@ -70,12 +66,10 @@ TEST_P(StagingNameTaken, EntryIsLeftAloneWhetherTheBuildWorksOrFails) {
   EXPECT_EQ(built.status, 0) << built.err;
   FolderSnapshot after = snapshot(dir.path());
   EXPECT_EQ(after.count("BOOK.DAT"), 1u);
-  after.erase("BOOK.DAT");
-  EXPECT_EQ(after, before);
+  EXPECT_EQ(without_book_files(after), before);
 
   add("B.REC", kBadRecipe);
-  before = snapshot(dir.path());
-  before.erase("BOOK.DAT");
+  before = without_book_files(snapshot(dir.path()));
   RunResult failed = run();
   EXPECT_EQ(failed.status, 255);
   EXPECT_EQ(snapshot(dir.path()), before);
@@ -118,10 +112,10 @@ TEST_F(BuildTest, ClosedStandardStreamsNeverReachTheBook) {
   closed.close_stdin = closed.close_stdout = closed.close_stderr = true;
   EXPECT_EQ(run(closed).status, 0);
   EXPECT_EQ(read_file(dir.file("BOOK.DAT")), book);
+  EXPECT_EQ(read_file(dir.file("BOOK.DEF")), "name: \r\ncompressed: 0\r\n");
 
   add("D.REC", kBadRecipe);
-  FolderSnapshot before = snapshot(dir.path());
-  before.erase("BOOK.DAT");
+  FolderSnapshot before = without_book_files(snapshot(dir.path()));
   RunOptions no_stderr;
   no_stderr.close_stderr = true;
   EXPECT_EQ(run(no_stderr).status, 255);
@@ -139,30 +133,43 @@ TEST_F(BuildTest, LongBookNames) {
   EXPECT_EQ(refused.err, "ERROR: cannot create cookbook\r\n");
 }
 
-// Every file size limit from nothing up to the whole book: each run either
-// builds the complete book or fails with "file write failed" and leaves the
-// folder as it was. Never a short book with status 0.
-TEST_F(BuildTest, FailedWritesNeverLeaveAShortBook) {
-  add_three_recipes();
-  ASSERT_EQ(run().status, 0);
-  const std::string book = read_file(dir.file("BOOK.DAT"));
-  ASSERT_EQ(unlink(dir.file("BOOK.DAT").c_str()), 0);
-  const FolderSnapshot inputs = snapshot(dir.path());
+// Every file size limit from nothing up to the largest book file: each run
+// either builds the complete book or fails with "file write failed" and
+// leaves the folder as it was. Never a short book with status 0.
+void expect_every_write_failure_handled(BuildTest& test, const std::string& cookbook_name) {
+  RunOptions options;
+  options.stdin_bytes = cookbook_name + "\n";
+  ASSERT_EQ(test.run(options).status, 0);
+  const FolderSnapshot complete = snapshot(test.dir.path());
+  const FolderSnapshot inputs = without_book_files(complete);
+  const long largest = static_cast<long>(
+      std::max(complete.at("BOOK.DAT").size(), complete.at("BOOK.DEF").size()));
 
-  for (long limit = 0; limit <= static_cast<long>(book.size()); ++limit) {
+  for (long limit = 0; limit <= largest; ++limit) {
     SCOPED_TRACE("file size limit " + std::to_string(limit));
-    RunOptions options;
     options.file_size_limit = limit;
-    RunResult result = run(options);
+    RunResult result = test.run(options);
+    FolderSnapshot after = snapshot(test.dir.path());
     if (result.status == 0) {
-      EXPECT_EQ(read_file(dir.file("BOOK.DAT")), book);
-      ASSERT_EQ(unlink(dir.file("BOOK.DAT").c_str()), 0);
+      EXPECT_EQ(after, complete);
     } else {
       EXPECT_EQ(result.status, 255);
       EXPECT_EQ(result.err, "ERROR: file write failed\r\n");
+      EXPECT_EQ(after, inputs);
     }
-    EXPECT_EQ(snapshot(dir.path()), inputs);
   }
+}
+
+TEST_F(BuildTest, FailedWritesOfPagesNeverLeaveAShortBook) {
+  add_three_recipes();
+  expect_every_write_failure_handled(*this, "Short");
+}
+
+TEST_F(BuildTest, FailedWritesOfTheDefinitionNeverLeaveAShortBook) {
+  // A definition file larger than the data file, so that some limits let the
+  // pages through and stop the definition.
+  add("A.REC", ".TYPE\nA\n.TITLE\nT\n.SHORTDESC\nd\n");
+  expect_every_write_failure_handled(*this, std::string(127, 'n'));
 }
 
 }  // namespace

@@ -36,8 +36,6 @@ std::string read_if_present(const fs::path& path) {
   return fs::exists(path) ? read_file(path.string()) : "";
 }
 
-bool is_book_file(const std::string& name) { return name == "BOOK.DAT" || name == "BOOK.DEF"; }
-
 void update_expected(const fs::path& expected, const RunResult& result,
                      const FolderSnapshot& inputs, const FolderSnapshot& after,
                      const std::string& folder) {
@@ -76,8 +74,7 @@ TEST_P(GoldenRun, MatchesExpected) {
   EXPECT_EQ(result.err, read_file((expected / "stderr").string()));
   EXPECT_EQ(std::to_string(result.status) + "\n", read_file((expected / "status").string()));
 
-  FolderSnapshot wanted = inputs;
-  std::erase_if(wanted, [](const auto& entry) { return is_book_file(entry.first); });
+  FolderSnapshot wanted = without_book_files(inputs);
   if (fs::exists(expected / "files")) {
     for (const auto& [name, what] : snapshot((expected / "files").string())) wanted[name] = what;
   }

@@ -116,3 +116,10 @@ FolderSnapshot snapshot(const std::string& folder) {
   }
   return entries;
 }
+
+bool is_book_file(const std::string& name) { return name == "BOOK.DAT" || name == "BOOK.DEF"; }
+
+FolderSnapshot without_book_files(FolderSnapshot entries) {
+  std::erase_if(entries, [](const auto& entry) { return is_book_file(entry.first); });
+  return entries;
+}

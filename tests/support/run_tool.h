@@ -33,3 +33,7 @@ RunResult run_trevano(const std::string& folder, const std::vector<std::string>&
 // and its target.
 using FolderSnapshot = std::map<std::string, std::string>;
 FolderSnapshot snapshot(const std::string& folder);
+
+bool is_book_file(const std::string& name);  // BOOK.DAT or BOOK.DEF
+// The snapshot less BOOK.DAT and BOOK.DEF.
+FolderSnapshot without_book_files(FolderSnapshot entries);

@@ -1,0 +1,23 @@
+// The book definition file, BOOK.DEF: the cookbook's display name, typed by
+// the user, and a statement that the data file is not compressed. Exactly
+// two lines, each ending in carriage return and line feed:
+//
+//   name: Family Favourites
+//   compressed: 0
+#pragma once
+
+#include <string>
+
+std::string definition_file_name(const std::string& book_name);
+
+// Creates the definition file, asks for the cookbook name on the console,
+// and writes the file. The file is created before the question, so a book
+// that cannot get one fails without asking.
+void write_definition(const std::string& book_name);
+
+// Reads the cookbook name from standard input: the bytes before the first
+// line feed or the end of the input, carriage returns dropped, a Ctrl-Z
+// (byte 26) counting as the end of the input. An input that ends at once
+// gives an empty name, as if the user had just pressed Enter. A name longer
+// than 127 characters ends the run rather than being cut.
+std::string read_cookbook_name();
