@@ -3,29 +3,16 @@
 #include <gtest/gtest.h>
 #include <gmock/gmock.h>
 
-#include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "driver/fatal.h"
 #include "platform/files.h"
 #include "tests/support/case_name.h"
+#include "tests/support/occupants.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
-
-struct Occupant {
-  const char* name;
-  std::function<void(const std::string&)> make;
-  friend void PrintTo(const Occupant& c, std::ostream* os) { *os << c.name; }
-};
-
-const Occupant kOccupants[] = {
-    {"File", [](const std::string& name) { write_file(name, "theirs"); }},
-    {"Directory", [](const std::string& name) { ASSERT_EQ(mkdir(name.c_str(), 0777), 0); }},
-    {"DanglingLink",
-     [](const std::string& name) { ASSERT_EQ(symlink("nowhere", name.c_str()), 0); }},
-};
 
 class StagingOccupied : public testing::TestWithParam<Occupant> {};
 

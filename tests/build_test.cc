@@ -4,12 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "tests/support/run_tool.h"
 #include "tests/support/case_name.h"
+#include "tests/support/occupants.h"
 #include "tests/support/recipes.h"
 #include "tests/support/temp_dir.h"
 
@@ -41,19 +41,6 @@ TEST_F(BuildTest, WrongArgumentCountTouchesNothing) {
     EXPECT_EQ(snapshot(dir.path()), before);
   }
 }
-
-struct Occupant {
-  const char* name;
-  std::function<void(const std::string&)> make;
-  friend void PrintTo(const Occupant& c, std::ostream* os) { *os << c.name; }
-};
-
-const Occupant kOccupants[] = {
-    {"File", [](const std::string& path) { write_file(path, "theirs"); }},
-    {"Directory", [](const std::string& path) { ASSERT_EQ(mkdir(path.c_str(), 0777), 0); }},
-    {"DanglingLink",
-     [](const std::string& path) { ASSERT_EQ(symlink("nowhere", path.c_str()), 0); }},
-};
 
 class StagingNameTaken : public BuildTest, public testing::WithParamInterface<Occupant> {};
 
