@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "tests/support/book_outcome.h"
 #include "tests/support/run_tool.h"
 #include "tests/support/case_name.h"
 #include "tests/support/occupants.h"
@@ -95,11 +96,18 @@ TEST_F(BuildTest, ClosedStandardStreamsNeverReachTheBook) {
   ASSERT_EQ(run().status, 0);
   const std::string book = read_file(dir.file("BOOK.DAT"));
 
-  RunOptions closed;
-  closed.close_stdin = closed.close_stdout = closed.close_stderr = true;
-  EXPECT_EQ(run(closed).status, 0);
-  EXPECT_EQ(read_file(dir.file("BOOK.DAT")), book);
-  EXPECT_EQ(read_file(dir.file("BOOK.DEF")), "name: \r\ncompressed: 0\r\n");
+  // Each closed stream alone, then all three: a book file opened on a
+  // standard descriptor would take in the console's output.
+  for (int closed_streams : {1, 2, 4, 7}) {
+    SCOPED_TRACE("closed streams mask " + std::to_string(closed_streams));
+    RunOptions closed;
+    closed.close_stdin = closed_streams & 1;
+    closed.close_stdout = closed_streams & 2;
+    closed.close_stderr = closed_streams & 4;
+    EXPECT_EQ(run(closed).status, 0);
+    EXPECT_EQ(read_file(dir.file("BOOK.DAT")), book);
+    EXPECT_EQ(read_file(dir.file("BOOK.DEF")), "name: \r\ncompressed: 0\r\n");
+  }
 
   add("D.REC", kBadRecipe);
   FolderSnapshot before = without_book_files(snapshot(dir.path()));
@@ -136,14 +144,7 @@ void expect_every_write_failure_handled(BuildTest& test, const std::string& cook
     SCOPED_TRACE("file size limit " + std::to_string(limit));
     options.file_size_limit = limit;
     RunResult result = test.run(options);
-    FolderSnapshot after = snapshot(test.dir.path());
-    if (result.status == 0) {
-      EXPECT_EQ(after, complete);
-    } else {
-      EXPECT_EQ(result.status, 255);
-      EXPECT_EQ(result.err, "ERROR: file write failed\r\n");
-      EXPECT_EQ(after, inputs);
-    }
+    expect_complete_book_or_nothing(result, snapshot(test.dir.path()), complete, inputs);
   }
 }
 

@@ -51,16 +51,15 @@ void update_expected(const fs::path& expected, const RunResult& result,
   }
 }
 
-class GoldenRun : public testing::TestWithParam<std::string> {};
-
-TEST_P(GoldenRun, MatchesExpected) {
-  const fs::path dir = fs::path(TREVANO_CASES_DIR) / GetParam();
+// Runs one case, with `options` for anything but standard input, and checks
+// (or with TREVANO_UPDATE_GOLDEN, rewrites) what it is expected to do.
+void check_case(const std::string& name, RunOptions options = {}) {
+  const fs::path dir = fs::path(TREVANO_CASES_DIR) / name;
   const fs::path expected = dir / "expected";
   TempDir work;
   fs::copy(dir / "in", work.path(), fs::copy_options::recursive | fs::copy_options::copy_symlinks);
   FolderSnapshot inputs = snapshot(work.path());
 
-  RunOptions options;
   options.stdin_bytes = read_if_present(dir / "stdin");
   RunResult result = run_trevano(work.path(), {"BOOK"}, options);
   FolderSnapshot after = snapshot(work.path());
@@ -76,9 +75,27 @@ TEST_P(GoldenRun, MatchesExpected) {
 
   FolderSnapshot wanted = without_book_files(inputs);
   if (fs::exists(expected / "files")) {
-    for (const auto& [name, what] : snapshot((expected / "files").string())) wanted[name] = what;
+    for (const auto& [file, what] : snapshot((expected / "files").string())) wanted[file] = what;
   }
   EXPECT_EQ(after, wanted);
+}
+
+class GoldenRun : public testing::TestWithParam<std::string> {};
+
+TEST_P(GoldenRun, MatchesExpected) { check_case(GetParam()); }
+
+// The complete build under memcheck: any memory error or leak fails the run
+// with its own status, and the golden comparison with it.
+TEST(GoldenRunUnderValgrind, CompleteBookIsMemoryClean) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "this build uses AddressSanitizer, which valgrind cannot run";
+#endif
+  if (std::system("command -v valgrind >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "valgrind is not installed";
+  RunOptions options;
+  options.wrapper = {"valgrind", "--quiet", "--error-exitcode=99", "--leak-check=full",
+                     "--errors-for-leak-kinds=definite,indirect"};
+  check_case("complete-book", options);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, GoldenRun, testing::ValuesIn(case_names()),

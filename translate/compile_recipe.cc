@@ -14,9 +14,15 @@ void compile_recipe(const std::string& recipe_name, TranslationState& state,
                     StagingFile& staging, FileWriter& data) {
   UniqueFd recipe(open_for_reading(recipe_name));
   if (!recipe.valid()) fail("cannot open recipe file");
-  FileWriter& page = staging.begin_page();
+  translate_recipe(recipe.get(), state, staging.begin_page());
+  staging.end_page();
 
-  FileReader in(recipe.get(), "cannot read recipe file");
+  check_mandatory_sections(state);
+  append_page(staging, data);
+}
+
+void translate_recipe(int recipe_fd, TranslationState& state, FileWriter& page) {
+  FileReader in(recipe_fd, "cannot read recipe file");
   std::string line;
   std::string text;
   while (next_recipe_line(in, line)) {
@@ -24,8 +30,4 @@ void compile_recipe(const std::string& recipe_name, TranslationState& state,
     page.write(text);
     text.clear();
   }
-  staging.end_page();
-
-  check_mandatory_sections(state);
-  append_page(staging, data);
 }

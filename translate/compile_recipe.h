@@ -12,3 +12,6 @@ struct TranslationState;
 // appends the page to the data file.
 void compile_recipe(const std::string& recipe_name, TranslationState& state,
                     StagingFile& staging, FileWriter& data);
+
+// Reads a recipe from an open file, line by line, and writes its page text.
+void translate_recipe(int recipe_fd, TranslationState& state, FileWriter& page);

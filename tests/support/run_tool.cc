@@ -1,12 +1,12 @@
-// fork/exec of the trevano binary: standard input from a file, standard
-// output and error through pipes (a file size limit set for the run would
-// cut files short, not pipes).
+// fork/exec of the trevano binary: standard input from a file or a pipe,
+// standard output and error through pipes (a file size limit set for the
+// run would cut files short, not pipes).
 #include "tests/support/run_tool.h"
 
 #include <csignal>
 #include <fcntl.h>
-#include <poll.h>
 #include <filesystem>
+#include <poll.h>
 #include <stdexcept>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -14,16 +14,9 @@
 
 #include "tests/support/temp_dir.h"
 
-namespace {
+extern char** environ;
 
-// In the child, between fork and exec: only async-signal-safe calls.
-void redirect(int fd, int target, bool close_it) {
-  if (close_it) {
-    close(target);
-  } else if (dup2(fd, target) < 0) {
-    _exit(127);
-  }
-}
+namespace {
 
 struct Pipe {
   int read_end = -1, write_end = -1;
@@ -34,6 +27,23 @@ struct Pipe {
     write_end = fds[1];
   }
 };
+
+// In the child, between fork and exec: only async-signal-safe calls.
+void redirect(int fd, int target, bool close_it) {
+  if (close_it) {
+    close(target);
+  } else if (dup2(fd, target) < 0) {
+    _exit(127);
+  }
+}
+
+// A NULL-terminated array of pointers into `strings`, for exec.
+std::vector<char*> pointers_to(std::vector<std::string>& strings) {
+  std::vector<char*> pointers;
+  for (std::string& s : strings) pointers.push_back(s.data());
+  pointers.push_back(nullptr);
+  return pointers;
+}
 
 // Reads both pipes to their end at once, so that neither side can block the
 // child while the other fills up.
@@ -60,47 +70,95 @@ void drain(int out_fd, int err_fd, std::string& out, std::string& err) {
 
 }  // namespace
 
-RunResult run_trevano(const std::string& folder, const std::vector<std::string>& args,
-                      const RunOptions& options) {
-  TempDir streams;
-  const std::string in = streams.file("stdin");
-  write_file(in, options.stdin_bytes);
-  Pipe out, err;
+ToolProcess::ToolProcess(const std::string& folder, const std::vector<std::string>& args,
+                         const RunOptions& options) {
+  // Opened before the fork: the folder that holds it is gone when the
+  // constructor returns.
+  TempDir input_dir;
+  write_file(input_dir.file("stdin"), options.stdin_bytes);
+  const int input_file = open(input_dir.file("stdin").c_str(), O_RDONLY | O_CLOEXEC);
+  if (input_file < 0) throw std::runtime_error("cannot open standard input file");
+  Pipe in, out, err;
 
-  std::vector<std::string> argv_strings = {TREVANO_BINARY};
+  std::vector<std::string> argv_strings = options.wrapper;
+  argv_strings.push_back(TREVANO_BINARY);
   argv_strings.insert(argv_strings.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (std::string& arg : argv_strings) argv.push_back(arg.data());
-  argv.push_back(nullptr);
+  std::vector<char*> argv = pointers_to(argv_strings);
+  std::vector<std::string> env_strings;
+  for (char** entry = environ; *entry; ++entry) env_strings.push_back(*entry);
+  env_strings.insert(env_strings.end(), options.environment.begin(), options.environment.end());
+  std::vector<char*> envp = pointers_to(env_strings);
 
-  pid_t pid = fork();
-  if (pid < 0) throw std::runtime_error("fork failed");
-  if (pid == 0) {
-    int in_fd = open(in.c_str(), O_RDONLY);
-    if (in_fd < 0 || chdir(folder.c_str()) != 0) _exit(127);
-    redirect(in_fd, 0, options.close_stdin);
+  pid_ = fork();
+  if (pid_ < 0) throw std::runtime_error("fork failed");
+  if (pid_ == 0) {
+    if (chdir(folder.c_str()) != 0) _exit(127);
+    redirect(options.stdin_pipe ? in.read_end : input_file, 0, options.close_stdin);
     redirect(out.write_end, 1, options.close_stdout);
     redirect(options.combine_output ? out.write_end : err.write_end, 2, options.close_stderr);
-    close(in_fd);
+    for (int signal_number : options.ignored_signals) signal(signal_number, SIG_IGN);
     if (options.file_size_limit) {
       signal(SIGXFSZ, SIG_IGN);
       rlimit limit{static_cast<rlim_t>(*options.file_size_limit),
                    static_cast<rlim_t>(*options.file_size_limit)};
       setrlimit(RLIMIT_FSIZE, &limit);
     }
-    execv(argv[0], argv.data());
+    execvpe(argv[0], argv.data(), envp.data());
     _exit(127);
   }
+  close(input_file);
+  close(in.read_end);
   close(out.write_end);
   close(err.write_end);
-  RunResult result;
-  drain(out.read_end, err.read_end, result.out, result.err);
-  int wait_status = 0;
-  if (waitpid(pid, &wait_status, 0) != pid) throw std::runtime_error("waitpid failed");
+  stdin_fd_ = in.write_end;
+  out_fd_ = out.read_end;
+  err_fd_ = err.read_end;
+}
 
+ToolProcess::~ToolProcess() {
+  if (pid_ > 0) {
+    kill(pid_, SIGKILL);
+    finish();
+  }
+}
+
+void ToolProcess::send_stdin_and_close(std::string_view bytes) {
+  while (!bytes.empty()) {
+    ssize_t n = write(stdin_fd_, bytes.data(), bytes.size());
+    if (n <= 0) break;
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+  close(stdin_fd_);
+  stdin_fd_ = -1;
+}
+
+bool ToolProcess::wait_for_output_ending(std::string_view text) {
+  char buffer[4096];
+  while (!out_.ends_with(text)) {
+    ssize_t n = read(out_fd_, buffer, sizeof buffer);
+    if (n <= 0) return false;
+    out_.append(buffer, static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+RunResult ToolProcess::finish() {
+  if (stdin_fd_ >= 0) close(stdin_fd_);
+  stdin_fd_ = -1;
+  RunResult result;
+  drain(out_fd_, err_fd_, result.out, result.err);
+  result.out.insert(0, out_);
+  int wait_status = 0;
+  if (waitpid(pid_, &wait_status, 0) != pid_) throw std::runtime_error("waitpid failed");
+  pid_ = -1;
   if (WIFEXITED(wait_status)) result.status = WEXITSTATUS(wait_status);
   if (WIFSIGNALED(wait_status)) result.signal = WTERMSIG(wait_status);
   return result;
+}
+
+RunResult run_trevano(const std::string& folder, const std::vector<std::string>& args,
+                      const RunOptions& options) {
+  return ToolProcess(folder, args, options).finish();
 }
 
 FolderSnapshot snapshot(const std::string& folder) {

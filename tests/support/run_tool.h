@@ -5,10 +5,15 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <sys/types.h>
 #include <vector>
 
 struct RunOptions {
   std::string stdin_bytes;
+  // Standard input is a pipe that the test writes through ToolProcess
+  // instead of stdin_bytes, so the tool waits at its prompt.
+  bool stdin_pipe = false;
   bool close_stdin = false;
   bool close_stdout = false;
   bool close_stderr = false;
@@ -17,6 +22,12 @@ struct RunOptions {
   // A file size limit (as `ulimit -f`, in bytes) with SIGXFSZ ignored, so
   // that writes past it fail with EFBIG.
   std::optional<long> file_size_limit;
+  // Signals ignored when the tool starts, as under `nohup`.
+  std::vector<int> ignored_signals;
+  // "NAME=value" entries added to the environment.
+  std::vector<std::string> environment;
+  // A command that runs the tool, e.g. {"valgrind", "-q"}.
+  std::vector<std::string> wrapper;
 };
 
 struct RunResult {
@@ -24,6 +35,32 @@ struct RunResult {
   int signal = 0;
   std::string out;
   std::string err;
+};
+
+// The tool running in the background, for tests that act while it runs.
+class ToolProcess {
+ public:
+  ToolProcess(const std::string& folder, const std::vector<std::string>& args,
+              const RunOptions& options);
+  ~ToolProcess();
+  ToolProcess(const ToolProcess&) = delete;
+  ToolProcess& operator=(const ToolProcess&) = delete;
+
+  pid_t pid() const { return pid_; }
+  // With stdin_pipe: writes to the tool's standard input, then closes it.
+  void send_stdin_and_close(std::string_view bytes);
+  // Reads standard output until it ends with `text` or reaches its end;
+  // returns whether it ends with `text`.
+  bool wait_for_output_ending(std::string_view text);
+  // Reads standard output and error to their ends and waits for the exit.
+  RunResult finish();
+
+ private:
+  pid_t pid_ = -1;
+  int stdin_fd_ = -1;
+  int out_fd_ = -1;
+  int err_fd_ = -1;
+  std::string out_;
 };
 
 RunResult run_trevano(const std::string& folder, const std::vector<std::string>& args,

@@ -1,0 +1,75 @@
+// Fault injection over every write point of a complete build: the write,
+// cut or close of a produced file that fails is, in turn, each one of them.
+// Every run must either build the complete book, exactly as the golden
+// files have it, or fail with "file write failed" and leave the folder as it
+// was. Never status 0 with a short or damaged book.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+
+#include "tests/support/book_outcome.h"
+#include "tests/support/run_tool.h"
+#include "tests/support/temp_dir.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kCase = fs::path(TREVANO_CASES_DIR) / "complete-book";
+
+struct Case {
+  const char* name;
+  int error;
+  friend void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+};
+
+class WritePointFails : public testing::TestWithParam<Case> {};
+
+TEST_P(WritePointFails, CompleteBookOrNothing) {
+  TempDir dir;
+  fs::copy(kCase / "in", dir.path());
+  const FolderSnapshot inputs = snapshot(dir.path());
+  FolderSnapshot complete = inputs;
+  for (const auto& [name, what] : snapshot((kCase / "expected" / "files").string()))
+    complete[name] = what;
+  TempDir marks;
+  const std::string mark = marks.file("injected");
+
+  int write_points = 0;
+  for (int n = 1;; ++n) {
+    SCOPED_TRACE("failing write point " + std::to_string(n));
+    RunOptions options;
+    options.stdin_bytes = read_file((kCase / "stdin").string());
+    options.environment = {"LD_PRELOAD=" FAULT_SHIM,
+                           "TREVANO_FAULT_AT=" + std::to_string(n),
+                           "TREVANO_FAULT_ERRNO=" + std::to_string(GetParam().error),
+                           "TREVANO_FAULT_MARK=" + mark,
+                           // A sanitizer runtime wants to be loaded first; the
+                           // shim only passes calls on.
+                           "ASAN_OPTIONS=verify_asan_link_order=0"};
+    RunResult result = run_trevano(dir.path(), {"BOOK"}, options);
+    FolderSnapshot after = snapshot(dir.path());
+    if (!fs::exists(mark)) {
+      // The run had fewer write points than n: it must have built the book.
+      EXPECT_EQ(result.status, 0) << result.err;
+      EXPECT_EQ(after, complete);
+      break;
+    }
+    ++write_points;
+    fs::remove(mark);
+    expect_complete_book_or_nothing(result, after, complete, inputs);
+    fs::remove(dir.file("BOOK.DAT"));
+    fs::remove(dir.file("BOOK.DEF"));
+  }
+  // Three pages staged and cut, the data file, the definition file.
+  EXPECT_GE(write_points, 10);
+}
+
+INSTANTIATE_TEST_SUITE_P(Errors, WritePointFails,
+                         testing::Values(Case{"NoSpace", ENOSPC}, Case{"InputOutput", EIO}),
+                         [](const testing::TestParamInfo<Case>& case_info) {
+                           return std::string(case_info.param.name);
+                         });
+
+}  // namespace

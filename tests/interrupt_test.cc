@@ -1,0 +1,102 @@
+// End-to-end runs interrupted by a signal: mid-build and at the prompt, the
+// run removes what it made and ends by that signal; an ignored signal stays
+// ignored.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <thread>
+
+#include "tests/support/recipes.h"
+#include "tests/support/run_tool.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+constexpr const char* kPrompt = "Enter a name for the cookbook: ";
+
+enum class Phase { kMidBuild, kAtPrompt };
+
+struct Case {
+  int signal_number;
+  Phase phase;
+
+  std::string name() const {
+    std::string signal_name = signal_number == SIGINT ? "Int" : signal_number == SIGTERM ? "Term" : "Hup";
+    return signal_name + (phase == Phase::kMidBuild ? "MidBuild" : "AtPrompt");
+  }
+  friend void PrintTo(const Case& c, std::ostream* os) { *os << c.name(); }
+};
+
+std::string case_name(const testing::TestParamInfo<Case>& case_info) { return case_info.param.name(); }
+
+// Enough recipes with long names that their "Adding" lines fill the output
+// pipe: while the test does not read it, the build cannot get past them.
+void add_many_recipes(const TempDir& dir) {
+  for (int i = 0; i < 400; ++i) {
+    std::string number = std::to_string(1000 + i);
+    write_file(dir.file(std::string(200, 'r') + number + ".REC"), recipe("R" + number));
+  }
+}
+
+bool wait_for_entry(const std::string& path) {
+  for (int tries = 0; tries < 10000; ++tries) {
+    if (std::filesystem::exists(std::filesystem::symlink_status(path))) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return false;
+}
+
+class Interrupted : public testing::TestWithParam<Case> {};
+
+TEST_P(Interrupted, LeavesTheFolderAsItWasAndEndsByTheSignal) {
+  TempDir dir;
+  write_file(dir.file("NOTES.TXT"), "not a recipe");
+  if (GetParam().phase == Phase::kMidBuild)
+    add_many_recipes(dir);
+  else
+    write_file(dir.file("A.REC"), recipe("ALPHA"));
+  const FolderSnapshot before = snapshot(dir.path());
+
+  RunOptions options;
+  options.stdin_pipe = true;
+  ToolProcess tool(dir.path(), {"BOOK"}, options);
+  if (GetParam().phase == Phase::kMidBuild)
+    ASSERT_TRUE(wait_for_entry(dir.file("TMP1.$$$")));
+  else
+    ASSERT_TRUE(tool.wait_for_output_ending(kPrompt));
+  kill(tool.pid(), GetParam().signal_number);
+  RunResult result = tool.finish();
+
+  EXPECT_EQ(result.signal, GetParam().signal_number);
+  EXPECT_EQ(snapshot(dir.path()), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, Interrupted,
+                         testing::Values(Case{SIGINT, Phase::kMidBuild},
+                                         Case{SIGTERM, Phase::kMidBuild},
+                                         Case{SIGHUP, Phase::kMidBuild},
+                                         Case{SIGINT, Phase::kAtPrompt},
+                                         Case{SIGTERM, Phase::kAtPrompt},
+                                         Case{SIGHUP, Phase::kAtPrompt}),
+                         case_name);
+
+TEST(InterruptIgnored, RunStartedWithSigintIgnoredCompletes) {
+  TempDir dir;
+  write_file(dir.file("A.REC"), recipe("ALPHA"));
+  RunOptions options;
+  options.stdin_pipe = true;
+  options.ignored_signals = {SIGINT};
+  ToolProcess tool(dir.path(), {"BOOK"}, options);
+  ASSERT_TRUE(tool.wait_for_output_ending(kPrompt));
+  kill(tool.pid(), SIGINT);
+  tool.send_stdin_and_close("Kept\n");
+  RunResult result = tool.finish();
+
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(read_file(dir.file("BOOK.DEF")), "name: Kept\r\ncompressed: 0\r\n");
+  EXPECT_TRUE(std::filesystem::exists(dir.file("BOOK.DAT")));
+}
+
+}  // namespace

@@ -1,0 +1,66 @@
+// A preloaded library that makes one write point of a run fail, for the
+// fault-injection tests. It counts the calls of write, ftruncate and close
+// on regular files opened for writing (the files a run produces; reads and
+// the console are left alone) and makes call number TREVANO_FAULT_AT fail
+// with the errno TREVANO_FAULT_ERRNO. When it does, it creates the file
+// TREVANO_FAULT_MARK, so the test knows the run had that many calls.
+#include <cerrno>
+#include <cstdlib>
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <unistd.h>
+
+namespace {
+
+long calls = 0;
+
+template <class Function>
+Function real(const char* name) {
+  return reinterpret_cast<Function>(dlsym(RTLD_NEXT, name));
+}
+
+bool is_output_file(int fd) {
+  struct stat info;
+  int flags = fcntl(fd, F_GETFL);
+  return flags != -1 && (flags & O_ACCMODE) != O_RDONLY && fstat(fd, &info) == 0 &&
+         S_ISREG(info.st_mode);
+}
+
+// Counts a call on an output file; true if this is the one to fail.
+bool fault_here(int fd) {
+  const char* at = std::getenv("TREVANO_FAULT_AT");
+  if (!at || !is_output_file(fd) || ++calls != std::atol(at)) return false;
+  if (const char* mark = std::getenv("TREVANO_FAULT_MARK")) {
+    int mark_fd = open(mark, O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+    if (mark_fd >= 0) real<int (*)(int)>("close")(mark_fd);
+  }
+  const char* error = std::getenv("TREVANO_FAULT_ERRNO");
+  errno = error ? std::atoi(error) : EIO;
+  return true;
+}
+
+}  // namespace
+
+extern "C" ssize_t write(int fd, const void* data, size_t size) {
+  if (fault_here(fd)) return -1;
+  return real<ssize_t (*)(int, const void*, size_t)>("write")(fd, data, size);
+}
+
+extern "C" int ftruncate(int fd, off_t length) {
+  if (fault_here(fd)) return -1;
+  return real<int (*)(int, off_t)>("ftruncate")(fd, length);
+}
+
+// A close that fails has still released the descriptor, as on Linux, and
+// what was written may not have reached the disk: the file loses it, so a
+// caller that ignores the failure is left with a damaged file.
+extern "C" int close(int fd) {
+  if (!fault_here(fd)) return real<int (*)(int)>("close")(fd);
+  int fault_errno = errno;
+  real<int (*)(int, off_t)>("ftruncate")(fd, 0);
+  real<int (*)(int)>("close")(fd);
+  errno = fault_errno;
+  return -1;
+}
