@@ -42,7 +42,6 @@ void append_page(StagingFile& staging, FileWriter& data) {
     fail("recipe page too large");
   data.write_le32(static_cast<std::uint32_t>(size));
 
-  if (lseek(staging.fd(), 0, SEEK_SET) != 0) fail(kStagingReadFailed);
   FileReader page(staging.fd(), kStagingReadFailed);
   // The page moves in pieces of at most 512 bytes; both sides are buffered,
   // so a piece costs a copy, not a system call.

@@ -44,11 +44,12 @@ bool FileReader::read_line(std::string& line) {
 
 bool FileReader::fill() {
   for (;;) {
-    ssize_t n = ::read(fd_, buffer_.get(), kBufferSize);
+    ssize_t n = ::pread(fd_, buffer_.get(), kBufferSize, offset_);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) fail(read_error_message_);
     begin_ = 0;
     end_ = static_cast<std::size_t>(n);
+    offset_ += n;
     return n > 0;
   }
 }

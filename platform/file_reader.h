@@ -1,11 +1,13 @@
-// A buffered reader over a file descriptor it does not own. A read error
-// ends the run with the message given by the caller, so that input is never
-// silently cut short.
+// A buffered reader over a file descriptor it does not own, reading the file
+// from its first byte whatever the descriptor's offset (positioned reads
+// spare a seek per file). A read error ends the run with the message given
+// by the caller, so that input is never silently cut short.
 #pragma once
 
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <sys/types.h>
 
 class FileReader {
  public:
@@ -28,4 +30,5 @@ class FileReader {
   std::unique_ptr<char[]> buffer_;
   std::size_t begin_ = 0;
   std::size_t end_ = 0;
+  off_t offset_ = 0;  // of the byte after the buffered ones
 };

@@ -21,7 +21,7 @@ void FileWriter::write(std::string_view bytes) {
   if (buffered_ + bytes.size() > kBufferSize) flush();
   if (bytes.size() >= kBufferSize) {
     write_all(bytes.data(), bytes.size());
-    position_ += bytes.size();
+    advance(bytes.size());
     return;
   }
   std::memcpy(buffer_.get() + buffered_, bytes.data(), bytes.size());
@@ -38,7 +38,7 @@ void FileWriter::write_le32(std::uint32_t value) {
 
 void FileWriter::flush() {
   write_all(buffer_.get(), buffered_);
-  position_ += buffered_;
+  advance(buffered_);
   buffered_ = 0;
 }
 
@@ -55,9 +55,18 @@ void FileWriter::rewind() {
   position_ = 0;
 }
 
+// Only a file longer than what was written since the rewind needs cutting;
+// sparing the call when it is not matters when it happens once per recipe.
 void FileWriter::truncate_here() {
   flush();
+  if (position_ == file_size_) return;
   if (ftruncate(fd_, static_cast<off_t>(position_)) != 0) fail(kWriteFailed);
+  file_size_ = position_;
+}
+
+void FileWriter::advance(std::size_t written) {
+  position_ += written;
+  if (position_ > file_size_) file_size_ = position_;
 }
 
 // write(2) may take fewer bytes than asked (a signal, or a file size limit

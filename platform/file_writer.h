@@ -9,7 +9,7 @@
 
 class FileWriter {
  public:
-  // Takes ownership of `fd`.
+  // Takes ownership of `fd`, an empty file (just created or truncated).
   explicit FileWriter(int fd);
   // Closes without flushing: a writer still open here is on the failure
   // path, where the file is about to be removed.
@@ -34,10 +34,15 @@ class FileWriter {
 
  private:
   void write_all(const char* data, std::size_t size);
+  // Moves the position past bytes just written.
+  void advance(std::size_t written);
 
   static constexpr std::size_t kBufferSize = 64 * 1024;
   int fd_;
   std::unique_ptr<char[]> buffer_;
   std::size_t buffered_ = 0;
   std::uint64_t position_ = 0;  // offset of the first buffered byte
+  // The file's length: it is empty when the writer gets it, and only this
+  // writer writes it.
+  std::uint64_t file_size_ = 0;
 };

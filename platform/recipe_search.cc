@@ -11,9 +11,13 @@
 
 namespace {
 
-bool is_regular_file(const char* name) {
+// The folder listing usually says what an entry is; only a symbolic link,
+// or an entry of a kind the file system does not report, needs a stat.
+bool is_regular_file(const dirent& entry) {
+  if (entry.d_type == DT_REG) return true;
+  if (entry.d_type != DT_LNK && entry.d_type != DT_UNKNOWN) return false;
   struct stat info;
-  return ::stat(name, &info) == 0 && S_ISREG(info.st_mode);
+  return ::stat(entry.d_name, &info) == 0 && S_ISREG(info.st_mode);
 }
 
 char ascii_upper(char c) {
@@ -44,8 +48,7 @@ std::vector<std::string> find_recipe_files() {
     const dirent* entry = ::readdir(folder);
     if (!entry) break;
     std::string name = entry->d_name;
-    if (has_recipe_name(name) && is_regular_file(name.c_str()))
-      names.push_back(std::move(name));
+    if (has_recipe_name(name) && is_regular_file(*entry)) names.push_back(std::move(name));
   }
   int read_error = errno;
   ::closedir(folder);

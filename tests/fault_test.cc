@@ -62,8 +62,9 @@ TEST_P(WritePointFails, CompleteBookOrNothing) {
     fs::remove(dir.file("BOOK.DAT"));
     fs::remove(dir.file("BOOK.DEF"));
   }
-  // Three pages staged and cut, the data file, the definition file.
-  EXPECT_GE(write_points, 10);
+  // At least: a write per staged page, and a write and a close of each
+  // book file.
+  EXPECT_GE(write_points, 7);
 }
 
 INSTANTIATE_TEST_SUITE_P(Errors, WritePointFails,

@@ -9,8 +9,14 @@ namespace {
 
 constexpr std::string_view kTabMarker = "{IG}";
 constexpr std::string_view kSpanOpen = "\\IT{";
-// The first bytes of the two tokens.
-constexpr std::string_view kTokenStarts = "{\\";
+
+// The position of the next byte from `from` on that may begin a token (the
+// first byte of either), or the line's length. A plain loop: the standard
+// find_first_of searches its set once per byte of the line.
+std::size_t next_token_start(std::string_view line, std::size_t from) {
+  while (from < line.size() && line[from] != '{' && line[from] != '\\') ++from;
+  return from;
+}
 
 void write_underlined(std::string_view text, std::string& out) {
   std::size_t start = out.size();
@@ -28,8 +34,7 @@ void write_underlined(std::string_view text, std::string& out) {
 void write_body_line(std::string_view line, std::string& out) {
   std::size_t p = 0;
   while (p < line.size()) {
-    std::size_t token = line.find_first_of(kTokenStarts, p);
-    if (token == std::string_view::npos) token = line.size();
+    std::size_t token = next_token_start(line, p);
     out.append(line.substr(p, token - p));
     p = token;
     if (p == line.size()) break;
