@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <limits>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include "bookfiles/staging_file.h"
 #include "driver/fatal.h"
