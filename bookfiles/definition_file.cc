@@ -26,6 +26,31 @@ std::string read_cookbook_name() {
   return name;
 }
 
+DefinitionContents parse_definition(std::string_view bytes) {
+  constexpr std::string_view kNameKey = "name: ";
+  constexpr std::string_view kCompressed = "compressed: 0\r\n";
+  DefinitionContents contents;
+  if (!bytes.starts_with(kNameKey)) {
+    contents.fault = "the first line does not begin with \"name: \"";
+    return contents;
+  }
+  std::size_t line_end = bytes.find("\r\n");
+  std::size_t stray = bytes.substr(0, line_end).find_first_of("\r\n");
+  if (line_end == std::string_view::npos || stray != std::string_view::npos) {
+    contents.fault_offset = stray != std::string_view::npos ? stray : bytes.size();
+    contents.fault = "the first line does not end in carriage return and line feed";
+    return contents;
+  }
+  std::string_view rest = bytes.substr(line_end + 2);
+  if (rest != kCompressed) {
+    contents.fault_offset = line_end + 2;
+    contents.fault = "the second line is not \"compressed: 0\", or more follows it";
+    return contents;
+  }
+  contents.name = bytes.substr(kNameKey.size(), line_end - kNameKey.size());
+  return contents;
+}
+
 void write_definition(const std::string& book_name) {
   int fd = create_or_truncate(definition_file_name(book_name));
   if (fd < 0) fail("cannot create .DEF file");

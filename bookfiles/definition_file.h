@@ -6,7 +6,10 @@
 //   compressed: 0
 #pragma once
 
+#include <cstddef>
+#include <optional>
 #include <string>
+#include <string_view>
 
 std::string definition_file_name(const std::string& book_name);
 
@@ -21,3 +24,12 @@ void write_definition(const std::string& book_name);
 // gives an empty name, as if the user had just pressed Enter. A name longer
 // than 127 characters ends the run rather than being cut.
 std::string read_cookbook_name();
+
+// Reading a definition file back: the cookbook name, or where and how the
+// bytes depart from the two lines above.
+struct DefinitionContents {
+  std::optional<std::string> name;
+  std::size_t fault_offset = 0;
+  std::string fault;
+};
+DefinitionContents parse_definition(std::string_view bytes);

@@ -1,14 +1,18 @@
-// Golden runs: each folder under tests/cases is one run of `trevano BOOK`.
+// Golden runs: each folder under tests/cases is one run of `trevano BOOK`,
+// or of another command line.
 //
 //   in/              the folder the tool runs in (copied to a fresh place)
+//   args             the arguments, one a line (optional; "BOOK" if absent)
+//   program          "trevano-view" to run the viewer (optional)
 //   stdin            what standard input holds (optional; empty if absent)
 //   expected/stdout  the exact bytes of standard output
 //   expected/stderr  the exact bytes of standard error
 //   expected/status  the exit status, in decimal
 //   expected/files/  the book files the run leaves (absent if it leaves none)
 //
-// After the run the folder must hold exactly the input files, less any old
-// BOOK.DAT and BOOK.DEF, plus expected/files. With TREVANO_UPDATE_GOLDEN=1 in
+// After a run of trevano the folder must hold exactly the input files, less
+// any old BOOK.DAT and BOOK.DEF, plus expected/files; the viewer must leave
+// the folder exactly as it was. With TREVANO_UPDATE_GOLDEN=1 in
 // the environment the runs rewrite expected/ instead; read that diff
 // byte by byte before committing it.
 #include <gtest/gtest.h>
@@ -36,16 +40,29 @@ std::string read_if_present(const fs::path& path) {
   return fs::exists(path) ? read_file(path.string()) : "";
 }
 
+std::vector<std::string> arguments_of(const fs::path& dir) {
+  if (!fs::exists(dir / "args")) return {"BOOK"};
+  std::vector<std::string> args;
+  std::string all = read_file((dir / "args").string());
+  for (std::size_t start = 0; start < all.size();) {
+    std::size_t end = all.find('\n', start);
+    args.push_back(all.substr(start, end - start));
+    start = end == std::string::npos ? all.size() : end + 1;
+  }
+  return args;
+}
+
 void update_expected(const fs::path& expected, const RunResult& result,
                      const FolderSnapshot& inputs, const FolderSnapshot& after,
-                     const std::string& folder) {
+                     const std::string& folder, bool viewer) {
   fs::remove_all(expected);
   fs::create_directories(expected);
   write_file((expected / "stdout").string(), result.out);
   write_file((expected / "stderr").string(), result.err);
   write_file((expected / "status").string(), std::to_string(result.status) + "\n");
   for (const auto& [name, what] : after) {
-    if (inputs.count(name) && inputs.at(name) == what && !is_book_file(name)) continue;
+    bool kept = inputs.count(name) && inputs.at(name) == what;
+    if (kept && (viewer || !is_book_file(name))) continue;
     fs::create_directories(expected / "files");
     fs::copy(fs::path(folder) / name, expected / "files" / name);
   }
@@ -61,11 +78,13 @@ void check_case(const std::string& name, RunOptions options = {}) {
   FolderSnapshot inputs = snapshot(work.path());
 
   options.stdin_bytes = read_if_present(dir / "stdin");
-  RunResult result = run_trevano(work.path(), {"BOOK"}, options);
+  const bool viewer = read_if_present(dir / "program") == "trevano-view\n";
+  if (viewer) options.program = TREVANO_VIEW_BINARY;
+  RunResult result = run_trevano(work.path(), arguments_of(dir), options);
   FolderSnapshot after = snapshot(work.path());
 
   if (std::getenv("TREVANO_UPDATE_GOLDEN")) {
-    update_expected(expected, result, inputs, after, work.path());
+    update_expected(expected, result, inputs, after, work.path(), viewer);
     GTEST_SKIP() << "rewrote " << expected;
   }
 
@@ -73,7 +92,7 @@ void check_case(const std::string& name, RunOptions options = {}) {
   EXPECT_EQ(result.err, read_file((expected / "stderr").string()));
   EXPECT_EQ(std::to_string(result.status) + "\n", read_file((expected / "status").string()));
 
-  FolderSnapshot wanted = without_book_files(inputs);
+  FolderSnapshot wanted = viewer ? inputs : without_book_files(inputs);
   if (fs::exists(expected / "files")) {
     for (const auto& [file, what] : snapshot((expected / "files").string())) wanted[file] = what;
   }

@@ -81,7 +81,7 @@ ToolProcess::ToolProcess(const std::string& folder, const std::vector<std::strin
   Pipe in, out, err;
 
   std::vector<std::string> argv_strings = options.wrapper;
-  argv_strings.push_back(TREVANO_BINARY);
+  argv_strings.push_back(options.program);
   argv_strings.insert(argv_strings.end(), args.begin(), args.end());
   std::vector<char*> argv = pointers_to(argv_strings);
   std::vector<std::string> env_strings;

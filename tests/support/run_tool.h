@@ -28,6 +28,8 @@ struct RunOptions {
   std::vector<std::string> environment;
   // A command that runs the tool, e.g. {"valgrind", "-q"}.
   std::vector<std::string> wrapper;
+  // The program to run: trevano unless this names another.
+  std::string program = TREVANO_BINARY;
 };
 
 struct RunResult {

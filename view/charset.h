@@ -1,0 +1,27 @@
+// Turning page bytes into text to show: pages hold 8-bit bytes whose
+// character set the book does not record. A page that is valid UTF-8 is
+// taken as UTF-8, any other as code page 437, the DOS character set.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+enum class Charset { kUtf8, kCp437, kLatin1 };
+
+// "utf-8", "cp437" or "latin1".
+std::optional<Charset> charset_named(std::string_view name);
+
+bool is_valid_utf8(std::string_view bytes);
+
+// The character set to read `bytes` in when none is asked for.
+Charset guess_charset(std::string_view bytes);
+
+// How many bytes the character starting at `bytes[0]` takes (1 unless the
+// charset is UTF-8 and the bytes are valid UTF-8).
+std::size_t character_length(std::string_view bytes, Charset charset);
+
+// Appends one character, `bytes[0, character_length)`, as UTF-8. Control
+// characters other than tab become U+FFFD, so that no byte of a page can
+// drive a terminal or break a document.
+void append_character(std::string_view bytes, Charset charset, std::string& out);
