@@ -13,3 +13,8 @@ cd "$out"
 printf 'Trevano Kitchen Favourites\n' | "$trevano" KITCHEN
 echo
 echo "The book files: $out/KITCHEN.DAT and $out/KITCHEN.DEF"
+viewer=$(dirname "$trevano")/trevano-view
+if [ -x "$viewer" ]; then
+  echo
+  "$viewer" KITCHEN
+fi

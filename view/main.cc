@@ -1,5 +1,6 @@
 // trevano-view: lists, shows, exports and checks a book built by trevano,
 // without the cookbook reader. It only ever reads the book files.
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -82,18 +83,40 @@ void write_out(std::string_view bytes) {
     throw ViewError("cannot write standard output");
 }
 
-// One line per page: number, title, type code and short description.
+// The width of UTF-8 text in characters (a fair guess of its columns).
+std::size_t text_width(std::string_view text) {
+  std::size_t width = 0;
+  for (char c : text) width += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  return width;
+}
+
+std::string padded(const std::string& text, std::size_t width) {
+  return text + std::string(width - text_width(text), ' ');
+}
+
+// One line per page, in columns: number, title, type code, short description.
 void list_pages(const Book& book, std::optional<Charset> charset) {
-  std::string out = book.display_name() + "\n";
-  std::size_t width = std::to_string(book.page_count()).size();
+  struct Row {
+    std::string title, type_code, shortdesc;
+  };
+  std::vector<Row> rows;
+  std::size_t title_width = 0, type_width = 0;
   for (std::size_t n = 1; n <= book.page_count(); ++n) {
     std::string page = book.page(n);
     Charset used = charset ? *charset : page_charset(page);
     PageHeader header = read_header(page);
-    std::string number = std::to_string(n);
-    out += std::string(width - number.size() + 2, ' ') + number + "  " +
-           decode_text(header.title, used) + "  " + decode_text(header.type_code, used) + "  " +
-           decode_text(header.shortdesc, used) + "\n";
+    rows.push_back({decode_text(header.title, used), decode_text(header.type_code, used),
+                    decode_text(header.shortdesc, used)});
+    title_width = std::max(title_width, text_width(rows.back().title));
+    type_width = std::max(type_width, text_width(rows.back().type_code));
+  }
+  std::string out = book.display_name() + "\n";
+  std::size_t number_width = std::to_string(rows.size()).size();
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    std::string number = std::to_string(i + 1);
+    out += std::string(number_width - number.size() + 2, ' ') + number + "  " +
+           padded(rows[i].title, title_width) + "  " + padded(rows[i].type_code, type_width) +
+           "  " + rows[i].shortdesc + "\n";
   }
   write_out(out);
   book.require_sound_records();
