@@ -37,7 +37,9 @@ struct Options {
 };
 
 [[noreturn]] void usage_error(const std::string& what) {
-  throw ViewError(what + "\n" + kUsage);
+  std::string usage = kUsage;
+  usage.pop_back();  // the error line gets its own line feed
+  throw ViewError(what + "\n" + usage);
 }
 
 std::size_t page_number(const std::string& text) {
