@@ -29,22 +29,21 @@ std::string escaped(std::string_view text) {
 
 std::string page_anchor(std::size_t number) { return "page-" + std::to_string(number); }
 
-void append_contents(const std::vector<std::string>& pages, std::optional<Charset> charset,
+void append_contents(const std::vector<std::string>& pages, const std::vector<Charset>& charsets,
                      std::string& out) {
   out += "<nav><h2>Contents</h2><ol>\n";
   for (std::size_t i = 0; i < pages.size(); ++i) {
-    Charset used = charset ? *charset : page_charset(pages[i]);
     PageHeader header = read_header(pages[i]);
     out += "<li><a href=\"#" + page_anchor(i + 1) + "\">" +
-           escaped(decode_text(header.title, used)) + "</a>";
-    if (!header.shortdesc.empty()) out += " &ndash; " + escaped(decode_text(header.shortdesc, used));
+           escaped(decode_text(header.title, charsets[i])) + "</a>";
+    if (!header.shortdesc.empty())
+      out += " &ndash; " + escaped(decode_text(header.shortdesc, charsets[i]));
     out += "</li>\n";
   }
   out += "</ol></nav>\n";
 }
 
-void append_page(std::size_t number, const std::string& page, std::optional<Charset> charset,
-                 std::string& out) {
+void append_page(std::size_t number, const std::string& page, Charset charset, std::string& out) {
   out += "<section id=\"" + page_anchor(number) + "\">\n";
   std::string body;
   for (const RenderedLine& line : render_page(page, charset)) {
@@ -71,8 +70,12 @@ std::string book_to_html(const std::string& book_name, const std::vector<std::st
   std::string out = "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n";
   out += "<title>" + escaped(book_name) + "</title>\n<style>" + kStyle + "</style>\n";
   out += "</head>\n<body>\n<h1>" + escaped(book_name) + "</h1>\n";
-  append_contents(pages, charset, out);
-  for (std::size_t i = 0; i < pages.size(); ++i) append_page(i + 1, pages[i], charset, out);
+  // Each page's character set is settled once, for its contents line and its
+  // section alike.
+  std::vector<Charset> charsets;
+  for (const std::string& page : pages) charsets.push_back(page_charset(page, charset));
+  append_contents(pages, charsets, out);
+  for (std::size_t i = 0; i < pages.size(); ++i) append_page(i + 1, pages[i], charsets[i], out);
   out += "</body>\n</html>\n";
   return out;
 }

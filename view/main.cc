@@ -105,7 +105,7 @@ void list_pages(const Book& book, std::optional<Charset> charset) {
   std::size_t title_width = 0, type_width = 0;
   for (std::size_t n = 1; n <= book.page_count(); ++n) {
     std::string page = book.page(n);
-    Charset used = charset ? *charset : page_charset(page);
+    Charset used = page_charset(page, charset);
     PageHeader header = read_header(page);
     rows.push_back({decode_text(header.title, used), decode_text(header.type_code, used),
                     decode_text(header.shortdesc, used)});

@@ -27,8 +27,23 @@ void append_span(RenderedLine& out, Style style, std::string_view text) {
   out.spans.back().text.append(text);
 }
 
-RenderedLine render_body_line(std::string_view line, Charset charset) {
-  StyledLine styled = remove_overstrike(line);
+// The character set that all of a page's bytes, without the overstrike, fit.
+Charset guess_from(const std::vector<StyledLine>& lines) {
+  std::string text;
+  for (const StyledLine& line : lines) text += bytes_of(line);
+  return guess_charset(text);
+}
+
+std::vector<StyledLine> styled_lines(std::string_view page) {
+  std::vector<StyledLine> lines;
+  for_each_line(page, [&](std::string_view line) {
+    lines.push_back(remove_overstrike(line));
+    return true;
+  });
+  return lines;
+}
+
+RenderedLine render_body_line(const StyledLine& styled, Charset charset) {
   std::string bytes = bytes_of(styled);
   RenderedLine out;
   std::string character;
@@ -67,18 +82,16 @@ std::string decode_text(std::string_view bytes, Charset charset) {
   return out;
 }
 
-Charset page_charset(std::string_view page) {
-  std::string text;
-  for_each_line(page, [&](std::string_view line) {
-    text += bytes_of(remove_overstrike(line));
-    return true;
-  });
-  return guess_charset(text);
+Charset page_charset(std::string_view page, std::optional<Charset> asked) {
+  return asked ? *asked : guess_from(styled_lines(page));
 }
 
 RenderedPage render_page(std::string_view page, std::optional<Charset> charset) {
-  Charset used = charset ? *charset : page_charset(page);
+  // Each line's overstrike is removed once, for the guess and the layout.
+  std::vector<StyledLine> styled = styled_lines(page);
+  Charset used = charset ? *charset : guess_from(styled);
   RenderedPage out;
+  std::size_t index = 0;
   for_each_line(page, [&](std::string_view line) {
     std::string title, type_code;
     if (parse_rh_line(line, title, type_code)) {
@@ -86,8 +99,9 @@ RenderedPage render_page(std::string_view page, std::optional<Charset> charset) 
       append_span(heading, Style::kPlain, decode_text(title + " (" + type_code + ")", used));
       out.push_back(std::move(heading));
     } else {
-      out.push_back(render_body_line(line, used));
+      out.push_back(render_body_line(styled[index], used));
     }
+    ++index;
     return true;
   });
   return out;

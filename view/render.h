@@ -30,8 +30,9 @@ RenderedPage render_page(std::string_view page, std::optional<Charset> charset);
 // Decodes bytes with no overstrike, such as a title, into UTF-8.
 std::string decode_text(std::string_view bytes, Charset charset);
 
-// The character set a page is shown in when none is asked for.
-Charset page_charset(std::string_view page);
+// The character set a page is shown in: the one asked for, or else the one
+// its bytes (without the overstrike) fit.
+Charset page_charset(std::string_view page, std::optional<Charset> asked = std::nullopt);
 
 // Plain text, one line each, the styles dropped.
 std::string to_plain_text(const RenderedPage& page);
