@@ -2,11 +2,10 @@
 #include "bookfiles/data_file.h"
 
 #include <cstdint>
-#include <limits>
 #include <sys/stat.h>
 
 #include "bookfiles/staging_file.h"
-#include "driver/fatal.h"
+#include "platform/fatal.h"
 #include "platform/file_reader.h"
 #include "platform/file_writer.h"
 #include "platform/files.h"
@@ -23,10 +22,6 @@ std::uint64_t staged_page_size(const StagingFile& staging) {
 
 }  // namespace
 
-std::string data_file_name(const std::string& book_name) {
-  return book_name + ".DAT";
-}
-
 int create_data_file(const std::string& book_name) {
   int fd = create_or_truncate(data_file_name(book_name));
   if (fd < 0) fail("cannot create cookbook");
@@ -37,7 +32,7 @@ void append_page(StagingFile& staging, FileWriter& data) {
   std::uint64_t size = staged_page_size(staging);
   // The length prefix is a signed 32-bit integer; a larger page cannot be
   // stored, and a wrapped length would corrupt the whole book after it.
-  if (size > static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max()))
+  if (size > kLongestPage)
     fail("recipe page too large");
   data.write_le32(static_cast<std::uint32_t>(size));
 

@@ -7,16 +7,12 @@
 #include <unistd.h>
 
 #include "bookfiles/staging_file.h"
-#include "driver/fatal.h"
+#include "platform/fatal.h"
 #include "platform/file_writer.h"
+#include "tests/support/book_bytes.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
-
-std::string le32(std::uint32_t n) {
-  return {static_cast<char>(n & 0xff), static_cast<char>((n >> 8) & 0xff),
-          static_cast<char>((n >> 16) & 0xff), static_cast<char>(n >> 24)};
-}
 
 std::string page_of(std::size_t size) {
   std::string page;

@@ -1,9 +1,5 @@
-// The book definition file, BOOK.DEF: the cookbook's display name, typed by
-// the user, and a statement that the data file is not compressed. Exactly
-// two lines, each ending in carriage return and line feed:
-//
-//   name: Family Favourites
-//   compressed: 0
+// Writing and reading back the book definition file, BOOK.DEF, whose
+// layout is in definition_format.h.
 #pragma once
 
 #include <cstddef>
@@ -11,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-std::string definition_file_name(const std::string& book_name);
+#include "bookfiles/definition_format.h"
 
 // Creates the definition file, asks for the cookbook name on the console,
 // and writes the file. The file is created before the question, so a book

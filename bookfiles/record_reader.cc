@@ -2,14 +2,13 @@
 #include "bookfiles/record_reader.h"
 
 #include <cerrno>
-#include <limits>
 #include <unistd.h>
 
-#include "driver/fatal.h"
+#include "bookfiles/data_format.h"
+#include "platform/byte_order.h"
+#include "platform/fatal.h"
 
 namespace {
-
-constexpr std::uint64_t kPrefixSize = 4;
 
 // Reads exactly `size` bytes at `offset`; the caller has checked that the
 // file holds them, so a short read is a read error.
@@ -24,11 +23,6 @@ void read_at(int fd, char* out, std::size_t size, std::uint64_t offset) {
   }
 }
 
-std::uint32_t decode_le32(const unsigned char bytes[4]) {
-  return static_cast<std::uint32_t>(bytes[0]) | static_cast<std::uint32_t>(bytes[1]) << 8 |
-         static_cast<std::uint32_t>(bytes[2]) << 16 | static_cast<std::uint32_t>(bytes[3]) << 24;
-}
-
 }  // namespace
 
 RecordIndex index_records(int fd, std::uint64_t size) {
@@ -37,34 +31,39 @@ RecordIndex index_records(int fd, std::uint64_t size) {
   while (offset < size) {
     std::size_t number = index.records.size() + 1;
     std::uint64_t left = size - offset;
-    if (left < kPrefixSize) {
+    if (left < kLengthPrefixSize) {
       index.fault = RecordFault{number, offset,
                                 "length prefix cut short: " + std::to_string(left) +
                                     " of its 4 bytes at the end of the file"};
       break;
     }
-    unsigned char prefix[kPrefixSize];
-    read_at(fd, reinterpret_cast<char*>(prefix), kPrefixSize, offset);
+    char prefix[kLengthPrefixSize];
+    read_at(fd, prefix, kLengthPrefixSize, offset);
     std::uint32_t length = decode_le32(prefix);
-    if (length > static_cast<std::uint32_t>(std::numeric_limits<std::int32_t>::max())) {
+    if (length > kLongestPage) {
       index.fault = RecordFault{number, offset, "negative page length"};
       break;
     }
-    if (length > left - kPrefixSize) {
+    if (length > left - kLengthPrefixSize) {
       index.fault = RecordFault{number, offset,
                                 "page of " + std::to_string(length) + " bytes runs past the end "
                                 "of the file, which holds " +
-                                    std::to_string(left - kPrefixSize) + " more"};
+                                    std::to_string(left - kLengthPrefixSize) + " more"};
       break;
     }
     index.records.push_back({offset, length});
-    offset += kPrefixSize + length;
+    offset += kLengthPrefixSize + length;
   }
   return index;
 }
 
 std::string read_page(int fd, const RecordSpan& record) {
   std::string page(record.length, '\0');
-  read_at(fd, page.data(), page.size(), record.offset + kPrefixSize);
+  read_at(fd, page.data(), page.size(), record.offset + kLengthPrefixSize);
   return page;
+}
+
+std::string describe(const RecordFault& fault) {
+  return "record " + std::to_string(fault.record) + " at byte " + std::to_string(fault.offset) +
+         ": " + fault.what;
 }

@@ -1,6 +1,6 @@
 // Reading the records of a data file back: the reverse of append_page, for
 // tools that look at a built book. The layout is described beside the
-// writer, in data_file.h. A damaged or hostile file is never trusted: every
+// writer, in data_format.h. A damaged or hostile file is never trusted: every
 // length is checked against what the file holds before it is used.
 #pragma once
 
@@ -21,6 +21,9 @@ struct RecordFault {
   std::uint64_t offset;  // of the byte where the record goes wrong
   std::string what;
 };
+
+// "record N at byte OFFSET: what".
+std::string describe(const RecordFault& fault);
 
 struct RecordIndex {
   std::vector<RecordSpan> records;   // the sound records, in order

@@ -3,17 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "platform/files.h"
+#include "tests/support/book_bytes.h"
 #include "tests/support/case_name.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
-
-std::string record(std::string_view page) {
-  auto n = static_cast<std::uint32_t>(page.size());
-  return std::string{static_cast<char>(n & 0xff), static_cast<char>(n >> 8 & 0xff),
-                     static_cast<char>(n >> 16 & 0xff), static_cast<char>(n >> 24)} +
-         std::string(page);
-}
 
 struct Case {
   const char* name;
@@ -34,11 +28,7 @@ TEST_P(RecordReader, IndexesRecords) {
   std::vector<std::string> pages;
   for (const RecordSpan& span : index.records) pages.push_back(read_page(fd.get(), span));
   EXPECT_EQ(pages, GetParam().pages);
-  std::string fault;
-  if (index.fault)
-    fault = "record " + std::to_string(index.fault->record) + " at byte " +
-            std::to_string(index.fault->offset) + ": " + index.fault->what;
-  EXPECT_EQ(fault, GetParam().fault);
+  EXPECT_EQ(index.fault ? describe(*index.fault) : "", GetParam().fault);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -1,7 +1,7 @@
 // The staging file's name, creation, rewriting and removal.
 #include "bookfiles/staging_file.h"
 
-#include "driver/fatal.h"
+#include "platform/fatal.h"
 #include "platform/files.h"
 #include "platform/interrupts.h"
 

@@ -25,7 +25,6 @@ class StagingFile {
   static std::string choose_name();
 
   const std::string& name() const { return name_; }
-  bool created() const { return writer_.has_value(); }
 
   // Starts a new page and returns the writer for its text. The first call
   // creates the file, and fails if any entry of its name exists by then.

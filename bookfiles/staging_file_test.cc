@@ -6,7 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "driver/fatal.h"
+#include "platform/fatal.h"
 #include "platform/files.h"
 #include "tests/support/case_name.h"
 #include "tests/support/occupants.h"
@@ -42,7 +42,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(StagingFile, HoldsTheCurrentPageAndIsRemoved) {
   TempWorkDir work;
   StagingFile staging("TMP1.$$$");
-  EXPECT_FALSE(staging.created());
+  EXPECT_FALSE(entry_exists("TMP1.$$$"));  // not before the first page
   staging.begin_page().write("a long first page\n");
   staging.end_page();
   staging.begin_page().write("short\n");

@@ -3,7 +3,7 @@
 
 #include "bookfiles/data_file.h"
 #include "bookfiles/definition_file.h"
-#include "driver/fatal.h"
+#include "platform/fatal.h"
 #include "platform/console.h"
 #include "platform/file_writer.h"
 #include "platform/files.h"

@@ -7,7 +7,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
-#include "driver/fatal.h"
+#include "platform/fatal.h"
 #include "platform/file_writer.h"
 #include "platform/files.h"
 #include "translate/compile_recipe.h"

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <unistd.h>
 
-#include "driver/fatal.h"
+#include "platform/fatal.h"
 
 FileReader::FileReader(int fd, const char* read_error_message)
     : fd_(fd),

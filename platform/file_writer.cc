@@ -5,7 +5,8 @@
 #include <cstring>
 #include <unistd.h>
 
-#include "driver/fatal.h"
+#include "platform/byte_order.h"
+#include "platform/fatal.h"
 
 namespace {
 constexpr const char* kWriteFailed = "file write failed";
@@ -29,11 +30,8 @@ void FileWriter::write(std::string_view bytes) {
 }
 
 void FileWriter::write_le32(std::uint32_t value) {
-  const char bytes[4] = {
-      static_cast<char>(value & 0xff), static_cast<char>((value >> 8) & 0xff),
-      static_cast<char>((value >> 16) & 0xff),
-      static_cast<char>((value >> 24) & 0xff)};
-  write({bytes, sizeof bytes});
+  std::array<char, 4> bytes = encode_le32(value);
+  write({bytes.data(), bytes.size()});
 }
 
 void FileWriter::flush() {

@@ -18,8 +18,8 @@ class FileWriter {
   FileWriter& operator=(const FileWriter&) = delete;
 
   void write(std::string_view bytes);
-  // The one place a multi-byte integer is written: least significant byte
-  // first, whatever the host's byte order.
+  // The one place a multi-byte integer is written, in the byte order of
+  // byte_order.h.
   void write_le32(std::uint32_t value);
   void flush();
   // Flushes and closes; both are checked.

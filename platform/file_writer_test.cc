@@ -5,7 +5,7 @@
 
 #include <fcntl.h>
 
-#include "driver/fatal.h"
+#include "platform/fatal.h"
 #include "platform/files.h"
 #include "tests/support/temp_dir.h"
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <sys/stat.h>
 
-#include "driver/fatal.h"
+#include "platform/fatal.h"
 
 namespace {
 

@@ -24,7 +24,7 @@ TEST(BrowserView, ChromiumShowsContentsAndStyledText) {
   fs::copy(fs::path(TREVANO_CASES_DIR) / "complete-book" / "expected" / "files", work.path());
   RunOptions view;
   view.program = TREVANO_VIEW_BINARY;
-  RunResult html = run_trevano(work.path(), {"--html", "BOOK"}, view);
+  RunResult html = run_program(work.path(), {"--html", "BOOK"}, view);
   ASSERT_EQ(html.status, 0) << html.err;
   write_file(work.file("book.html"), html.out);
 
@@ -35,7 +35,7 @@ TEST(BrowserView, ChromiumShowsContentsAndStyledText) {
   args.push_back("--user-data-dir=" + profile.path());
   args.push_back("--dump-dom");
   args.push_back("file://" + work.file("book.html"));
-  RunResult dom = run_trevano(work.path(), args, browser);
+  RunResult dom = run_program(work.path(), args, browser);
   ASSERT_EQ(dom.status, 0) << dom.err;
 
   for (const char* expected :

@@ -26,7 +26,7 @@ struct BuildTest : testing::Test {
     add("B.REC", recipe("BRAVO"));
     add("C.REC", recipe("CHARLIE"));
   }
-  RunResult run(const RunOptions& options = {}) { return run_trevano(dir.path(), {"BOOK"}, options); }
+  RunResult run(const RunOptions& options = {}) { return run_program(dir.path(), {"BOOK"}, options); }
 };
 
 TEST_F(BuildTest, WrongArgumentCountTouchesNothing) {
@@ -35,7 +35,7 @@ TEST_F(BuildTest, WrongArgumentCountTouchesNothing) {
   FolderSnapshot before = snapshot(dir.path());
   for (const std::vector<std::string>& args :
        {std::vector<std::string>{}, {"BOOK", "EXTRA"}, {"A", "B", "C"}}) {
-    RunResult result = run_trevano(dir.path(), args);
+    RunResult result = run_program(dir.path(), args);
     EXPECT_EQ(result.status, 255);
     EXPECT_EQ(result.out, "");
     EXPECT_EQ(result.err, "Usage: TREVANO bookname\r\n");
@@ -120,10 +120,10 @@ TEST_F(BuildTest, ClosedStandardStreamsNeverReachTheBook) {
 TEST_F(BuildTest, LongBookNames) {
   add("A.REC", recipe("ALPHA"));
   const std::string long_name(200, 'n');
-  EXPECT_EQ(run_trevano(dir.path(), {long_name}).status, 0);
+  EXPECT_EQ(run_program(dir.path(), {long_name}).status, 0);
   EXPECT_TRUE(snapshot(dir.path()).count(long_name + ".DAT"));
 
-  RunResult refused = run_trevano(dir.path(), {std::string(300, 'n')});
+  RunResult refused = run_program(dir.path(), {std::string(300, 'n')});
   EXPECT_EQ(refused.status, 255);
   EXPECT_EQ(refused.err, "ERROR: cannot create cookbook\r\n");
 }

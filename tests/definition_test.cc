@@ -30,7 +30,7 @@ TEST_P(CookbookName, IsWrittenAsTyped) {
   write_file(dir.file("A.REC"), recipe("ALPHA"));
   RunOptions options;
   options.stdin_bytes = GetParam().input;
-  RunResult result = run_trevano(dir.path(), {"BOOK"}, options);
+  RunResult result = run_program(dir.path(), {"BOOK"}, options);
   EXPECT_EQ(result.status, 0) << result.err;
   EXPECT_EQ(result.out, kProgress + "Done.\r\n");
   EXPECT_EQ(read_file(dir.file("BOOK.DEF")),
@@ -58,7 +58,7 @@ TEST(CookbookNameErrors, LongerThan127CharactersLeavesNothing) {
   FolderSnapshot before = snapshot(dir.path());
   RunOptions options;
   options.stdin_bytes = std::string(128, 'n') + "\n";
-  RunResult result = run_trevano(dir.path(), {"BOOK"}, options);
+  RunResult result = run_program(dir.path(), {"BOOK"}, options);
   EXPECT_EQ(result.status, 255);
   EXPECT_EQ(result.out, kProgress);
   EXPECT_EQ(result.err, "ERROR: cookbook name is longer than 127 characters\r\n");
@@ -70,7 +70,7 @@ TEST(DefinitionFileErrors, UncreatableFileFailsWithoutAPrompt) {
   write_file(dir.file("A.REC"), recipe("ALPHA"));
   ASSERT_EQ(mkdir(dir.file("BOOK.DEF").c_str(), 0777), 0);
   FolderSnapshot before = snapshot(dir.path());
-  RunResult result = run_trevano(dir.path(), {"BOOK"});
+  RunResult result = run_program(dir.path(), {"BOOK"});
   EXPECT_EQ(result.status, 255);
   EXPECT_EQ(result.out,
             "Cookbook creation utility v1.00. trevano, for POSIX systems.\r\n"

@@ -48,7 +48,7 @@ TEST_P(WritePointFails, CompleteBookOrNothing) {
                            // A sanitizer runtime wants to be loaded first; the
                            // shim only passes calls on.
                            "ASAN_OPTIONS=verify_asan_link_order=0"};
-    RunResult result = run_trevano(dir.path(), {"BOOK"}, options);
+    RunResult result = run_program(dir.path(), {"BOOK"}, options);
     FolderSnapshot after = snapshot(dir.path());
     if (!fs::exists(mark)) {
       // The run had fewer write points than n: it must have built the book.

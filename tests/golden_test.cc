@@ -1,7 +1,11 @@
 // Golden runs: each folder under tests/cases is one run of `trevano BOOK`,
 // or of another command line.
 //
-//   in/              the folder the tool runs in (copied to a fresh place)
+//   in/              the folder the tool runs in (copied to a fresh place;
+//                    optional)
+//   book-from        names another case whose expected/files are copied
+//                    into the folder first (optional), so that a case that
+//                    reads a built book reads the one the builder makes now
 //   args             the arguments, one a line (optional; "BOOK" if absent)
 //   program          "trevano-view" to run the viewer (optional)
 //   stdin            what standard input holds (optional; empty if absent)
@@ -74,13 +78,20 @@ void check_case(const std::string& name, RunOptions options = {}) {
   const fs::path dir = fs::path(TREVANO_CASES_DIR) / name;
   const fs::path expected = dir / "expected";
   TempDir work;
-  fs::copy(dir / "in", work.path(), fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+  if (fs::exists(dir / "book-from")) {
+    std::string from = read_file((dir / "book-from").string());
+    from.erase(from.find_last_not_of('\n') + 1);
+    fs::copy(fs::path(TREVANO_CASES_DIR) / from / "expected" / "files", work.path());
+  }
+  if (fs::exists(dir / "in"))
+    fs::copy(dir / "in", work.path(),
+             fs::copy_options::recursive | fs::copy_options::copy_symlinks);
   FolderSnapshot inputs = snapshot(work.path());
 
   options.stdin_bytes = read_if_present(dir / "stdin");
   const bool viewer = read_if_present(dir / "program") == "trevano-view\n";
   if (viewer) options.program = TREVANO_VIEW_BINARY;
-  RunResult result = run_trevano(work.path(), arguments_of(dir), options);
+  RunResult result = run_program(work.path(), arguments_of(dir), options);
   FolderSnapshot after = snapshot(work.path());
 
   if (std::getenv("TREVANO_UPDATE_GOLDEN")) {

@@ -23,7 +23,7 @@ RunResult run_command(const std::string& folder, const std::string& program,
                       const std::vector<std::string>& args) {
   RunOptions options;
   options.program = program;
-  return run_trevano(folder, args, options);
+  return run_program(folder, args, options);
 }
 
 TEST(ManPages, RenderWithoutWarnings) {
@@ -50,7 +50,7 @@ TEST(Install, InstalledProgramsBuildAndCheckTheExampleBook) {
   RunOptions options;
   options.program = prefix.file("bin/trevano");
   options.stdin_bytes = "Installed\n";
-  RunResult built = run_trevano(work.path(), {"KITCHEN"}, options);
+  RunResult built = run_program(work.path(), {"KITCHEN"}, options);
   ASSERT_EQ(built.status, 0) << built.err;
 
   RunResult checked = run_command(work.path(), prefix.file("bin/trevano-view"), {"--check", "KITCHEN"});

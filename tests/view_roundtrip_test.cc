@@ -43,14 +43,14 @@ TEST(ViewRoundTrip, EveryPageReadsBackAsTranslated) {
 
   RunOptions options;
   options.stdin_bytes = "Round Trip\n";
-  ASSERT_EQ(run_trevano(work.dir.path(), {"BOOK"}, options).status, 0);
+  ASSERT_EQ(run_program(work.dir.path(), {"BOOK"}, options).status, 0);
 
   std::vector<std::string> recipes = find_recipe_files();
   ASSERT_EQ(recipes.size(), 7u);
   options.program = TREVANO_VIEW_BINARY;
   for (std::size_t n = 1; n <= recipes.size(); ++n) {
     SCOPED_TRACE(recipes[n - 1]);
-    RunResult shown = run_trevano(work.dir.path(), {"--raw", "BOOK", std::to_string(n)}, options);
+    RunResult shown = run_program(work.dir.path(), {"--raw", "BOOK", std::to_string(n)}, options);
     EXPECT_EQ(shown.status, 0) << shown.err;
     EXPECT_EQ(shown.out, translated_page(recipes[n - 1]));
   }

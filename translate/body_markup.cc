@@ -3,12 +3,11 @@
 // copy, not a call.
 #include "translate/body_markup.h"
 
-#include "driver/fatal.h"
+#include "platform/fatal.h"
+#include "translate/page_format.h"
+#include "translate/recipe_format.h"
 
 namespace {
-
-constexpr std::string_view kTabMarker = "{IG}";
-constexpr std::string_view kSpanOpen = "\\IT{";
 
 // The position of the next byte from `from` on that may begin a token (the
 // first byte of either), or the line's length. A plain loop: the standard
@@ -23,8 +22,8 @@ void write_underlined(std::string_view text, std::string& out) {
   out.resize(start + 3 * text.size());
   char* to = out.data() + start;
   for (char c : text) {
-    *to++ = '_';
-    *to++ = '\b';
+    *to++ = kUnderscore;
+    *to++ = kBackspace;
     *to++ = c;
   }
 }
@@ -40,12 +39,12 @@ void write_body_line(std::string_view line, std::string& out) {
     if (p == line.size()) break;
 
     std::string_view rest = line.substr(p);
-    if (rest.starts_with(kTabMarker)) {
-      write_tab_tail(rest.substr(kTabMarker.size()), out);
+    if (rest.starts_with(kTabToken)) {
+      write_tab_tail(rest.substr(kTabToken.size()), out);
       break;
     }
-    if (rest.starts_with(kSpanOpen)) {
-      p = write_italic_span(line, p + kSpanOpen.size(), out) + 1;
+    if (rest.starts_with(kSpanToken)) {
+      p = write_italic_span(line, p + kSpanToken.size(), out) + 1;
     } else {
       out.push_back(line[p]);
       ++p;
@@ -55,12 +54,12 @@ void write_body_line(std::string_view line, std::string& out) {
 }
 
 void write_tab_tail(std::string_view text, std::string& out) {
-  out.append("{TAB}");
+  out.append(kTabMarker);
   write_underlined(text, out);
 }
 
 std::size_t write_italic_span(std::string_view line, std::size_t position, std::string& out) {
-  std::size_t close = line.find('}', position);
+  std::size_t close = line.find(kSpanClose, position);
   if (close == std::string_view::npos) fail("'}' missing (must be on same line as '{')");
   write_underlined(line.substr(position, close - position), out);
   return close;

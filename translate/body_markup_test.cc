@@ -3,7 +3,8 @@
 #include <gtest/gtest.h>
 #include <gmock/gmock.h>
 
-#include "driver/fatal.h"
+#include "platform/fatal.h"
+#include "tests/support/book_bytes.h"
 #include "tests/support/case_name.h"
 #include "tests/support/temp_dir.h"
 

@@ -1,11 +1,8 @@
 // The recipe line splitter.
 #include "translate/recipe_lines.h"
 
+#include "platform/dos_text.h"
 #include "platform/file_reader.h"
-
-namespace {
-constexpr char kDosEndOfFile = 26;
-}
 
 bool next_recipe_line(FileReader& in, std::string& line) {
   line.clear();

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "driver/fatal.h"
+#include "platform/fatal.h"
 #include "platform/file_reader.h"
 #include "platform/files.h"
 #include "tests/support/case_name.h"

@@ -1,8 +1,10 @@
 // The recipe section reader.
 #include "translate/section_reader.h"
 
-#include "driver/fatal.h"
+#include "platform/fatal.h"
 #include "translate/body_markup.h"
+#include "translate/page_format.h"
+#include "translate/recipe_format.h"
 
 void TranslationState::reset_for_recipe() {
   has_shortdesc = has_title = has_type = false;
@@ -10,11 +12,11 @@ void TranslationState::reset_for_recipe() {
 }
 
 void handle_line(TranslationState& state, std::string_view line, std::string& out) {
-  if (line.starts_with(".TYPE")) {
+  if (line.starts_with(kTypeDirective)) {
     state.section = SECTION_TYPE;
-  } else if (line.starts_with(".TITLE")) {
+  } else if (line.starts_with(kTitleDirective)) {
     state.section = SECTION_TITLE;
-  } else if (line.starts_with(".SHORTDESC")) {
+  } else if (line.starts_with(kShortdescDirective)) {
     state.section = SECTION_SHORTDESC;
   } else if (state.section == SECTION_TYPE) {
     take_type_code(state, line);
@@ -22,7 +24,7 @@ void handle_line(TranslationState& state, std::string_view line, std::string& ou
     take_title(state, line);
   } else if (state.section == SECTION_SHORTDESC) {
     take_shortdesc(state, line, out);
-  } else if (line.starts_with('.')) {
+  } else if (line.starts_with(kHeadingMark)) {
     write_bold_line(line.substr(1), out);
   } else {
     write_body_line(line, out);
@@ -47,13 +49,14 @@ void take_title(TranslationState& state, std::string_view line) {
 void take_shortdesc(TranslationState& state, std::string_view line, std::string& out) {
   if (!state.has_type) fail(".SHORTDESC encountered before .TYPE");
   if (!state.has_title) fail(".SHORTDESC encountered before .TITLE");
-  out.append(".RH userbook ")
+  out.append(kRhPrefix)
       .append(state.title)
       .append(" ")
       .append(state.type_code)
-      .append(" \"date\" 1993\n");
+      .append(kRhSuffix)
+      .append("\n");
   write_bold_line(state.title, out);
-  out.append(state.title).append(" - ").append(line).append("{END}\n");
+  out.append(state.title).append(kTitleSeparator).append(line).append(kEndMarker).append("\n");
   state.has_shortdesc = true;
   state.section = SECTION_BODY;
 }
@@ -66,7 +69,7 @@ void check_mandatory_sections(const TranslationState& state) {
 void write_bold_line(std::string_view text, std::string& out) {
   for (char c : text) {
     out.push_back(c);
-    out.push_back('\b');
+    out.push_back(kBackspace);
     out.push_back(c);
   }
   out.push_back('\n');

@@ -2,18 +2,10 @@
 // type code, title and short description, and writes the page's header
 // block and heading lines. Everything else is a body line.
 //
-// Recipe source: lines that begin with ".TYPE", ".TITLE" or ".SHORTDESC"
-// (compared byte for byte, case-sensitive, in that order) are directives;
-// the rest of a directive line is ignored. A directive says what the next
-// non-directive line is; after that line the reader is back in the body.
-//
-// Page text written here (lines end in a lone line feed):
-//   header block, when a short description is taken:
-//     .RH userbook TITLE TYPE "date" 1993
-//     TITLE in overstrike bold
-//     TITLE - SHORTDESC{END}
-//   heading: a body line that begins with "." becomes the rest of the line
-//     in overstrike bold.
+// Directives (recipe_format.h) are tested in the order .TYPE, .TITLE,
+// .SHORTDESC. A directive says what the next non-directive line is; after
+// that line the reader is back in the body. The header block and headings
+// are written as page_format.h describes.
 #pragma once
 
 #include <string>

@@ -4,7 +4,8 @@
 
 #include <vector>
 
-#include "driver/fatal.h"
+#include "platform/fatal.h"
+#include "tests/support/book_bytes.h"
 #include "tests/support/case_name.h"
 #include "tests/support/temp_dir.h"
 

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sys/stat.h>
 
+#include "bookfiles/data_format.h"
 #include "view/charset.h"
 #include "view/render.h"
 
@@ -19,7 +20,7 @@ namespace {
 
 Book::Book(const std::string& book_name)
     : book_name_(book_name),
-      data_name_(book_name + ".DAT"),
+      data_name_(data_file_name(book_name)),
       data_(open_for_reading(data_name_)) {
   if (!data_.valid()) view_fail(data_name_, std::strerror(errno));
   struct stat info;
@@ -57,9 +58,4 @@ std::string Book::display_name() const {
 
 void Book::require_sound_records() const {
   if (index_.fault) view_fail(data_name_, describe(*index_.fault));
-}
-
-std::string describe(const RecordFault& fault) {
-  return "record " + std::to_string(fault.record) + " at byte " + std::to_string(fault.offset) +
-         ": " + fault.what;
 }

@@ -42,6 +42,3 @@ class Book {
   UniqueFd data_;
   RecordIndex index_;
 };
-
-// "record N at byte OFFSET: what".
-std::string describe(const RecordFault& fault);

@@ -43,7 +43,7 @@ void append_contents(const std::vector<std::string>& pages, const std::vector<Ch
   out += "</ol></nav>\n";
 }
 
-void append_page(std::size_t number, const std::string& page, Charset charset, std::string& out) {
+void append_section(std::size_t number, const std::string& page, Charset charset, std::string& out) {
   out += "<section id=\"" + page_anchor(number) + "\">\n";
   std::string body;
   for (const RenderedLine& line : render_page(page, charset)) {
@@ -75,7 +75,7 @@ std::string book_to_html(const std::string& book_name, const std::vector<std::st
   std::vector<Charset> charsets;
   for (const std::string& page : pages) charsets.push_back(page_charset(page, charset));
   append_contents(pages, charsets, out);
-  for (std::size_t i = 0; i < pages.size(); ++i) append_page(i + 1, pages[i], charsets[i], out);
+  for (std::size_t i = 0; i < pages.size(); ++i) append_section(i + 1, pages[i], charsets[i], out);
   out += "</body>\n</html>\n";
   return out;
 }

@@ -8,7 +8,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "driver/fatal.h"
+#include "platform/fatal.h"
 #include "view/book.h"
 #include "view/html.h"
 #include "view/page_text.h"
@@ -42,8 +42,12 @@ struct Options {
   throw ViewError(what + "\n" + usage);
 }
 
+// Nine digits always fit std::stoul, even where unsigned long is 32 bits,
+// so a longer number is refused as a usage error rather than overflowed.
+constexpr std::size_t kLongestPageNumber = 9;
+
 std::size_t page_number(const std::string& text) {
-  if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos)
+  if (text.empty() || text.size() > kLongestPageNumber || text.find_first_not_of("0123456789") != std::string::npos)
     usage_error("not a page number: " + text);
   return std::stoul(text);
 }

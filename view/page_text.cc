@@ -1,11 +1,9 @@
 // Overstrike removal and header block parsing.
 #include "view/page_text.h"
 
-namespace {
+#include "translate/page_format.h"
 
-constexpr std::string_view kRhPrefix = ".RH userbook ";
-constexpr std::string_view kRhSuffix = " \"date\" 1993";
-constexpr std::string_view kEndMarker = "{END}";
+namespace {
 
 // The {END} line of the header block whose .RH line starts `page`.
 std::string_view end_line_after(std::string_view page) {
@@ -39,10 +37,10 @@ StyledLine remove_overstrike(std::string_view line) {
   out.reserve(line.size());
   std::size_t i = 0;
   while (i < line.size()) {
-    if (i + 2 < line.size() && line[i + 1] == '\b') {
+    if (i + 2 < line.size() && line[i + 1] == kBackspace) {
       char struck = line[i + 2];
       bool after_underline = !out.empty() && out.back().style == Style::kUnderline;
-      if (line[i] == '_' && (struck != '_' || after_underline)) {
+      if (line[i] == kUnderscore && (struck != kUnderscore || after_underline)) {
         out.push_back({struck, Style::kUnderline});
         i += 3;
         continue;
@@ -86,7 +84,7 @@ PageHeader read_header(std::string_view page) {
   parse_rh_line(rest.substr(0, rest.find('\n')), header.title, header.type_code);
   std::string_view end_line = end_line_after(rest);
   end_line.remove_suffix(kEndMarker.size());
-  std::string lead = header.title + " - ";
+  std::string lead = header.title + std::string(kTitleSeparator);
   if (end_line.starts_with(lead)) end_line.remove_prefix(lead.size());
   header.shortdesc = end_line;
   return header;

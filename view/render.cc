@@ -1,10 +1,9 @@
 // Page layout and its plain and terminal forms.
 #include "view/render.h"
 
-namespace {
+#include "translate/page_format.h"
 
-constexpr std::string_view kTabMarker = "{TAB}";
-constexpr std::string_view kEndMarker = "{END}";
+namespace {
 
 std::string bytes_of(const StyledLine& line) {
   std::string bytes;

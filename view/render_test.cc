@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/book_bytes.h"
 #include "tests/support/case_name.h"
 #include "tests/support/temp_dir.h"
 

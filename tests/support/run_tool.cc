@@ -156,7 +156,7 @@ RunResult ToolProcess::finish() {
   return result;
 }
 
-RunResult run_trevano(const std::string& folder, const std::vector<std::string>& args,
+RunResult run_program(const std::string& folder, const std::vector<std::string>& args,
                       const RunOptions& options) {
   return ToolProcess(folder, args, options).finish();
 }

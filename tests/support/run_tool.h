@@ -1,4 +1,5 @@
-// Running the real trevano binary in a folder, and looking at what a run
+// Running a program in a folder (our own built programs, or the tools the
+// tests drive: a browser, cmake, groff, dpkg-deb), and looking at what a run
 // left in it.
 #pragma once
 
@@ -65,7 +66,8 @@ class ToolProcess {
   std::string out_;
 };
 
-RunResult run_trevano(const std::string& folder, const std::vector<std::string>& args,
+// Runs `options.program` (trevano unless set) with `args` in `folder`.
+RunResult run_program(const std::string& folder, const std::vector<std::string>& args,
                       const RunOptions& options = {});
 
 // Every entry of a folder by name: "file:" and its bytes, "dir", or "link:"

@@ -47,18 +47,3 @@ std::string read_file(const std::string& path) {
   bytes << in.rdbuf();
   return bytes.str();
 }
-
-namespace {
-std::string overstrike(std::string_view text, bool underline) {
-  std::string out;
-  for (char c : text) {
-    out.push_back(underline ? '_' : c);
-    out.push_back('\b');
-    out.push_back(c);
-  }
-  return out;
-}
-}  // namespace
-
-std::string bold(std::string_view text) { return overstrike(text, false); }
-std::string underlined(std::string_view text) { return overstrike(text, true); }

@@ -39,8 +39,3 @@ struct TempWorkDir {
 
 void write_file(const std::string& path, std::string_view bytes);
 std::string read_file(const std::string& path);
-
-// Page text helpers: overstrike bold (c, backspace, c) and underline
-// (underscore, backspace, c) of every byte of `text`.
-std::string bold(std::string_view text);
-std::string underlined(std::string_view text);

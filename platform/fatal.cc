@@ -1,4 +1,4 @@
 // The fatal error exit shared by every part of the tool.
-#include "driver/fatal.h"
+#include "platform/fatal.h"
 
 void fail(const std::string& message) { throw FatalError(message); }

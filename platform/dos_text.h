@@ -1,0 +1,5 @@
+// Conventions of DOS text that recipes and typed input still follow.
+#pragma once
+
+// Ctrl-Z, the DOS end-of-file mark: text ends where it stands.
+constexpr char kDosEndOfFile = 26;
