@@ -42,7 +42,12 @@ TEST(Install, InstalledProgramsBuildAndCheckTheExampleBook) {
       run_command(".", TREVANO_CMAKE, {"--install", TREVANO_BUILD_DIR, "--prefix", prefix.path()});
   ASSERT_EQ(install.status, 0) << install.err;
   for (const char* page : kManPages)
-    EXPECT_TRUE(fs::exists(prefix.file("share/man/man1/") + page)) << page;
+    EXPECT_TRUE(fs::exists(prefix.file("share/man/man1/") + page + ".gz")) << page;
+  for (const char* doc : {"copyright", "changelog.gz"})
+    EXPECT_TRUE(fs::exists(prefix.file("share/doc/trevano/") + doc)) << doc;
+  // Stripped, as a packaged program is: no symbol table is left.
+  for (const char* program : {"bin/trevano", "bin/trevano-view"})
+    EXPECT_EQ(read_file(prefix.file(program)).find(".symtab"), std::string::npos) << program;
 
   TempDir work;
   for (const auto& entry : fs::directory_iterator(TREVANO_SOURCE_DIR "/examples"))
@@ -58,22 +63,40 @@ TEST(Install, InstalledProgramsBuildAndCheckTheExampleBook) {
   EXPECT_EQ(checked.out, "ok: 4 pages\n");
 }
 
+// Makes the Debian package in `out` and returns its path.
+std::string make_debian_package(const TempDir& out) {
+  RunResult packed = run_command(
+      ".", TREVANO_CPACK, {"-G", "DEB", "-B", out.path(), "--config", TREVANO_BUILD_DIR "/CPackConfig.cmake"});
+  EXPECT_EQ(packed.status, 0) << packed.out << packed.err;
+  for (const auto& entry : fs::directory_iterator(out.path()))
+    if (entry.path().extension() == ".deb") return entry.path().string();
+  return "";
+}
+
 TEST(DebianPackage, HoldsBothProgramsAndTheirManualPages) {
   if (!have("dpkg-deb")) GTEST_SKIP() << "dpkg-deb is not installed";
   TempDir out;
-  RunResult packed = run_command(
-      ".", TREVANO_CPACK, {"-G", "DEB", "-B", out.path(), "--config", TREVANO_BUILD_DIR "/CPackConfig.cmake"});
-  ASSERT_EQ(packed.status, 0) << packed.out << packed.err;
-
-  std::string package;
-  for (const auto& entry : fs::directory_iterator(out.path()))
-    if (entry.path().extension() == ".deb") package = entry.path().string();
+  std::string package = make_debian_package(out);
   ASSERT_NE(package, "") << "no package made";
   RunResult listing = run_command(".", "dpkg-deb", {"-c", package});
   ASSERT_EQ(listing.status, 0) << listing.err;
-  for (const char* path : {"./usr/bin/trevano\n", "./usr/bin/trevano-view\n",
-                           "./usr/share/man/man1/trevano.1\n", "./usr/share/man/man1/trevano-view.1\n"})
+  for (const char* path :
+       {"./usr/bin/trevano\n", "./usr/bin/trevano-view\n", "./usr/share/man/man1/trevano.1.gz\n",
+        "./usr/share/man/man1/trevano-view.1.gz\n", "./usr/share/doc/trevano/copyright\n",
+        "./usr/share/doc/trevano/changelog.gz\n"})
     EXPECT_NE(listing.out.find(path), std::string::npos) << path << " in\n" << listing.out;
+}
+
+// Debian's own checker finds no error in the package (warnings and notes
+// are not held against it).
+TEST(DebianPackage, PassesLintian) {
+  if (!have("dpkg-deb") || !have("lintian"))
+    GTEST_SKIP() << "lintian is not installed (Debian package lintian)";
+  TempDir out;
+  std::string package = make_debian_package(out);
+  ASSERT_NE(package, "") << "no package made";
+  RunResult checked = run_command(".", "lintian", {"--fail-on", "error", package});
+  EXPECT_EQ(checked.status, 0) << checked.out << checked.err;
 }
 
 }  // namespace
