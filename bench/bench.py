@@ -4,13 +4,17 @@
 Generates a deterministic folder of recipes (the seed fixes every byte),
 then runs, alternating round by round, `trevano BOOK` with the cookbook name
 piped in and the floor: `cat` of the same recipe files into one file in the
-same folder. Prints the median wall time of each, their ratio, the bytes
-read and written, and trevano's peak resident memory.
+same folder. Each round runs both, so the ratio trevano/cat is taken round
+by round (a machine whose speed drifts moves both alike); it prints the
+median of those ratios with their range, for wall time and for CPU time,
+the median times, the bytes read and written, and trevano's peak resident
+memory.
 
-    bench/bench.py                      # 20,000 recipes, 5 rounds
+    bench/bench.py                      # 20,000 recipes and one 100 MB recipe
     bench/bench.py --recipes 2000 --rounds 9
     bench/bench.py --scaling            # 2,000, 20,000 and 200,000 recipes,
-                                        # and one recipe of 100 MB
+                                        # one recipe of 100 MB, and one recipe
+                                        # whose one body line is 100 MB
 
 Build trevano first (see README); --trevano names another binary.
 """
@@ -18,6 +22,7 @@ Build trevano first (see README); --trevano names another binary.
 import argparse
 import os
 import random
+import resource
 import shutil
 import statistics
 import subprocess
@@ -78,12 +83,29 @@ def make_big_recipe(folder, size):
     return os.path.getsize(os.path.join(folder, "BIG.REC"))
 
 
+def make_long_line(folder, size):
+    """One recipe whose one body line is `size` bytes: a tab marker and its
+    underlined tail, the costliest markup per byte."""
+    with open(os.path.join(folder, "LINE.REC"), "wb") as f:
+        f.write(b".TYPE\r\nBG\r\n.TITLE\r\nLINE\r\n.SHORTDESC\r\nOne very long line\r\n")
+        f.write(b"x{IG}")
+        chunk = b"y" * 1_000_000
+        for _ in range(size // len(chunk)):
+            f.write(chunk)
+        f.write(b"\r\n")
+    return os.path.getsize(os.path.join(folder, "LINE.REC"))
+
+
 def timed(command, folder, stdin_bytes):
-    """Wall time of one run."""
+    """Wall and CPU (user + system) seconds of one run."""
+    before = resource.getrusage(resource.RUSAGE_CHILDREN)
     start = time.perf_counter()
     subprocess.run(command, cwd=folder, shell=isinstance(command, str), input=stdin_bytes,
                    stdout=subprocess.DEVNULL, check=True)
-    return time.perf_counter() - start
+    wall = time.perf_counter() - start
+    after = resource.getrusage(resource.RUSAGE_CHILDREN)
+    cpu = (after.ru_utime - before.ru_utime) + (after.ru_stime - before.ru_stime)
+    return wall, cpu
 
 
 def peak_memory_kib(trevano, folder):
@@ -98,23 +120,40 @@ def peak_memory_kib(trevano, folder):
 
 
 def measure(trevano, folder, rounds):
-    floor = "find . -maxdepth 1 -name '*.REC' -print0 | sort -z | xargs -0 cat > FLOOR.OUT"
-    times = {"trevano": [], "cat": []}
+    # The recipe names in trevano's order, listed once, so that the floor is
+    # cat itself (xargs splits a list too long for one command line).
+    names = sorted(name for name in os.listdir(folder) if name.upper().endswith(".REC"))
+    with open(os.path.join(folder, "NAMES.LST"), "wb") as f:
+        f.write(b"".join(name.encode() + b"\0" for name in names))
+    floor = "xargs -0 -a NAMES.LST cat > FLOOR.OUT"
+    rounds_seen = []
     for _ in range(rounds):
-        times["cat"].append(timed(floor, folder, b""))
-        times["trevano"].append(timed([trevano, "BOOK"], folder, b"Benchmark Book\n"))
+        cat = timed(floor, folder, b"")
+        built = timed([trevano, "BOOK"], folder, b"Benchmark Book\n")
+        rounds_seen.append((built, cat))
     written = sum(os.path.getsize(os.path.join(folder, name)) for name in ("BOOK.DAT", "BOOK.DEF"))
-    return (statistics.median(times["trevano"]), statistics.median(times["cat"]),
-            peak_memory_kib(trevano, folder), written)
+    return rounds_seen, peak_memory_kib(trevano, folder), written
+
+
+def ratio_text(rounds_seen, which):
+    """Median and range of trevano/cat taken round by round; which is 0 for
+    wall time, 1 for CPU time."""
+    ratios = [built[which] / cat[which] for built, cat in rounds_seen if cat[which] > 0]
+    if not ratios:
+        return "n/a"
+    return "%4.2f (%4.2f-%4.2f)" % (statistics.median(ratios), min(ratios), max(ratios))
 
 
 def report(label, read, result):
-    trevano_s, cat_s, peak_kib, written = result
+    rounds_seen, peak_kib, written = result
     megabytes = read / 1e6
+    trevano_s = statistics.median(built[0] for built, _ in rounds_seen)
+    cat_s = statistics.median(cat[0] for _, cat in rounds_seen)
     peak = "%6.2f MiB" % (peak_kib / 1024) if peak_kib else "unknown (no /usr/bin/time)"
-    print("%-18s read %7.1f MB  wrote %7.1f MB  trevano %7.3f s  cat %7.3f s  ratio %4.2f  "
-          "%6.2f ms/MB  peak %s" % (label, megabytes, written / 1e6, trevano_s, cat_s,
-                                    trevano_s / cat_s, 1000 * trevano_s / megabytes, peak),
+    print("%-20s read %7.1f MB  wrote %7.1f MB  trevano %7.3f s  cat %7.3f s  "
+          "wall ratio %s  cpu ratio %s  %6.2f ms/MB  peak %s"
+          % (label, megabytes, written / 1e6, trevano_s, cat_s, ratio_text(rounds_seen, 0),
+             ratio_text(rounds_seen, 1), 1000 * trevano_s / megabytes, peak),
           flush=True)
 
 
@@ -133,7 +172,8 @@ def main():
     parser.add_argument("--rounds", type=int, default=5, help="timed rounds of each command (default 5)")
     parser.add_argument("--seed", type=int, default=1993, help="seed of the generated recipes")
     parser.add_argument("--scaling", action="store_true",
-                        help="run 2,000, 20,000 and 200,000 recipes and one 100 MB recipe")
+                        help="run 2,000, 20,000 and 200,000 recipes, one 100 MB recipe "
+                             "and one 100 MB line")
     parser.add_argument("--trevano", default=os.path.join(ROOT, "build", "trevano"))
     parser.add_argument("--dir", default=None, help="where to make the recipe folders")
     args = parser.parse_args()
@@ -144,8 +184,9 @@ def main():
     counts = [2000, 20000, 200000] if args.scaling else [args.recipes]
     for count in counts:
         run_set(args, "%d recipes" % count, lambda folder, n=count: make_folder(folder, n, args.seed))
+    run_set(args, "one 100 MB recipe", lambda folder: make_big_recipe(folder, 100_000_000))
     if args.scaling:
-        run_set(args, "one 100 MB recipe", lambda folder: make_big_recipe(folder, 100_000_000))
+        run_set(args, "one 100 MB line", lambda folder: make_long_line(folder, 100_000_000))
 
 
 if __name__ == "__main__":

@@ -29,9 +29,3 @@ void build_cookbook(BuildContext& context) {
   write_definition(context.book_name);
   write_stdout("Done.\r\n");
 }
-
-void remove_partial_book(BuildContext& context) {
-  context.staging.remove();
-  remove_file(data_file_name(context.book_name));
-  remove_file(definition_file_name(context.book_name));
-}

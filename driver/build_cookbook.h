@@ -9,6 +9,9 @@
 // What a run knows from its start: the book name exactly as given on the
 // command line, and the staging file named before any file is created.
 struct BuildContext {
+  BuildContext(std::string book, std::string staging_name)
+      : book_name(std::move(book)), staging(std::move(staging_name)) {}
+
   std::string book_name;
   StagingFile staging;
 };
@@ -16,7 +19,3 @@ struct BuildContext {
 // Builds the book in the current folder. Returns only after a complete
 // build; any failure goes through `fail`.
 void build_cookbook(BuildContext& context);
-
-// Removes what a failed run leaves: the staging file (if this run created
-// it), the data file and the definition file of the book.
-void remove_partial_book(BuildContext& context);

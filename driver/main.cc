@@ -1,18 +1,46 @@
 // The entry point: checks the command line, runs the build, and is the one
-// place where a failed run is reported and cleaned up.
-#include "bookfiles/data_file.h"
-#include "bookfiles/definition_file.h"
+// place where a failed run is reported and cleaned up. Every way out of the
+// build, whatever was thrown, goes through that one path.
+#include <exception>
+#include <new>
+#include <optional>
+
+#include "bookfiles/data_format.h"
+#include "bookfiles/definition_format.h"
 #include "driver/build_cookbook.h"
-#include "platform/fatal.h"
 #include "platform/console.h"
+#include "platform/fatal.h"
+#include "platform/files.h"
 #include "platform/interrupts.h"
 
 namespace {
 
 constexpr int kFailureStatus = 255;
 
-void report_failure(const char* message) {
-  write_stderr(std::string("ERROR: ") + message + "\r\n");
+// The message of whatever ended the build: a FatalError's own, or a plain
+// one for anything the build did not expect.
+std::string message_of(std::exception_ptr thrown) {
+  try {
+    std::rethrow_exception(thrown);
+  } catch (const FatalError& error) {
+    return error.what();
+  } catch (const std::bad_alloc&) {
+    return "out of memory";
+  } catch (const std::exception& error) {
+    return std::string("unexpected error: ") + error.what();
+  } catch (...) {
+    return "unexpected error";
+  }
+}
+
+// Reports the failure and removes what a failed run leaves: the staging
+// file if this run created it, and both book files.
+int fail_run(const char* book_name, std::optional<BuildContext>& context) {
+  write_stderr("ERROR: " + message_of(std::current_exception()) + "\r\n");
+  if (context) context->staging.remove();
+  remove_file(data_file_name(book_name));
+  remove_file(definition_file_name(book_name));
+  return kFailureStatus;
 }
 
 }  // namespace
@@ -23,19 +51,17 @@ int main(int argc, char** argv) {
     write_stderr("Usage: TREVANO bookname\r\n");
     return kFailureStatus;
   }
-  write_stdout("Cookbook creation utility v1.00. trevano, for POSIX systems.\r\n");
-
-  BuildContext context{argv[1], StagingFile(StagingFile::choose_name())};
-  install_interrupt_cleanup(context.staging.name(), data_file_name(context.book_name),
-                            definition_file_name(context.book_name));
+  std::optional<BuildContext> context;
   try {
-    build_cookbook(context);
-  } catch (const FatalError& error) {
-    report_failure(error.what());
-    remove_partial_book(context);
-    return kFailureStatus;
+    write_stdout("Cookbook creation utility v1.00. trevano, for POSIX systems.\r\n");
+    context.emplace(argv[1], StagingFile::choose_name());
+    install_interrupt_cleanup(context->staging.name(), data_file_name(context->book_name),
+                              definition_file_name(context->book_name));
+    build_cookbook(*context);
+    keep_book_on_interrupt();
+    context->staging.remove();
+  } catch (...) {
+    return fail_run(argv[1], context);
   }
-  keep_book_on_interrupt();
-  context.staging.remove();
   return 0;
 }

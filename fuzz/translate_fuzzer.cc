@@ -38,7 +38,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   try {
     translate_recipe(recipe.get(), state, page);
     page.close();
-    check_mandatory_sections(state);
   } catch (const FatalError&) {
     // A recipe the tool refuses, with its message: an expected outcome.
   }

@@ -29,6 +29,11 @@ void FileWriter::write(std::string_view bytes) {
   buffered_ += bytes.size();
 }
 
+char* FileWriter::reserve(std::size_t size) {
+  if (buffered_ + size > kBufferSize) flush();
+  return buffer_.get() + buffered_;
+}
+
 void FileWriter::write_le32(std::uint32_t value) {
   std::array<char, 4> bytes = encode_le32(value);
   write({bytes.data(), bytes.size()});

@@ -9,6 +9,8 @@
 
 class FileWriter {
  public:
+  static constexpr std::size_t kBufferSize = 64 * 1024;
+
   // Takes ownership of `fd`, an empty file (just created or truncated).
   explicit FileWriter(int fd);
   // Closes without flushing: a writer still open here is on the failure
@@ -18,6 +20,10 @@ class FileWriter {
   FileWriter& operator=(const FileWriter&) = delete;
 
   void write(std::string_view bytes);
+  // Room for `size` bytes (at most kBufferSize) to be filled in place, then
+  // taken with commit(size): a writer of many small pieces spares a copy.
+  char* reserve(std::size_t size);
+  void commit(std::size_t size) { buffered_ += size; }
   // The one place a multi-byte integer is written, in the byte order of
   // byte_order.h.
   void write_le32(std::uint32_t value);
@@ -37,7 +43,6 @@ class FileWriter {
   // Moves the position past bytes just written.
   void advance(std::size_t written);
 
-  static constexpr std::size_t kBufferSize = 64 * 1024;
   int fd_;
   std::unique_ptr<char[]> buffer_;
   std::size_t buffered_ = 0;

@@ -6,7 +6,10 @@
 
 namespace {
 
-constexpr int kHandledSignals[] = {SIGINT, SIGTERM, SIGHUP};
+// Besides the interrupts proper: SIGPIPE when standard output is a pipe
+// whose reader has gone (`trevano BOOK | head`), SIGXFSZ when a file size
+// limit is reached. Either would otherwise end the run with its files left.
+constexpr int kHandledSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGPIPE, SIGXFSZ};
 
 // Set once before the handler is installed, then only read.
 const char* staging_path = nullptr;

@@ -1,5 +1,5 @@
-// Cleaning up when a run is interrupted. On SIGINT, SIGTERM or SIGHUP the
-// handler removes the staging file (if this run created it) and the book
+// Cleaning up when a run is interrupted. On SIGINT, SIGTERM, SIGHUP,
+// SIGPIPE or SIGXFSZ the handler removes the staging file (if this run created it) and the book
 // files, as a failed run does, then ends the process by the same signal, so
 // that a shell sees an interrupted command. A signal that was ignored when
 // the process started stays ignored, so `nohup` keeps working.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -158,6 +159,51 @@ TEST_F(BuildTest, FailedWritesOfTheDefinitionNeverLeaveAShortBook) {
   // pages through and stop the definition.
   add("A.REC", ".TYPE\nA\n.TITLE\nT\n.SHORTDESC\nd\n");
   expect_every_write_failure_handled(*this, std::string(127, 'n'));
+}
+
+// Memory: a run holds one bounded buffer of a line, whatever its length;
+// only the title, type code and short description are kept whole. Under an
+// address-space limit far below the line's size the build still works, and
+// running out of memory is a failed run like any other.
+constexpr long kMemoryLimit = 48L << 20;
+const std::string kHugeText(64L << 20, 'y');
+
+bool address_space_limit_works() {
+#if defined(__SANITIZE_ADDRESS__)
+  return false;  // the sanitizer's shadow memory needs far more address space
+#else
+  return true;
+#endif
+}
+
+TEST_F(BuildTest, BodyLineLargerThanTheMemoryLimitBuilds) {
+  if (!address_space_limit_works())
+    GTEST_SKIP() << "this build uses AddressSanitizer, which cannot run under an address-space limit";
+  add("A.REC", ".TYPE\r\nDS\r\n.TITLE\r\nBIG\r\n.SHORTDESC\r\nd\r\n2 cups{IG}" + kHugeText +
+                   "\r\n");
+  RunOptions options;
+  options.memory_limit = kMemoryLimit;
+  RunResult result = run(options);
+  EXPECT_EQ(result.status, 0) << result.err;
+  const std::string page_start = ".RH userbook BIG DS \"date\" 1993\nB\bBI\bIG\bG\nBIG - d{END}\n2 cups{TAB}";
+  EXPECT_EQ(std::filesystem::file_size(dir.file("BOOK.DAT")),
+            4 + page_start.size() + 3 * kHugeText.size() + 1);
+}
+
+TEST_F(BuildTest, OutOfMemoryIsAFailedRun) {
+  if (!address_space_limit_works())
+    GTEST_SKIP() << "this build uses AddressSanitizer, which cannot run under an address-space limit";
+  add("A.REC", recipe("ALPHA"));
+  add("B.REC", ".TYPE\r\nDS\r\n.TITLE\r\n" + kHugeText + "\r\n");
+  add("BOOK.DEF", "old");
+  const FolderSnapshot before = without_book_files(snapshot(dir.path()));
+  RunOptions options;
+  options.memory_limit = kMemoryLimit;
+  RunResult result = run(options);
+  EXPECT_EQ(result.status, 255);
+  EXPECT_EQ(result.err, "ERROR: out of memory\r\n");
+  EXPECT_EQ(result.out, kBanner + "Creating .DAT file\r\nAdding A.REC\r\nAdding B.REC\r\n");
+  EXPECT_EQ(snapshot(dir.path()), before);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <map>
 #include <thread>
 
 #include "tests/support/recipes.h"
@@ -23,8 +24,9 @@ struct Case {
   Phase phase;
 
   std::string name() const {
-    std::string signal_name = signal_number == SIGINT ? "Int" : signal_number == SIGTERM ? "Term" : "Hup";
-    return signal_name + (phase == Phase::kMidBuild ? "MidBuild" : "AtPrompt");
+    const std::map<int, std::string> names = {
+        {SIGINT, "Int"}, {SIGTERM, "Term"}, {SIGHUP, "Hup"}, {SIGPIPE, "Pipe"}, {SIGXFSZ, "Xfsz"}};
+    return names.at(signal_number) + (phase == Phase::kMidBuild ? "MidBuild" : "AtPrompt");
   }
   friend void PrintTo(const Case& c, std::ostream* os) { *os << c.name(); }
 };
@@ -77,10 +79,49 @@ INSTANTIATE_TEST_SUITE_P(Signals, Interrupted,
                          testing::Values(Case{SIGINT, Phase::kMidBuild},
                                          Case{SIGTERM, Phase::kMidBuild},
                                          Case{SIGHUP, Phase::kMidBuild},
+                                         Case{SIGPIPE, Phase::kMidBuild},
+                                         Case{SIGXFSZ, Phase::kMidBuild},
                                          Case{SIGINT, Phase::kAtPrompt},
                                          Case{SIGTERM, Phase::kAtPrompt},
-                                         Case{SIGHUP, Phase::kAtPrompt}),
+                                         Case{SIGHUP, Phase::kAtPrompt},
+                                         Case{SIGPIPE, Phase::kAtPrompt},
+                                         Case{SIGXFSZ, Phase::kAtPrompt}),
                          case_name);
+
+// `trevano BOOK | head -n 2`: the reader of standard output goes away
+// mid-build, the next progress line raises SIGPIPE.
+TEST(OutputReaderGone, LeavesTheFolderAsItWasAndEndsBySigpipe) {
+  TempDir dir;
+  add_many_recipes(dir);
+  const FolderSnapshot before = snapshot(dir.path());
+  RunOptions options;
+  options.stdin_pipe = true;
+  ToolProcess tool(dir.path(), {"BOOK"}, options);
+  ASSERT_TRUE(wait_for_entry(dir.file("TMP1.$$$")));
+  tool.close_output();
+  RunResult result = tool.finish();
+
+  EXPECT_EQ(result.signal, SIGPIPE);
+  EXPECT_EQ(snapshot(dir.path()), before);
+}
+
+// A file size limit whose signal is not ignored: the first write past it
+// raises SIGXFSZ, wherever it falls.
+TEST(FileSizeLimitSignal, LeavesTheFolderAsItWasAndEndsBySigxfsz) {
+  TempDir dir;
+  for (const char* name : {"A.REC", "B.REC", "C.REC"}) write_file(dir.file(name), recipe(name));
+  const FolderSnapshot before = snapshot(dir.path());
+  for (long limit : {0L, 100L, 250L}) {
+    SCOPED_TRACE("file size limit " + std::to_string(limit));
+    RunOptions options;
+    options.stdin_bytes = "Name\n";
+    options.file_size_limit = limit;
+    options.file_size_signal = true;
+    RunResult result = run_program(dir.path(), {"BOOK"}, options);
+    EXPECT_EQ(result.signal, SIGXFSZ);
+    EXPECT_EQ(snapshot(dir.path()), before);
+  }
+}
 
 TEST(InterruptIgnored, RunStartedWithSigintIgnoredCompletes) {
   TempDir dir;

@@ -7,6 +7,7 @@
 #include "tests/support/book_bytes.h"
 #include "tests/support/case_name.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/translate_bytes.h"
 
 namespace {
 
@@ -20,9 +21,7 @@ struct Case {
 class BodyMarkup : public testing::TestWithParam<Case> {};
 
 TEST_P(BodyMarkup, TranslatesLine) {
-  std::string out;
-  write_body_line(GetParam().line, out);
-  EXPECT_EQ(out, GetParam().expected + "\n");
+  EXPECT_EQ(translate_bytes(GetParam().line + "\r\n", false), GetParam().expected + "\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -44,18 +43,20 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"LoneBraces", "} { {} \\ \\I \\IT", "} { {} \\ \\I \\IT"},
         Case{"EveryByteUnderlinedOnItsOwn", std::string("\\IT{\t\b\r\0\xe9 }", 11),
              underlined(std::string("\t\b\r\0\xe9 ", 6))},
+        Case{"LongLineWithEveryState",
+             std::string(70000, 'a') + "\\IT{" + std::string(70000, 'b') + "}" +
+                 std::string(70000, 'c') + "{IG}" + std::string(70000, 'd'),
+             std::string(70000, 'a') + underlined(std::string(70000, 'b')) +
+                 std::string(70000, 'c') + "{TAB}" + underlined(std::string(70000, 'd'))},
         Case{"ControlBytesInPlainText", std::string("a\tb\rc\0d\xff", 8),
              std::string("a\tb\rc\0d\xff", 8)}),
     CaseName());
 
 TEST(BodyMarkupErrors, SpanLeftOpen) {
-  for (const char* line : {"\\IT{abc", "text \\IT{", "\\IT{a}\\IT{b"}) {
-    std::string out;
-    EXPECT_THAT([&] { write_body_line(line, out); },
-                testing::ThrowsMessage<FatalError>(
-                    testing::StrEq("'}' missing (must be on same line as '{')")))
+  for (const char* line : {"\\IT{abc", "text \\IT{", "\\IT{a}\\IT{b", "\\IT{a\r"})
+    EXPECT_EQ(translate_bytes(std::string(line) + "\r\n", false),
+              "ERROR: '}' missing (must be on same line as '{')")
         << line;
-  }
 }
 
 }  // namespace

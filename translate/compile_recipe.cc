@@ -4,10 +4,8 @@
 #include "bookfiles/data_file.h"
 #include "bookfiles/staging_file.h"
 #include "platform/fatal.h"
-#include "platform/file_reader.h"
-#include "platform/file_writer.h"
 #include "platform/files.h"
-#include "translate/recipe_lines.h"
+#include "translate/recipe_source.h"
 #include "translate/section_reader.h"
 
 void compile_recipe(const std::string& recipe_name, TranslationState& state,
@@ -16,18 +14,11 @@ void compile_recipe(const std::string& recipe_name, TranslationState& state,
   if (!recipe.valid()) fail("cannot open recipe file");
   translate_recipe(recipe.get(), state, staging.begin_page());
   staging.end_page();
-
-  check_mandatory_sections(state);
   append_page(staging, data);
 }
 
 void translate_recipe(int recipe_fd, TranslationState& state, FileWriter& page) {
-  FileReader in(recipe_fd, "cannot read recipe file");
-  std::string line;
-  std::string text;
-  while (next_recipe_line(in, line)) {
-    handle_line(state, line, text);
-    page.write(text);
-    text.clear();
-  }
+  RecipeSource in(recipe_fd);
+  while (in.next_line()) handle_line(state, in, page);
+  check_mandatory_sections(state, in.line_number());
 }

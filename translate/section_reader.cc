@@ -1,76 +1,101 @@
 // The recipe section reader.
 #include "translate/section_reader.h"
 
+#include <algorithm>
+
 #include "platform/fatal.h"
+#include "platform/file_writer.h"
 #include "translate/body_markup.h"
 #include "translate/page_format.h"
 #include "translate/recipe_format.h"
+#include "translate/recipe_source.h"
+
+namespace {
+
+// The longest type code; one byte more is enough to tell a longer one, so a
+// type line is never read whole.
+constexpr std::size_t kLongestTypeCode = 3;
+
+}  // namespace
 
 void TranslationState::reset_for_recipe() {
   has_shortdesc = has_title = has_type = false;
   section = SECTION_BODY;
 }
 
-void handle_line(TranslationState& state, std::string_view line, std::string& out) {
-  if (line.starts_with(kTypeDirective)) {
+void TranslationState::report(std::string_view message, std::size_t column) {
+  if (!faults) fail(std::string(message));
+  faults->report({message, line, column});
+}
+
+void handle_line(TranslationState& state, RecipeSource& in, FileWriter& out) {
+  state.line = in.line_number();
+  std::string_view start = in.peek(kShortdescDirective.size());
+  if (start.starts_with(kTypeDirective)) {
     state.section = SECTION_TYPE;
-  } else if (line.starts_with(kTitleDirective)) {
+  } else if (start.starts_with(kTitleDirective)) {
     state.section = SECTION_TITLE;
-  } else if (line.starts_with(kShortdescDirective)) {
+  } else if (start.starts_with(kShortdescDirective)) {
     state.section = SECTION_SHORTDESC;
   } else if (state.section == SECTION_TYPE) {
-    take_type_code(state, line);
+    take_type_code(state, in.peek(kLongestTypeCode + 1));
   } else if (state.section == SECTION_TITLE) {
-    take_title(state, line);
+    take_title(state, in.rest_of_line());
   } else if (state.section == SECTION_SHORTDESC) {
-    take_shortdesc(state, line, out);
-  } else if (line.starts_with(kHeadingMark)) {
-    write_bold_line(line.substr(1), out);
+    take_shortdesc(state, in.rest_of_line(), out);
+  } else if (start.starts_with(kHeadingMark)) {
+    in.consume(1);
+    write_bold_line(in, out);
   } else {
-    write_body_line(line, out);
+    write_body_line(state, in, out);
   }
 }
 
 void take_type_code(TranslationState& state, std::string_view line) {
-  if (line.empty() || line.size() > 3) fail(".TYPE code text is the wrong size");
-  state.type_code = line;
+  if (line.empty() || line.size() > kLongestTypeCode) state.report(kTypeCodeWrongSize);
+  state.type_code = line.substr(0, kLongestTypeCode);
   state.has_type = true;
   state.section = SECTION_BODY;
 }
 
 void take_title(TranslationState& state, std::string_view line) {
-  if (line.find(' ') != std::string_view::npos)
-    fail("recipe title cannot contain spaces");
+  std::size_t space = line.find(' ');
+  if (space != std::string_view::npos) state.report(kTitleHasSpace, space + 1);
   state.title = line;
   state.has_title = true;
   state.section = SECTION_BODY;
 }
 
-void take_shortdesc(TranslationState& state, std::string_view line, std::string& out) {
-  if (!state.has_type) fail(".SHORTDESC encountered before .TYPE");
-  if (!state.has_title) fail(".SHORTDESC encountered before .TITLE");
-  out.append(kRhPrefix)
-      .append(state.title)
-      .append(" ")
-      .append(state.type_code)
-      .append(kRhSuffix)
-      .append("\n");
-  write_bold_line(state.title, out);
-  out.append(state.title).append(kTitleSeparator).append(line).append(kEndMarker).append("\n");
-  state.has_shortdesc = true;
+void take_shortdesc(TranslationState& state, std::string_view line, FileWriter& out) {
   state.section = SECTION_BODY;
+  state.has_shortdesc = true;
+  if (!state.has_type) return state.report(kShortdescBeforeType);
+  if (!state.has_title) return state.report(kShortdescBeforeTitle);
+  out.write(kRhPrefix);
+  out.write(state.title);
+  out.write(" ");
+  out.write(state.type_code);
+  out.write(kRhSuffix);
+  out.write("\n");
+  write_overstruck(state.title, Overstrike::kBold, out);
+  out.write("\n");
+  out.write(state.title);
+  out.write(kTitleSeparator);
+  out.write(line);
+  out.write(kEndMarker);
+  out.write("\n");
 }
 
-void check_mandatory_sections(const TranslationState& state) {
-  if (!state.has_shortdesc || !state.has_title || !state.has_type)
-    fail("mandatory section not present or incomplete");
+void check_mandatory_sections(TranslationState& state, std::size_t last_line) {
+  if (state.has_shortdesc && state.has_title && state.has_type) return;
+  state.line = std::max<std::size_t>(last_line, 1);
+  state.report(kMissingSection);
 }
 
-void write_bold_line(std::string_view text, std::string& out) {
-  for (char c : text) {
-    out.push_back(c);
-    out.push_back(kBackspace);
-    out.push_back(c);
+void write_bold_line(RecipeSource& in, FileWriter& out) {
+  for (std::string_view bytes = in.piece(); !bytes.empty(); bytes = in.piece()) {
+    write_overstruck(bytes, Overstrike::kBold, out);
+    in.consume(bytes.size());
   }
-  out.push_back('\n');
+  out.write("\n");
 }

@@ -8,8 +8,14 @@
 // are written as page_format.h describes.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
+
+#include "translate/recipe_faults.h"
+
+class FileWriter;
+class RecipeSource;
 
 enum Section : short {
   SECTION_TYPE = 0,
@@ -26,22 +32,34 @@ struct TranslationState {
   bool has_title = false;
   bool has_type = false;
 
+  // Where faults go: nowhere set means the first one ends the run.
+  FaultSink* faults = nullptr;
+  // The line being handled, for the faults.
+  std::size_t line = 0;
+
   // Before each recipe: every section still to be given, reading the body.
   // The type code and title stay, but nothing uses them until the recipe
   // gives its own.
   void reset_for_recipe();
+
+  // Reports a fault of the current line. Without a sink it never returns.
+  void report(std::string_view message, std::size_t column = 0);
 };
 
-// Handles one recipe line (line end already removed), appending whatever
-// page text it makes to `out`.
-void handle_line(TranslationState& state, std::string_view line, std::string& out);
+// Handles the line `in` stands at the start of, writing whatever page text
+// it makes to `out`.
+void handle_line(TranslationState& state, RecipeSource& in, FileWriter& out);
 
+// The section takers, with the line's text (line end removed). A fault is
+// reported, and if that returns the value is taken all the same, so that
+// one fault does not bring on others.
 void take_type_code(TranslationState& state, std::string_view line);
 void take_title(TranslationState& state, std::string_view line);
-void take_shortdesc(TranslationState& state, std::string_view line, std::string& out);
+void take_shortdesc(TranslationState& state, std::string_view line, FileWriter& out);
 
-// Fails unless the recipe gave its type code, title and short description.
-void check_mandatory_sections(const TranslationState& state);
+// Reports a fault unless the recipe gave its type code, title and short
+// description; `last_line` is the recipe's last line.
+void check_mandatory_sections(TranslationState& state, std::size_t last_line);
 
-// Appends `text` in overstrike bold (c, backspace, c) and a line feed.
-void write_bold_line(std::string_view text, std::string& out);
+// Writes the rest of the line in overstrike bold, then a line feed.
+void write_bold_line(RecipeSource& in, FileWriter& out);

@@ -8,26 +8,18 @@
 #include "tests/support/book_bytes.h"
 #include "tests/support/case_name.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/translate_bytes.h"
 
 namespace {
 
 // Translates the lines of one recipe: its page text, or "ERROR: " and the
 // message it fails with.
 std::string translate(TranslationState& state, const std::vector<std::string>& lines) {
-  state.reset_for_recipe();
-  std::string out;
-  try {
-    for (const std::string& line : lines) handle_line(state, line, out);
-    check_mandatory_sections(state);
-  } catch (const FatalError& error) {
-    return std::string("ERROR: ") + error.what();
-  }
-  return out;
+  return translate_bytes(state, recipe_text(lines));
 }
 
 std::string translate(const std::vector<std::string>& lines) {
-  TranslationState state;
-  return translate(state, lines);
+  return translate_bytes(recipe_text(lines));
 }
 
 std::string header(const std::string& title, const std::string& type,
@@ -132,11 +124,17 @@ TEST(SectionReader, TypeAndTitleDoNotCarryOverToTheNextRecipe) {
 
 TEST(SectionReader, RecipeStartsInTheBody) {
   TranslationState state;
-  std::string out;
-  handle_line(state, ".TYPE", out);
-  state.reset_for_recipe();
-  handle_line(state, "DS", out);
-  EXPECT_EQ(out, "DS\n");
+  translate_bytes(state, ".TYPE\r\n", false);
+  EXPECT_EQ(translate_bytes(state, "DS\r\n", false), "DS\n");
+}
+
+TEST(SectionReader, LongSectionLines) {
+  // A type line is judged by its first bytes; a title or short description
+  // of any length is taken whole.
+  std::string long_text(100000, 'x');
+  EXPECT_EQ(translate({".TYPE", long_text}), "ERROR: .TYPE code text is the wrong size");
+  EXPECT_EQ(translate({".TYPE", "DS", ".TITLE", long_text, ".SHORTDESC", long_text}),
+            header(long_text, "DS", long_text));
 }
 
 }  // namespace

@@ -50,7 +50,7 @@ std::vector<char*> pointers_to(std::vector<std::string>& strings) {
 void drain(int out_fd, int err_fd, std::string& out, std::string& err) {
   pollfd fds[2] = {{out_fd, POLLIN, 0}, {err_fd, POLLIN, 0}};
   std::string* sinks[2] = {&out, &err};
-  int open_count = 2;
+  int open_count = (out_fd >= 0) + (err_fd >= 0);
   char buffer[65536];
   while (open_count > 0) {
     if (poll(fds, 2, -1) < 0) continue;
@@ -98,11 +98,19 @@ ToolProcess::ToolProcess(const std::string& folder, const std::vector<std::strin
     redirect(options.combine_output ? out.write_end : err.write_end, 2, options.close_stderr);
     for (int signal_number : options.ignored_signals) signal(signal_number, SIG_IGN);
     if (options.file_size_limit) {
-      signal(SIGXFSZ, SIG_IGN);
+      if (!options.file_size_signal) signal(SIGXFSZ, SIG_IGN);
       rlimit limit{static_cast<rlim_t>(*options.file_size_limit),
                    static_cast<rlim_t>(*options.file_size_limit)};
       setrlimit(RLIMIT_FSIZE, &limit);
     }
+    if (options.memory_limit) {
+      rlimit limit{static_cast<rlim_t>(*options.memory_limit),
+                   static_cast<rlim_t>(*options.memory_limit)};
+      setrlimit(RLIMIT_AS, &limit);
+    }
+    // A signal that dumps core must not leave a core file in the folder.
+    rlimit no_core{0, 0};
+    setrlimit(RLIMIT_CORE, &no_core);
     execvpe(argv[0], argv.data(), envp.data());
     _exit(127);
   }
@@ -130,6 +138,11 @@ void ToolProcess::send_stdin_and_close(std::string_view bytes) {
   }
   close(stdin_fd_);
   stdin_fd_ = -1;
+}
+
+void ToolProcess::close_output() {
+  close(out_fd_);
+  out_fd_ = -1;
 }
 
 bool ToolProcess::wait_for_output_ending(std::string_view text) {

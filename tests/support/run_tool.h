@@ -21,8 +21,12 @@ struct RunOptions {
   // Standard error goes where standard output goes, as in `2>&1`.
   bool combine_output = false;
   // A file size limit (as `ulimit -f`, in bytes) with SIGXFSZ ignored, so
-  // that writes past it fail with EFBIG.
+  // that writes past it fail with EFBIG; or, with file_size_signal, not
+  // ignored, so that the first write past it raises the signal.
   std::optional<long> file_size_limit;
+  bool file_size_signal = false;
+  // A limit of the address space (as `ulimit -v`, in bytes).
+  std::optional<long> memory_limit;
   // Signals ignored when the tool starts, as under `nohup`.
   std::vector<int> ignored_signals;
   // "NAME=value" entries added to the environment.
@@ -55,6 +59,9 @@ class ToolProcess {
   // Reads standard output until it ends with `text` or reaches its end;
   // returns whether it ends with `text`.
   bool wait_for_output_ending(std::string_view text);
+  // Closes the reading end of standard output, as `| head` does when it
+  // has read enough.
+  void close_output();
   // Reads standard output and error to their ends and waits for the exit.
   RunResult finish();
 

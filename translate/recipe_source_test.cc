@@ -1,4 +1,4 @@
-#include "translate/recipe_lines.h"
+#include "translate/recipe_source.h"
 
 #include <gtest/gtest.h>
 #include <gmock/gmock.h>
@@ -6,21 +6,20 @@
 #include <vector>
 
 #include "platform/fatal.h"
-#include "platform/file_reader.h"
 #include "platform/files.h"
 #include "tests/support/case_name.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
 
-std::vector<std::string> lines_of(const std::string& bytes) {
+// The lines of `bytes`, read through a buffer of `capacity` bytes.
+std::vector<std::string> lines_of(const std::string& bytes, std::size_t capacity) {
   TempDir dir;
   write_file(dir.file("R.REC"), bytes);
   UniqueFd fd(open_for_reading(dir.file("R.REC")));
-  FileReader in(fd.get(), "cannot read recipe file");
+  RecipeSource in(fd.get(), capacity);
   std::vector<std::string> lines;
-  std::string line;
-  while (next_recipe_line(in, line)) lines.push_back(line);
+  while (in.next_line()) lines.push_back(in.rest_of_line());
   return lines;
 }
 
@@ -33,7 +32,11 @@ struct Case {
 
 class RecipeLines : public testing::TestWithParam<Case> {};
 
-TEST_P(RecipeLines, Splits) { EXPECT_EQ(lines_of(GetParam().bytes), GetParam().lines); }
+TEST_P(RecipeLines, Splits) {
+  // A small buffer puts piece boundaries at every place in the lines.
+  for (std::size_t capacity : {RecipeSource::kDefaultCapacity, std::size_t{17}, std::size_t{18}})
+    EXPECT_EQ(lines_of(GetParam().bytes, capacity), GetParam().lines) << capacity;
+}
 
 const std::string kLongLine(200000, 'x');
 
@@ -53,15 +56,27 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"LongLineIsOneLine", kLongLine + "\r\n" + kLongLine, {kLongLine, kLongLine}},
         Case{"EndOfFileMarkEndsTheRecipe", "a\r\n\x1a\r\nb\r\n", {"a"}},
         Case{"TrailingEndOfFileMark", "a\r\n\x1a", {"a"}},
-        Case{"EndOfFileMarkInMidLineIsText", "a\x1a\r\n", {"a\x1a"}}),
+        Case{"EndOfFileMarkInMidLineIsText", "a\x1a\r\n", {"a\x1a"}},
+        Case{"CarriageReturnsAtTheEndOfAFile", "a\r\r", {"a\r"}},
+        Case{"CarriageReturnThenEndOfFileMarkLine", "a\r\n\r\n\x1a", {"a", ""}}),
     CaseName());
+
+TEST(RecipeSource, LinesLeftUnreadArePassedOver) {
+  TempDir dir;
+  write_file(dir.file("R.REC"), "first line\r\n" + kLongLine + "\r\nthird\r\n");
+  UniqueFd fd(open_for_reading(dir.file("R.REC")));
+  RecipeSource in(fd.get(), 17);
+  std::vector<std::string> starts;
+  while (in.next_line()) starts.emplace_back(in.peek(3));
+  EXPECT_EQ(starts, (std::vector<std::string>{"fir", "xxx", "thi"}));
+  EXPECT_EQ(in.line_number(), 3u);
+}
 
 TEST(RecipeLinesErrors, ReadErrorIsReported) {
   // Reading a directory fails with EISDIR: a read error, not an end of file.
   UniqueFd fd(open_for_reading("."));
-  FileReader in(fd.get(), "cannot read recipe file");
-  std::string line;
-  EXPECT_THAT([&] { next_recipe_line(in, line); },
+  RecipeSource in(fd.get());
+  EXPECT_THAT([&] { in.next_line(); },
               testing::ThrowsMessage<FatalError>(testing::StrEq("cannot read recipe file")));
 }
 

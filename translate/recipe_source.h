@@ -1,0 +1,70 @@
+// A recipe file as a stream of lines, read in pieces through one bounded
+// buffer: a line of any length is translated as it arrives and is never
+// held whole, so memory does not grow with a line's length.
+//
+// A line ends at its line feed; the line feed and one carriage return right
+// before it are not part of it. A last line without a line feed ends at the
+// end of the file, less one final carriage return. A line that begins with
+// the DOS end-of-file mark (Ctrl-Z) ends the recipe there and then. Every
+// other byte, NUL included, is part of its line.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+
+class RecipeSource {
+ public:
+  static constexpr std::size_t kDefaultCapacity = 64 * 1024;
+  // The longest look ahead (peek) that is always possible.
+  static constexpr std::size_t kLongestPeek = 16;
+
+  // Reads the open file `fd` from its current offset; does not own it. A
+  // read error ends the run with "cannot read recipe file".
+  explicit RecipeSource(int fd, std::size_t capacity = kDefaultCapacity);
+
+  // Moves to the start of the next line, passing over whatever is left of
+  // the current one. Returns false at the end of the recipe.
+  bool next_line();
+
+  // Of the current line: its number, 1 for the first; and the column of its
+  // next byte, 1 for the first byte of the line. Before the first line and
+  // at the end, the number of lines read so far.
+  std::size_t line_number() const { return line_number_; }
+  std::size_t column() const { return column_; }
+
+  // The next bytes of the line that are at hand: at least one, unless the
+  // line has no byte left. Not consumed.
+  std::string_view piece();
+  // The next `want` bytes of the line (at most kLongestPeek), or all that
+  // is left of it if fewer. Not consumed.
+  std::string_view peek(std::size_t want);
+  // Moves past `count` bytes of the line, which a piece or peek has shown.
+  void consume(std::size_t count);
+
+  // The rest of the line, whole; for the few lines that are kept.
+  std::string rest_of_line();
+
+ private:
+  // Where the current line's bytes end within the buffer, and whether that
+  // is the end of the line (otherwise more bytes may follow after a fill).
+  std::size_t content_end(bool& line_ends);
+  // Moves the unread bytes to the front and reads more after them; false if
+  // the file has no more.
+  bool fill();
+
+  int fd_;
+  std::size_t capacity_;
+  std::unique_ptr<char[]> buffer_;
+  std::size_t begin_ = 0;  // the next unread byte
+  std::size_t end_ = 0;    // after the last byte read into the buffer
+  // The first line feed at or after begin_, or end_ if the buffer holds none.
+  std::size_t newline_ = 0;
+  bool newline_known_ = false;
+  bool end_of_file_ = false;
+  bool in_line_ = false;
+  bool finished_ = false;
+  std::size_t line_number_ = 0;
+  std::size_t column_ = 1;
+};
