@@ -28,8 +28,7 @@ std::string book_of(const std::vector<std::string>& pages) {
     FileWriter data(create_data_file("BOOK"));
     for (const std::string& page : pages) {
       staging.begin_page().write(page);
-      staging.end_page();
-      append_page(staging, data);
+      append_page(staging, staging.end_page(), data);
     }
     data.close();
   }
@@ -49,7 +48,9 @@ TEST_P(PageSizes, RecordIsPrefixAndPage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AroundThePieceSize, PageSizes,
-                         testing::Values(1, 511, 512, 513, 1024, 200000));
+                         testing::Values(1, 511, 512, 513, 1024, FileWriter::kBufferSize - 1,
+                                         FileWriter::kBufferSize, FileWriter::kBufferSize + 1,
+                                         200000));
 
 TEST(DataFile, RecordsFollowEachOther) {
   // A short page after a long one: the staging file holds only the new page.
@@ -65,9 +66,9 @@ TEST(DataFile, PageTooLargeForItsPrefixFails) {
   FileWriter data(create_data_file("BOOK"));
   staging.begin_page();
   staging.end_page();
-  // A sparse file as large as a page that no 32-bit signed length can hold.
-  ASSERT_EQ(ftruncate(staging.fd(), off_t{1} << 31), 0);
-  EXPECT_THAT([&] { append_page(staging, data); },
+  // A page that no 32-bit signed length can hold (the staging file is never
+  // read for it).
+  EXPECT_THAT([&] { append_page(staging, {std::uint64_t{1} << 31, std::nullopt}, data); },
               testing::ThrowsMessage<FatalError>(testing::StrEq("recipe page too large")));
   data.close();
   EXPECT_EQ(read_file("BOOK.DAT"), "");

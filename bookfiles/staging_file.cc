@@ -25,7 +25,14 @@ FileWriter& StagingFile::begin_page() {
   return *writer_;
 }
 
-void StagingFile::end_page() { writer_->truncate_here(); }
+StagingFile::Page StagingFile::end_page() {
+  const bool whole_page_buffered = writer_->all_buffered();
+  std::string_view flushed = writer_->flush_retaining();
+  writer_->truncate_here();
+  Page page{writer_->written(), std::nullopt};
+  if (whole_page_buffered) page.bytes = flushed;
+  return page;
+}
 
 void StagingFile::remove() {
   if (!writer_) return;

@@ -22,7 +22,6 @@ void FileWriter::write(std::string_view bytes) {
   if (buffered_ + bytes.size() > kBufferSize) flush();
   if (bytes.size() >= kBufferSize) {
     write_all(bytes.data(), bytes.size());
-    advance(bytes.size());
     return;
   }
   std::memcpy(buffer_.get() + buffered_, bytes.data(), bytes.size());
@@ -39,10 +38,13 @@ void FileWriter::write_le32(std::uint32_t value) {
   write({bytes.data(), bytes.size()});
 }
 
-void FileWriter::flush() {
+void FileWriter::flush() { flush_retaining(); }
+
+std::string_view FileWriter::flush_retaining() {
+  std::string_view flushed(buffer_.get(), buffered_);
   write_all(buffer_.get(), buffered_);
-  advance(buffered_);
   buffered_ = 0;
+  return flushed;
 }
 
 void FileWriter::close() {
@@ -54,7 +56,6 @@ void FileWriter::close() {
 
 void FileWriter::rewind() {
   flush();
-  if (lseek(fd_, 0, SEEK_SET) != 0) fail(kWriteFailed);
   position_ = 0;
 }
 
@@ -67,19 +68,16 @@ void FileWriter::truncate_here() {
   file_size_ = position_;
 }
 
-void FileWriter::advance(std::size_t written) {
-  position_ += written;
-  if (position_ > file_size_) file_size_ = position_;
-}
-
-// write(2) may take fewer bytes than asked (a signal, or a file size limit
+// pwrite(2) may take fewer bytes than asked (a signal, or a file size limit
 // reached part way); the rest is tried again until it is taken or refused.
 void FileWriter::write_all(const char* data, std::size_t size) {
   while (size > 0) {
-    ssize_t written = ::write(fd_, data, size);
+    ssize_t written = ::pwrite(fd_, data, size, static_cast<off_t>(position_));
     if (written < 0 && errno == EINTR) continue;
     if (written <= 0) fail(kWriteFailed);
     data += written;
     size -= static_cast<std::size_t>(written);
+    position_ += static_cast<std::uint64_t>(written);
+    if (position_ > file_size_) file_size_ = position_;
   }
 }

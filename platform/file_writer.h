@@ -1,6 +1,9 @@
 // A buffered writer over a file descriptor in which every write, flush and
 // close is checked: a failure ends the run with "file write failed", so a
 // short or damaged file can never pass for a complete one.
+//
+// The writer keeps its own position and writes with pwrite, so starting the
+// file over costs no seek.
 #pragma once
 
 #include <cstdint>
@@ -28,6 +31,10 @@ class FileWriter {
   // byte_order.h.
   void write_le32(std::uint32_t value);
   void flush();
+  // Flushes, and returns the bytes that this flush wrote out: they stay
+  // readable until the next write, so a caller can use them again without
+  // reading the file back.
+  std::string_view flush_retaining();
   // Flushes and closes; both are checked.
   void close();
 
@@ -36,12 +43,15 @@ class FileWriter {
   // Flushes, then cuts the file to the bytes written since the last rewind.
   void truncate_here();
 
+  // Bytes written since the last rewind, buffered or not.
+  std::uint64_t written() const { return position_ + buffered_; }
+  // Whether every byte written since the last rewind is still in the buffer.
+  bool all_buffered() const { return position_ == 0; }
+
   int fd() const { return fd_; }
 
  private:
   void write_all(const char* data, std::size_t size);
-  // Moves the position past bytes just written.
-  void advance(std::size_t written);
 
   int fd_;
   std::unique_ptr<char[]> buffer_;

@@ -13,8 +13,7 @@ void compile_recipe(const std::string& recipe_name, TranslationState& state,
   UniqueFd recipe(open_for_reading(recipe_name));
   if (!recipe.valid()) fail("cannot open recipe file");
   translate_recipe(recipe.get(), state, staging.begin_page());
-  staging.end_page();
-  append_page(staging, data);
+  append_page(staging, staging.end_page(), data);
 }
 
 void translate_recipe(int recipe_fd, TranslationState& state, FileWriter& page) {

@@ -1,5 +1,6 @@
 // A preloaded library that makes one write point of a run fail, for the
-// fault-injection tests. It counts the calls of write, ftruncate and close
+// fault-injection tests. It counts the calls of write, pwrite, ftruncate and
+// close
 // on regular files opened for writing (the files a run produces; reads and
 // the console are left alone) and makes call number TREVANO_FAULT_AT fail
 // with the errno TREVANO_FAULT_ERRNO. When it does, it creates the file
@@ -46,6 +47,17 @@ bool fault_here(int fd) {
 extern "C" ssize_t write(int fd, const void* data, size_t size) {
   if (fault_here(fd)) return -1;
   return real<ssize_t (*)(int, const void*, size_t)>("write")(fd, data, size);
+}
+
+// Positioned writes, under both of the names the C library gives them.
+extern "C" ssize_t pwrite(int fd, const void* data, size_t size, off_t offset) {
+  if (fault_here(fd)) return -1;
+  return real<ssize_t (*)(int, const void*, size_t, off_t)>("pwrite")(fd, data, size, offset);
+}
+
+extern "C" ssize_t pwrite64(int fd, const void* data, size_t size, off_t offset) {
+  if (fault_here(fd)) return -1;
+  return real<ssize_t (*)(int, const void*, size_t, off_t)>("pwrite64")(fd, data, size, offset);
 }
 
 extern "C" int ftruncate(int fd, off_t length) {
