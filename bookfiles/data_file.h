@@ -2,17 +2,35 @@
 // layout is in data_format.h.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "bookfiles/data_format.h"
-
-#include "bookfiles/staging_file.h"
 
 class FileWriter;
 
 // Creates (or truncates) the data file and returns its descriptor.
 int create_data_file(const std::string& book_name);
 
-// Appends the page held by the staging file, as end_page described it, to
-// the data file as one record.
-void append_page(StagingFile& staging, const StagingFile::Page& page, FileWriter& data);
+// The record of the page being staged. Its bytes go into the data file as
+// the staging file takes them, behind a length prefix that append_page
+// fills in once the page is complete; a page is never read back.
+class PageRecord {
+ public:
+  explicit PageRecord(FileWriter& data) : data_(data) {}
+
+  // The next bytes of the page, in order.
+  void add(std::string_view bytes);
+  std::uint64_t size() const { return size_; }
+
+ private:
+  friend void append_page(PageRecord& record);
+  FileWriter& data_;
+  std::optional<std::uint64_t> prefix_at_;  // where the length prefix stands
+  std::uint64_t size_ = 0;
+};
+
+// Completes the record once its page is: fills in the length prefix.
+void append_page(PageRecord& record);

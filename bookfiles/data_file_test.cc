@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <gmock/gmock.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,15 +21,21 @@ std::string page_of(std::size_t size) {
   return page;
 }
 
-// Stages each page in turn and appends it; returns the data file's bytes.
-std::string book_of(const std::vector<std::string>& pages) {
+// Stages each page in turn, written in pieces of `piece` bytes as the
+// translator writes it, and appends it; returns the data file's bytes.
+std::string book_of(const std::vector<std::string>& pages, std::size_t piece = 1000) {
   TempWorkDir work;
   StagingFile staging("TMP1.$$$");
   {
     FileWriter data(create_data_file("BOOK"));
     for (const std::string& page : pages) {
-      staging.begin_page().write(page);
-      append_page(staging, staging.end_page(), data);
+      PageRecord record(data);
+      FileWriter& out = staging.begin_page([&](std::string_view bytes) { record.add(bytes); });
+      for (std::size_t at = 0; at < page.size(); at += piece)
+        out.write(std::string_view(page).substr(at, piece));
+      staging.end_page();
+      EXPECT_EQ(read_file("TMP1.$$$"), page);
+      append_page(record);
     }
     data.close();
   }
@@ -60,19 +67,28 @@ TEST(DataFile, RecordsFollowEachOther) {
   EXPECT_EQ(book.substr(4 + 1024, 4), le32(6));
 }
 
+TEST(DataFile, ManyRecordsAcrossTheDataBuffer) {
+  // Records of every size around the buffer, so that prefixes fall at its
+  // end, are written out before their page is complete, and are filled in
+  // in the file.
+  std::vector<std::string> pages;
+  std::string expected;
+  for (std::size_t size : {100, 65000, 600, 65532, 1, 130000, 70000, 3, 65536, 40000}) {
+    pages.push_back(page_of(size));
+    expected += le32(static_cast<std::uint32_t>(size)) + pages.back();
+  }
+  EXPECT_EQ(book_of(pages), expected);
+  EXPECT_EQ(book_of(pages, 100000), expected);
+}
+
 TEST(DataFile, PageTooLargeForItsPrefixFails) {
-  TempWorkDir work;
-  StagingFile staging("TMP1.$$$");
-  FileWriter data(create_data_file("BOOK"));
-  staging.begin_page();
-  staging.end_page();
-  // A page that no 32-bit signed length can hold (the staging file is never
-  // read for it).
-  EXPECT_THAT([&] { append_page(staging, {std::uint64_t{1} << 31, std::nullopt}, data); },
+  // The bytes go nowhere; only their count matters.
+  FileWriter data(::open("/dev/null", O_WRONLY));
+  PageRecord record(data);
+  const std::string piece(1 << 20, 'p');
+  for (int i = 0; i < 2048; ++i) record.add(piece);  // 2 GiB: one byte past the longest page
+  EXPECT_THAT([&] { append_page(record); },
               testing::ThrowsMessage<FatalError>(testing::StrEq("recipe page too large")));
-  data.close();
-  EXPECT_EQ(read_file("BOOK.DAT"), "");
-  staging.remove();
 }
 
 TEST(DataFile, UncreatableDataFileFails) {

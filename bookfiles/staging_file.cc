@@ -12,7 +12,7 @@ std::string StagingFile::choose_name() {
   }
 }
 
-FileWriter& StagingFile::begin_page() {
+FileWriter& StagingFile::begin_page(FileWriter::WrittenListener copy_to) {
   if (!writer_) {
     InterruptsHeld held;
     int fd = create_exclusive(name_);
@@ -22,16 +22,13 @@ FileWriter& StagingFile::begin_page() {
   } else {
     writer_->rewind();
   }
+  writer_->on_written(std::move(copy_to));
   return *writer_;
 }
 
-StagingFile::Page StagingFile::end_page() {
-  const bool whole_page_buffered = writer_->all_buffered();
-  std::string_view flushed = writer_->flush_retaining();
+void StagingFile::end_page() {
   writer_->truncate_here();
-  Page page{writer_->written(), std::nullopt};
-  if (whole_page_buffered) page.bytes = flushed;
-  return page;
+  writer_->on_written(nullptr);
 }
 
 void StagingFile::remove() {

@@ -10,15 +10,12 @@
 // translation.) It is removed at the end of the run, and only if this run
 // created it: an entry that was there before is never written or removed.
 //
-// A page that fits the writer's buffer (most do) is written to the file in
-// one piece and its record is then made from the same bytes in memory; only
-// a larger page is read back from the file.
+// Every run of page bytes written to the file is handed on at once (to the
+// data file's record), so a page is never read back.
 #pragma once
 
-#include <cstdint>
 #include <optional>
 #include <string>
-#include <string_view>
 
 #include "platform/file_writer.h"
 
@@ -32,20 +29,13 @@ class StagingFile {
 
   const std::string& name() const { return name_; }
 
-  // Starts a new page and returns the writer for its text. The first call
-  // creates the file, and fails if any entry of its name exists by then.
-  FileWriter& begin_page();
-  // Makes the file hold exactly the page written since begin_page, and
-  // says what it holds.
-  struct Page {
-    std::uint64_t size;
-    // The page's bytes if they are still at hand (valid until the next
-    // begin_page), or empty if the page must be read back from the file.
-    std::optional<std::string_view> bytes;
-  };
-  Page end_page();
-  // The open file, for reading the page back.
-  int fd() const { return writer_->fd(); }
+  // Starts a new page and returns the writer for its text; `copy_to` gets
+  // every run of the page's bytes as it is written to the file. The first
+  // call creates the file, and fails if any entry of its name exists by
+  // then.
+  FileWriter& begin_page(FileWriter::WrittenListener copy_to);
+  // Makes the file hold exactly the page written since begin_page.
+  void end_page();
 
   // Closes and removes the file if this run created it.
   void remove();

@@ -38,13 +38,24 @@ void FileWriter::write_le32(std::uint32_t value) {
   write({bytes.data(), bytes.size()});
 }
 
-void FileWriter::flush() { flush_retaining(); }
+void FileWriter::write_le32_at(std::uint64_t offset, std::uint32_t value) {
+  std::array<char, 4> bytes = encode_le32(value);
+  if (offset >= position_ && offset + bytes.size() <= written()) {
+    std::memcpy(buffer_.get() + (offset - position_), bytes.data(), bytes.size());
+    return;
+  }
+  for (std::size_t done = 0; done < bytes.size();) {
+    ssize_t n = ::pwrite(fd_, bytes.data() + done, bytes.size() - done,
+                         static_cast<off_t>(offset + done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) fail(kWriteFailed);
+    done += static_cast<std::size_t>(n);
+  }
+}
 
-std::string_view FileWriter::flush_retaining() {
-  std::string_view flushed(buffer_.get(), buffered_);
+void FileWriter::flush() {
   write_all(buffer_.get(), buffered_);
   buffered_ = 0;
-  return flushed;
 }
 
 void FileWriter::close() {
@@ -71,6 +82,7 @@ void FileWriter::truncate_here() {
 // pwrite(2) may take fewer bytes than asked (a signal, or a file size limit
 // reached part way); the rest is tried again until it is taken or refused.
 void FileWriter::write_all(const char* data, std::size_t size) {
+  const std::string_view run(data, size);
   while (size > 0) {
     ssize_t written = ::pwrite(fd_, data, size, static_cast<off_t>(position_));
     if (written < 0 && errno == EINTR) continue;
@@ -80,4 +92,5 @@ void FileWriter::write_all(const char* data, std::size_t size) {
     position_ += static_cast<std::uint64_t>(written);
     if (position_ > file_size_) file_size_ = position_;
   }
+  if (!run.empty() && on_written_) on_written_(run);
 }

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string_view>
 
@@ -30,11 +31,16 @@ class FileWriter {
   // The one place a multi-byte integer is written, in the byte order of
   // byte_order.h.
   void write_le32(std::uint32_t value);
+  // Puts `value` at `offset`, a place already written (in the buffer or in
+  // the file), in the byte order of byte_order.h.
+  void write_le32_at(std::uint64_t offset, std::uint32_t value);
   void flush();
-  // Flushes, and returns the bytes that this flush wrote out: they stay
-  // readable until the next write, so a caller can use them again without
-  // reading the file back.
-  std::string_view flush_retaining();
+
+  // Called with every run of bytes once it is written to the file, in
+  // order, so that another writer can take the same bytes without reading
+  // them back. Empty to stop.
+  using WrittenListener = std::function<void(std::string_view bytes)>;
+  void on_written(WrittenListener listener) { on_written_ = std::move(listener); }
   // Flushes and closes; both are checked.
   void close();
 
@@ -43,10 +49,9 @@ class FileWriter {
   // Flushes, then cuts the file to the bytes written since the last rewind.
   void truncate_here();
 
-  // Bytes written since the last rewind, buffered or not.
+  // Bytes written since the last rewind (or since the start), buffered or
+  // not; the offset of the next byte.
   std::uint64_t written() const { return position_ + buffered_; }
-  // Whether every byte written since the last rewind is still in the buffer.
-  bool all_buffered() const { return position_ == 0; }
 
   int fd() const { return fd_; }
 
@@ -60,4 +65,5 @@ class FileWriter {
   // The file's length: it is empty when the writer gets it, and only this
   // writer writes it.
   std::uint64_t file_size_ = 0;
+  WrittenListener on_written_;
 };

@@ -3,6 +3,8 @@
 #include "translate/body_markup.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 #include "platform/file_writer.h"
 #include "translate/page_format.h"
@@ -17,11 +19,27 @@ void write_underlined(std::string_view text, FileWriter& out) {
   write_overstruck(text, Overstrike::kUnderline, out);
 }
 
+// Whether any byte of the eight in `word` is zero. (A byte that is zero
+// borrows from the one above it, which may then look zero as well; whether
+// there is one at all is exact.)
+bool has_zero_byte(std::uint64_t word) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101, kHighs = 0x8080808080808080;
+  return ((word - kOnes) & ~word & kHighs) != 0;
+}
+
 // How many bytes of `text` come before the first that may begin a token
-// (the first byte of either). A plain loop: the standard find_first_of
-// searches its set once per byte of the text.
+// (the first byte of either). Plain text is most of a recipe, so it is
+// passed over eight bytes at a time; the standard find_first_of would
+// search its set once per byte.
 std::size_t plain_run(std::string_view text) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101;
+  constexpr std::uint64_t kBraces = kOnes * '{', kBackslashes = kOnes * '\\';
   std::size_t n = 0;
+  for (; n + 8 <= text.size(); n += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, text.data() + n, 8);
+    if (has_zero_byte(word ^ kBraces) || has_zero_byte(word ^ kBackslashes)) break;
+  }
   while (n < text.size() && text[n] != '{' && text[n] != '\\') ++n;
   return n;
 }

@@ -12,8 +12,11 @@ void compile_recipe(const std::string& recipe_name, TranslationState& state,
                     StagingFile& staging, FileWriter& data) {
   UniqueFd recipe(open_for_reading(recipe_name));
   if (!recipe.valid()) fail("cannot open recipe file");
-  translate_recipe(recipe.get(), state, staging.begin_page());
-  append_page(staging, staging.end_page(), data);
+  PageRecord record(data);
+  FileWriter& page = staging.begin_page([&record](std::string_view bytes) { record.add(bytes); });
+  translate_recipe(recipe.get(), state, page);
+  staging.end_page();
+  append_page(record);
 }
 
 void translate_recipe(int recipe_fd, TranslationState& state, FileWriter& page) {
