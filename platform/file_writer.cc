@@ -18,8 +18,8 @@ FileWriter::~FileWriter() {
   if (fd_ >= 0) ::close(fd_);
 }
 
-void FileWriter::write(std::string_view bytes) {
-  if (buffered_ + bytes.size() > kBufferSize) flush();
+void FileWriter::write_through(std::string_view bytes) {
+  flush();
   if (bytes.size() >= kBufferSize) {
     write_all(bytes.data(), bytes.size());
     return;

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string_view>
@@ -23,7 +24,18 @@ class FileWriter {
   FileWriter(const FileWriter&) = delete;
   FileWriter& operator=(const FileWriter&) = delete;
 
-  void write(std::string_view bytes);
+  void write(std::string_view bytes) {
+    if (bytes.size() <= kBufferSize - buffered_) {
+      std::memcpy(buffer_.get() + buffered_, bytes.data(), bytes.size());
+      buffered_ += bytes.size();
+      return;
+    }
+    write_through(bytes);
+  }
+  void put(char byte) {
+    if (buffered_ == kBufferSize) flush();
+    buffer_[buffered_++] = byte;
+  }
   // Room for `size` bytes (at most kBufferSize) to be filled in place, then
   // taken with commit(size): a writer of many small pieces spares a copy.
   char* reserve(std::size_t size);
@@ -56,6 +68,8 @@ class FileWriter {
   int fd() const { return fd_; }
 
  private:
+  // write() of more than the buffer has room for.
+  void write_through(std::string_view bytes);
   void write_all(const char* data, std::size_t size);
 
   int fd_;

@@ -65,11 +65,11 @@ void write_body_line(TranslationState& state, RecipeSource& in, FileWriter& out)
       in.consume(kSpanToken.size());
       write_italic_span(state, in, out, column);
     } else {
-      out.write(bytes.substr(0, 1));
+      out.put(bytes[0]);
       in.consume(1);
     }
   }
-  out.write("\n");
+  out.put('\n');
 }
 
 void write_tab_tail(RecipeSource& in, FileWriter& out) {

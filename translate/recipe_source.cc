@@ -15,64 +15,41 @@ bool RecipeSource::fill() {
   if (begin_ > 0) {
     std::memmove(buffer_.get(), buffer_.get() + begin_, end_ - begin_);
     end_ -= begin_;
-    if (newline_known_) newline_ -= begin_;
     begin_ = 0;
   }
-  if (end_of_file_ || end_ == capacity_) return false;
-  for (;;) {
+  bool got_more = false;
+  while (!end_of_file_ && end_ < capacity_) {
     ssize_t n = ::read(fd_, buffer_.get() + end_, capacity_ - end_);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) fail("cannot read recipe file");
-    if (n == 0) {
-      end_of_file_ = true;
-      return false;
-    }
-    // A line feed already found stays the first; one not found yet may be
-    // among the new bytes.
-    if (newline_known_ && newline_ == end_) newline_known_ = false;
+    if (n == 0) end_of_file_ = true;
     end_ += static_cast<std::size_t>(n);
-    return true;
+    got_more = n > 0;
+    break;
   }
+  if (in_line_) find_line_end();
+  return got_more;
 }
 
-std::size_t RecipeSource::content_end(bool& line_ends) {
-  if (!newline_known_) {
-    const void* found = std::memchr(buffer_.get() + begin_, '\n', end_ - begin_);
-    newline_ = found ? static_cast<std::size_t>(static_cast<const char*>(found) - buffer_.get())
-                     : end_;
-    newline_known_ = true;
-  }
-  line_ends = newline_ < end_ || end_of_file_;
-  std::size_t end = newline_;
+void RecipeSource::find_line_end() {
+  const void* found = std::memchr(buffer_.get() + begin_, '\n', end_ - begin_);
+  newline_ =
+      found ? static_cast<std::size_t>(static_cast<const char*>(found) - buffer_.get()) : end_;
+  line_ends_ = newline_ < end_ || end_of_file_;
+  content_end_ = newline_;
   // A carriage return at the end of what is at hand may be the line's end:
   // it is held back until the byte after it is known.
-  if (end > begin_ && buffer_[end - 1] == '\r') --end;
-  return end;
+  if (content_end_ > begin_ && buffer_[content_end_ - 1] == '\r') --content_end_;
 }
 
-std::string_view RecipeSource::piece() {
-  for (;;) {
-    bool line_ends;
-    std::size_t end = content_end(line_ends);
-    if (end > begin_) return {buffer_.get() + begin_, end - begin_};
-    if (line_ends) return {};
-    fill();
-  }
+std::string_view RecipeSource::piece_after_fill() {
+  while (content_end_ <= begin_ && !line_ends_) fill();
+  return {buffer_.get() + begin_, content_end_ - begin_};
 }
 
-std::string_view RecipeSource::peek(std::size_t want) {
-  for (;;) {
-    bool line_ends;
-    std::size_t end = content_end(line_ends);
-    if (end - begin_ >= want || line_ends)
-      return {buffer_.get() + begin_, std::min(want, end - begin_)};
-    fill();
-  }
-}
-
-void RecipeSource::consume(std::size_t count) {
-  begin_ += count;
-  column_ += count;
+std::string_view RecipeSource::peek_after_fill(std::size_t want) {
+  while (content_end_ - begin_ < want && !line_ends_) fill();
+  return {buffer_.get() + begin_, std::min(want, content_end_ - begin_)};
 }
 
 std::string RecipeSource::rest_of_line() {
@@ -88,26 +65,25 @@ bool RecipeSource::next_line() {
   if (finished_) return false;
   if (in_line_) {
     // Pass over the rest of the line and its line feed.
-    for (;;) {
-      bool line_ends;
-      content_end(line_ends);
-      if (newline_ < end_) {
-        begin_ = newline_ + 1;
-        newline_known_ = false;
-        break;
-      }
+    in_line_ = false;
+    while (newline_ == end_ && !end_of_file_) {
       begin_ = end_;
-      newline_known_ = false;
-      if (!fill() && end_ == 0) break;
+      fill();
+      const void* found = std::memchr(buffer_.get(), '\n', end_);
+      newline_ = found ? static_cast<std::size_t>(static_cast<const char*>(found) - buffer_.get())
+                       : end_;
     }
+    begin_ = newline_ < end_ ? newline_ + 1 : end_;
   }
   if (begin_ == end_) fill();
   if (begin_ == end_ || buffer_[begin_] == kDosEndOfFile) {
     finished_ = true;
-    in_line_ = false;
+    line_ends_ = true;
+    content_end_ = begin_;
     return false;
   }
   in_line_ = true;
+  find_line_end();
   ++line_number_;
   column_ = 1;
   return true;

@@ -9,6 +9,7 @@
 // other byte, NUL included, is part of its line.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -36,20 +37,33 @@ class RecipeSource {
 
   // The next bytes of the line that are at hand: at least one, unless the
   // line has no byte left. Not consumed.
-  std::string_view piece();
+  std::string_view piece() {
+    if (content_end_ > begin_) return {buffer_.get() + begin_, content_end_ - begin_};
+    return line_ends_ ? std::string_view() : piece_after_fill();
+  }
   // The next `want` bytes of the line (at most kLongestPeek), or all that
   // is left of it if fewer. Not consumed.
-  std::string_view peek(std::size_t want);
+  std::string_view peek(std::size_t want) {
+    if (content_end_ - begin_ >= want || line_ends_)
+      return {buffer_.get() + begin_, std::min(want, content_end_ - begin_)};
+    return peek_after_fill(want);
+  }
   // Moves past `count` bytes of the line, which a piece or peek has shown.
-  void consume(std::size_t count);
+  void consume(std::size_t count) {
+    begin_ += count;
+    column_ += count;
+  }
 
   // The rest of the line, whole; for the few lines that are kept.
   std::string rest_of_line();
 
  private:
-  // Where the current line's bytes end within the buffer, and whether that
-  // is the end of the line (otherwise more bytes may follow after a fill).
-  std::size_t content_end(bool& line_ends);
+  std::string_view piece_after_fill();
+  std::string_view peek_after_fill(std::size_t want);
+  // Finds where the current line's bytes end within the buffer, and
+  // whether that is the end of the line (otherwise more bytes may follow
+  // after a fill).
+  void find_line_end();
   // Moves the unread bytes to the front and reads more after them; false if
   // the file has no more.
   bool fill();
@@ -61,7 +75,10 @@ class RecipeSource {
   std::size_t end_ = 0;    // after the last byte read into the buffer
   // The first line feed at or after begin_, or end_ if the buffer holds none.
   std::size_t newline_ = 0;
-  bool newline_known_ = false;
+  // After the last byte of the line at hand (a final carriage return is held
+  // back until the byte after it is known), and whether the line ends there.
+  std::size_t content_end_ = 0;
+  bool line_ends_ = true;
   bool end_of_file_ = false;
   bool in_line_ = false;
   bool finished_ = false;

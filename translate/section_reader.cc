@@ -2,6 +2,7 @@
 #include "translate/section_reader.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "platform/fatal.h"
 #include "platform/file_writer.h"
@@ -15,6 +16,16 @@ namespace {
 // The longest type code; one byte more is enough to tell a longer one, so a
 // type line is never read whole.
 constexpr std::size_t kLongestTypeCode = 3;
+
+// The section a line's beginning names, if it is a directive.
+std::optional<Section> directive_at(std::string_view start) {
+  // Every directive begins with the dot, and most lines do not.
+  if (!start.starts_with(kHeadingMark)) return std::nullopt;
+  if (start.starts_with(kTypeDirective)) return SECTION_TYPE;
+  if (start.starts_with(kTitleDirective)) return SECTION_TITLE;
+  if (start.starts_with(kShortdescDirective)) return SECTION_SHORTDESC;
+  return std::nullopt;
+}
 
 }  // namespace
 
@@ -31,12 +42,8 @@ void TranslationState::report(std::string_view message, std::size_t column) {
 void handle_line(TranslationState& state, RecipeSource& in, FileWriter& out) {
   state.line = in.line_number();
   std::string_view start = in.peek(kShortdescDirective.size());
-  if (start.starts_with(kTypeDirective)) {
-    state.section = SECTION_TYPE;
-  } else if (start.starts_with(kTitleDirective)) {
-    state.section = SECTION_TITLE;
-  } else if (start.starts_with(kShortdescDirective)) {
-    state.section = SECTION_SHORTDESC;
+  if (std::optional<Section> directive = directive_at(start)) {
+    state.section = *directive;
   } else if (state.section == SECTION_TYPE) {
     take_type_code(state, in.peek(kLongestTypeCode + 1));
   } else if (state.section == SECTION_TITLE) {
@@ -97,5 +104,5 @@ void write_bold_line(RecipeSource& in, FileWriter& out) {
     write_overstruck(bytes, Overstrike::kBold, out);
     in.consume(bytes.size());
   }
-  out.write("\n");
+  out.put('\n');
 }
