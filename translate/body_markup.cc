@@ -3,6 +3,7 @@
 #include "translate/body_markup.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -19,12 +20,21 @@ void write_underlined(std::string_view text, FileWriter& out) {
   write_overstruck(text, Overstrike::kUnderline, out);
 }
 
-// Whether any byte of the eight in `word` is zero. (A byte that is zero
-// borrows from the one above it, which may then look zero as well; whether
-// there is one at all is exact.)
-bool has_zero_byte(std::uint64_t word) {
+// Eight bytes as one number, the first byte lowest, whatever the host's
+// byte order.
+std::uint64_t load_le64(const char* bytes) {
+  std::uint64_t word;
+  std::memcpy(&word, bytes, sizeof word);
+  if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
+  return word;
+}
+
+// A mark in the high bit of each of the eight bytes of `word` that is zero.
+// Exact up to the first zero byte: a byte above it may be marked falsely
+// (it borrows from the zero one), so only the lowest mark is to be used.
+std::uint64_t zero_bytes(std::uint64_t word) {
   constexpr std::uint64_t kOnes = 0x0101010101010101, kHighs = 0x8080808080808080;
-  return ((word - kOnes) & ~word & kHighs) != 0;
+  return (word - kOnes) & ~word & kHighs;
 }
 
 // How many bytes of `text` come before the first that may begin a token
@@ -36,9 +46,9 @@ std::size_t plain_run(std::string_view text) {
   constexpr std::uint64_t kBraces = kOnes * '{', kBackslashes = kOnes * '\\';
   std::size_t n = 0;
   for (; n + 8 <= text.size(); n += 8) {
-    std::uint64_t word;
-    std::memcpy(&word, text.data() + n, 8);
-    if (has_zero_byte(word ^ kBraces) || has_zero_byte(word ^ kBackslashes)) break;
+    std::uint64_t word = load_le64(text.data() + n);
+    std::uint64_t marks = zero_bytes(word ^ kBraces) | zero_bytes(word ^ kBackslashes);
+    if (marks != 0) return n + static_cast<std::size_t>(std::countr_zero(marks)) / 8;
   }
   while (n < text.size() && text[n] != '{' && text[n] != '\\') ++n;
   return n;
