@@ -20,7 +20,7 @@ void compile_recipe(const std::string& recipe_name, TranslationState& state,
 }
 
 void translate_recipe(int recipe_fd, TranslationState& state, FileWriter& page) {
-  RecipeSource in(recipe_fd);
+  RecipeSource in(recipe_fd, RecipeSource::FileKind::kRegular);
   while (in.next_line()) handle_line(state, in, page);
   check_mandatory_sections(state, in.line_number());
 }

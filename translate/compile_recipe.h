@@ -13,7 +13,7 @@ struct TranslationState;
 void compile_recipe(const std::string& recipe_name, TranslationState& state,
                     StagingFile& staging, FileWriter& data);
 
-// Reads a recipe from an open file, line by line, writes its page text to
-// `page` and checks its mandatory sections. Faults go where `state` sends
-// them.
+// Reads a recipe from an open regular file, line by line, writes its page
+// text to `page` and checks its mandatory sections. Faults go where `state`
+// sends them.
 void translate_recipe(int recipe_fd, TranslationState& state, FileWriter& page);

@@ -8,8 +8,8 @@
 #include "platform/dos_text.h"
 #include "platform/fatal.h"
 
-RecipeSource::RecipeSource(int fd, std::size_t capacity)
-    : fd_(fd), capacity_(capacity), buffer_(new char[capacity]) {}
+RecipeSource::RecipeSource(int fd, FileKind kind, std::size_t capacity)
+    : fd_(fd), kind_(kind), capacity_(capacity), buffer_(new char[capacity]) {}
 
 bool RecipeSource::fill() {
   if (begin_ > 0) {
@@ -22,7 +22,12 @@ bool RecipeSource::fill() {
     ssize_t n = ::read(fd_, buffer_.get() + end_, capacity_ - end_);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) fail("cannot read recipe file");
-    if (n == 0) end_of_file_ = true;
+    // A regular file yields fewer bytes than asked only at its end (or when
+    // a signal interrupts the read, and no handler of ours returns), so a
+    // small recipe is read whole by one read, without a second to see the
+    // end.
+    const bool short_read = static_cast<std::size_t>(n) < capacity_ - end_;
+    if (n == 0 || (short_read && kind_ == FileKind::kRegular)) end_of_file_ = true;
     end_ += static_cast<std::size_t>(n);
     got_more = n > 0;
     break;

@@ -21,9 +21,15 @@ class RecipeSource {
   // The longest look ahead (peek) that is always possible.
   static constexpr std::size_t kLongestPeek = 16;
 
+  // What the file is known to be: a regular file ends at the first read
+  // that gives fewer bytes than asked; anything else at a read that gives
+  // none.
+  enum class FileKind { kRegular, kAny };
+
   // Reads the open file `fd` from its current offset; does not own it. A
   // read error ends the run with "cannot read recipe file".
-  explicit RecipeSource(int fd, std::size_t capacity = kDefaultCapacity);
+  explicit RecipeSource(int fd, FileKind kind = FileKind::kAny,
+                        std::size_t capacity = kDefaultCapacity);
 
   // Moves to the start of the next line, passing over whatever is left of
   // the current one. Returns false at the end of the recipe.
@@ -69,6 +75,7 @@ class RecipeSource {
   bool fill();
 
   int fd_;
+  FileKind kind_;
   std::size_t capacity_;
   std::unique_ptr<char[]> buffer_;
   std::size_t begin_ = 0;  // the next unread byte

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 #include <gmock/gmock.h>
 
+#include <chrono>
+#include <thread>
+#include <unistd.h>
 #include <vector>
 
 #include "platform/fatal.h"
@@ -13,11 +16,12 @@
 namespace {
 
 // The lines of `bytes`, read through a buffer of `capacity` bytes.
-std::vector<std::string> lines_of(const std::string& bytes, std::size_t capacity) {
+std::vector<std::string> lines_of(const std::string& bytes, std::size_t capacity,
+                                  RecipeSource::FileKind kind) {
   TempDir dir;
   write_file(dir.file("R.REC"), bytes);
   UniqueFd fd(open_for_reading(dir.file("R.REC")));
-  RecipeSource in(fd.get(), capacity);
+  RecipeSource in(fd.get(), kind, capacity);
   std::vector<std::string> lines;
   while (in.next_line()) lines.push_back(in.rest_of_line());
   return lines;
@@ -34,8 +38,10 @@ class RecipeLines : public testing::TestWithParam<Case> {};
 
 TEST_P(RecipeLines, Splits) {
   // A small buffer puts piece boundaries at every place in the lines.
-  for (std::size_t capacity : {RecipeSource::kDefaultCapacity, std::size_t{17}, std::size_t{18}})
-    EXPECT_EQ(lines_of(GetParam().bytes, capacity), GetParam().lines) << capacity;
+  for (auto kind : {RecipeSource::FileKind::kRegular, RecipeSource::FileKind::kAny})
+    for (std::size_t capacity :
+         {RecipeSource::kDefaultCapacity, std::size_t{17}, std::size_t{18}})
+      EXPECT_EQ(lines_of(GetParam().bytes, capacity, kind), GetParam().lines) << capacity;
 }
 
 const std::string kLongLine(200000, 'x');
@@ -65,11 +71,30 @@ TEST(RecipeSource, LinesLeftUnreadArePassedOver) {
   TempDir dir;
   write_file(dir.file("R.REC"), "first line\r\n" + kLongLine + "\r\nthird\r\n");
   UniqueFd fd(open_for_reading(dir.file("R.REC")));
-  RecipeSource in(fd.get(), 17);
+  RecipeSource in(fd.get(), RecipeSource::FileKind::kRegular, 17);
   std::vector<std::string> starts;
   while (in.next_line()) starts.emplace_back(in.peek(3));
   EXPECT_EQ(starts, (std::vector<std::string>{"fir", "xxx", "thi"}));
   EXPECT_EQ(in.line_number(), 3u);
+}
+
+// Of a pipe, a read may give part of what is to come: only a read that
+// gives nothing ends it.
+TEST(RecipeSource, ShortReadOfAPipeIsNotTheEnd) {
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  UniqueFd read_end(fds[0]);
+  std::thread writer([write_end = fds[1]] {
+    EXPECT_EQ(write(write_end, "first\r\n", 7), 7);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(write(write_end, "second\r\n", 8), 8);
+    close(write_end);
+  });
+  RecipeSource in(read_end.get());
+  std::vector<std::string> lines;
+  while (in.next_line()) lines.push_back(in.rest_of_line());
+  writer.join();
+  EXPECT_EQ(lines, (std::vector<std::string>{"first", "second"}));
 }
 
 TEST(RecipeLinesErrors, ReadErrorIsReported) {

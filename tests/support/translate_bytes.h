@@ -24,7 +24,7 @@ inline std::string translate_bytes(TranslationState& state, std::string_view rec
   state.reset_for_recipe();
   try {
     FileWriter page(create_or_truncate(dir.file("page")));
-    RecipeSource in(in_fd.get(), capacity);
+    RecipeSource in(in_fd.get(), RecipeSource::FileKind::kRegular, capacity);
     while (in.next_line()) handle_line(state, in, page);
     if (whole_recipe) check_mandatory_sections(state, in.line_number());
     page.close();
