@@ -1,69 +1,100 @@
 // The data file's record reader.
 #include "bookfiles/record_reader.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <unistd.h>
 
 #include "bookfiles/data_format.h"
 #include "platform/byte_order.h"
-#include "platform/fatal.h"
 
 namespace {
 
-// Reads exactly `size` bytes at `offset`; the caller has checked that the
-// file holds them, so a short read is a read error.
-void read_at(int fd, char* out, std::size_t size, std::uint64_t offset) {
+constexpr std::size_t kBufferSize = 64 * 1024;
+
+}  // namespace
+
+bool read_exactly(int fd, char* out, std::size_t size, std::uint64_t offset, std::string& why) {
   while (size > 0) {
     ssize_t n = pread(fd, out, size, static_cast<off_t>(offset));
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) fail("cannot read data file");
+    if (n < 0) {
+      why = std::string("cannot read: ") + std::strerror(errno);
+      return false;
+    }
+    if (n == 0) {
+      why = "the file ended early: it was changed while it was read";
+      return false;
+    }
     out += n;
     size -= static_cast<std::size_t>(n);
     offset += static_cast<std::uint64_t>(n);
   }
-}
-
-}  // namespace
-
-RecordIndex index_records(int fd, std::uint64_t size) {
-  RecordIndex index;
-  std::uint64_t offset = 0;
-  while (offset < size) {
-    std::size_t number = index.records.size() + 1;
-    std::uint64_t left = size - offset;
-    if (left < kLengthPrefixSize) {
-      index.fault = RecordFault{number, offset,
-                                "length prefix cut short: " + std::to_string(left) +
-                                    " of its 4 bytes at the end of the file"};
-      break;
-    }
-    char prefix[kLengthPrefixSize];
-    read_at(fd, prefix, kLengthPrefixSize, offset);
-    std::uint32_t length = decode_le32(prefix);
-    if (length > kLongestPage) {
-      index.fault = RecordFault{number, offset, "negative page length"};
-      break;
-    }
-    if (length > left - kLengthPrefixSize) {
-      index.fault = RecordFault{number, offset,
-                                "page of " + std::to_string(length) + " bytes runs past the end "
-                                "of the file, which holds " +
-                                    std::to_string(left - kLengthPrefixSize) + " more"};
-      break;
-    }
-    index.records.push_back({offset, length});
-    offset += kLengthPrefixSize + length;
-  }
-  return index;
-}
-
-std::string read_page(int fd, const RecordSpan& record) {
-  std::string page(record.length, '\0');
-  read_at(fd, page.data(), page.size(), record.offset + kLengthPrefixSize);
-  return page;
+  return true;
 }
 
 std::string describe(const RecordFault& fault) {
   return "record " + std::to_string(fault.record) + " at byte " + std::to_string(fault.offset) +
          ": " + fault.what;
+}
+
+RecordWalker::RecordWalker(int fd, std::uint64_t size)
+    : fd_(fd), size_(size), buffer_(new char[kBufferSize]) {}
+
+std::optional<RecordSpan> RecordWalker::next() {
+  if (fault_ || offset_ >= size_) return std::nullopt;
+  const std::size_t number = count_ + 1;
+  const std::uint64_t left = size_ - offset_;
+  if (left < kLengthPrefixSize) {
+    fault_ = RecordFault{number, offset_,
+                         "length prefix cut short: " + std::to_string(left) +
+                             " of its 4 bytes at the end of the file"};
+    return std::nullopt;
+  }
+  // The prefix, from the read-ahead buffer (refilled from here if needed).
+  if (offset_ < buffer_offset_ || offset_ + kLengthPrefixSize > buffer_offset_ + buffered_) {
+    buffer_offset_ = offset_;
+    buffered_ = static_cast<std::size_t>(std::min<std::uint64_t>(kBufferSize, left));
+    std::string why;
+    if (!read_exactly(fd_, buffer_.get(), buffered_, offset_, why)) {
+      buffered_ = 0;
+      fault_ = RecordFault{number, offset_, why};
+      return std::nullopt;
+    }
+  }
+  const std::uint32_t length = decode_le32(buffer_.get() + (offset_ - buffer_offset_));
+  if (length > kLongestPage) {
+    fault_ = RecordFault{number, offset_, "negative page length"};
+    return std::nullopt;
+  }
+  if (length > left - kLengthPrefixSize) {
+    fault_ = RecordFault{number, offset_,
+                         "page of " + std::to_string(length) +
+                             " bytes runs past the end of the file, which holds " +
+                             std::to_string(left - kLengthPrefixSize) + " more"};
+    return std::nullopt;
+  }
+  RecordSpan span{offset_, length};
+  offset_ += kLengthPrefixSize + length;
+  ++count_;
+  return span;
+}
+
+PageReader::PageReader(int fd, const RecordSpan& record)
+    : fd_(fd), record_(record), buffer_(new char[kBufferSize]) {}
+
+std::string_view PageReader::next() {
+  if (fault_ || done_ == record_.length) return {};
+  const std::size_t size =
+      static_cast<std::size_t>(std::min<std::uint64_t>(kBufferSize, record_.length - done_));
+  const std::uint64_t at = record_.offset + kLengthPrefixSize + done_;
+  std::string why;
+  if (!read_exactly(fd_, buffer_.get(), size, at, why)) {
+    // The record's number is not known here; the caller names it.
+    fault_ = RecordFault{0, at, why};
+    return {};
+  }
+  done_ += size;
+  return {buffer_.get(), size};
 }
