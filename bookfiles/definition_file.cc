@@ -24,10 +24,25 @@ DefinitionContents parse_definition(std::string_view bytes) {
     contents.fault = "the first line does not begin with \"name: \"";
     return contents;
   }
-  std::size_t line_end = bytes.find(kDefinitionLineEnd);
-  std::size_t stray = bytes.substr(0, line_end).find_first_of("\r\n");
-  if (line_end == std::string_view::npos || stray != std::string_view::npos) {
-    contents.fault_offset = stray != std::string_view::npos ? stray : bytes.size();
+  // The name runs to the first carriage return or line feed; it is what
+  // trevano took from typed input, so it has at most 127 characters and no
+  // Ctrl-Z, and the line ends in carriage return and line feed.
+  std::size_t line_end = bytes.find_first_of("\r\n", kNameKey.size());
+  if (line_end == std::string_view::npos) line_end = bytes.size();
+  std::string_view name = bytes.substr(kNameKey.size(), line_end - kNameKey.size());
+  if (name.size() > kLongestCookbookName) {
+    contents.fault_offset = kNameKey.size() + kLongestCookbookName;
+    contents.fault = "the name is longer than " + std::to_string(kLongestCookbookName) +
+                     " characters";
+    return contents;
+  }
+  if (std::size_t mark = name.find(kDosEndOfFile); mark != std::string_view::npos) {
+    contents.fault_offset = kNameKey.size() + mark;
+    contents.fault = "the name holds a Ctrl-Z, which ends typed input";
+    return contents;
+  }
+  if (bytes.substr(line_end, kDefinitionLineEnd.size()) != kDefinitionLineEnd) {
+    contents.fault_offset = line_end;
     contents.fault = "the first line does not end in carriage return and line feed";
     return contents;
   }
@@ -39,7 +54,7 @@ DefinitionContents parse_definition(std::string_view bytes) {
     contents.fault = "the second line is not \"compressed: 0\", or more follows it";
     return contents;
   }
-  contents.name = bytes.substr(kNameKey.size(), line_end - kNameKey.size());
+  contents.name = name;
   return contents;
 }
 

@@ -22,7 +22,7 @@ void write_definition(const std::string& book_name);
 std::string read_cookbook_name();
 
 // Reading a definition file back: the cookbook name, or where and how the
-// bytes depart from the two lines above.
+// bytes depart from what write_definition writes.
 struct DefinitionContents {
   std::optional<std::string> name;
   std::size_t fault_offset = 0;

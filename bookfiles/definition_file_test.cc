@@ -37,6 +37,12 @@ INSTANTIATE_TEST_SUITE_P(
              "byte 7: the first line does not end in carriage return and line feed"},
         Case{"CompressedOne", "name: X\r\ncompressed: 1\r\n", std::nullopt,
              "byte 9: the second line is not \"compressed: 0\", or more follows it"},
+        Case{"LongestName", "name: " + std::string(127, 'n') + "\r\ncompressed: 0\r\n",
+             std::string(127, 'n'), ""},
+        Case{"NameTooLong", "name: " + std::string(4000, 'n') + "\r\ncompressed: 0\r\n",
+             std::nullopt, "byte 133: the name is longer than 127 characters"},
+        Case{"CtrlZInTheName", "name: ab\x1a\r\ncompressed: 0\r\n", std::nullopt,
+             "byte 8: the name holds a Ctrl-Z, which ends typed input"},
         Case{"MoreAfterTheSecondLine", "name: X\r\ncompressed: 0\r\nextra\r\n", std::nullopt,
              "byte 9: the second line is not \"compressed: 0\", or more follows it"}),
     CaseName());

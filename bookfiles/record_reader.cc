@@ -15,23 +15,33 @@ constexpr std::size_t kBufferSize = 64 * 1024;
 
 }  // namespace
 
-bool read_exactly(int fd, char* out, std::size_t size, std::uint64_t offset, std::string& why) {
-  while (size > 0) {
-    ssize_t n = pread(fd, out, size, static_cast<off_t>(offset));
+namespace {
+
+// Reads up to `size` bytes at `offset`, and at least `least`; `got` says
+// how many. On failure says why in `why`.
+bool read_at_least(int fd, char* out, std::size_t size, std::size_t least, std::uint64_t offset,
+                   std::size_t& got, std::string& why) {
+  got = 0;
+  while (got < size) {
+    ssize_t n = pread(fd, out + got, size - got, static_cast<off_t>(offset + got));
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
       why = std::string("cannot read: ") + std::strerror(errno);
       return false;
     }
-    if (n == 0) {
-      why = "the file ended early: it was changed while it was read";
-      return false;
-    }
-    out += n;
-    size -= static_cast<std::size_t>(n);
-    offset += static_cast<std::uint64_t>(n);
+    if (n == 0) break;
+    got += static_cast<std::size_t>(n);
   }
-  return true;
+  if (got >= least) return true;
+  why = "the file ended early: it was changed while it was read";
+  return false;
+}
+
+}  // namespace
+
+bool read_exactly(int fd, char* out, std::size_t size, std::uint64_t offset, std::string& why) {
+  std::size_t got;
+  return read_at_least(fd, out, size, size, offset, got, why);
 }
 
 std::string describe(const RecordFault& fault) {
@@ -55,9 +65,9 @@ std::optional<RecordSpan> RecordWalker::next() {
   // The prefix, from the read-ahead buffer (refilled from here if needed).
   if (offset_ < buffer_offset_ || offset_ + kLengthPrefixSize > buffer_offset_ + buffered_) {
     buffer_offset_ = offset_;
-    buffered_ = static_cast<std::size_t>(std::min<std::uint64_t>(kBufferSize, left));
+    const auto wanted = static_cast<std::size_t>(std::min<std::uint64_t>(kBufferSize, left));
     std::string why;
-    if (!read_exactly(fd_, buffer_.get(), buffered_, offset_, why)) {
+    if (!read_at_least(fd_, buffer_.get(), wanted, kLengthPrefixSize, offset_, buffered_, why)) {
       buffered_ = 0;
       fault_ = RecordFault{number, offset_, why};
       return std::nullopt;

@@ -9,6 +9,12 @@
 
 namespace {
 
+std::string many_records(std::size_t count) {
+  std::string file;
+  for (std::size_t i = 0; i < count; ++i) file += record("page\n");
+  return file;
+}
+
 struct Case {
   const char* name;
   std::string file;
@@ -19,16 +25,28 @@ struct Case {
 
 class RecordReader : public testing::TestWithParam<Case> {};
 
-TEST_P(RecordReader, IndexesRecords) {
+// Every page of the file, each read in pieces.
+std::vector<std::string> pages_of(int fd, RecordWalker& walk) {
+  std::vector<std::string> pages;
+  while (std::optional<RecordSpan> record = walk.next()) {
+    PageReader reader(fd, *record);
+    std::string page;
+    for (std::string_view piece = reader.next(); !piece.empty(); piece = reader.next())
+      page.append(piece);
+    EXPECT_FALSE(reader.fault());
+    pages.push_back(page);
+  }
+  return pages;
+}
+
+TEST_P(RecordReader, WalksRecords) {
   TempDir dir;
   write_file(dir.file("BOOK.DAT"), GetParam().file);
   UniqueFd fd(open_for_reading(dir.file("BOOK.DAT")));
-  RecordIndex index = index_records(fd.get(), GetParam().file.size());
-
-  std::vector<std::string> pages;
-  for (const RecordSpan& span : index.records) pages.push_back(read_page(fd.get(), span));
-  EXPECT_EQ(pages, GetParam().pages);
-  EXPECT_EQ(index.fault ? describe(*index.fault) : "", GetParam().fault);
+  RecordWalker walk(fd.get(), GetParam().file.size());
+  EXPECT_EQ(pages_of(fd.get(), walk), GetParam().pages);
+  EXPECT_EQ(walk.count(), GetParam().pages.size());
+  EXPECT_EQ(walk.fault() ? describe(*walk.fault()) : "", GetParam().fault);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -46,7 +64,34 @@ INSTANTIATE_TEST_SUITE_P(
              "record 1 at byte 0: negative page length"},
         Case{"HugeLength", std::string("\xff\xff\xff\x7f", 4) + "abc", {},
              "record 1 at byte 0: page of 2147483647 bytes runs past the end of the file, "
-             "which holds 3 more"}),
+             "which holds 3 more"},
+        Case{"PrefixesBeyondTheReadAhead", many_records(20000),
+             std::vector<std::string>(20000, "page\n"), ""},
+        Case{"PageLargerThanAPiece", record(std::string(200000, 'p')),
+             {std::string(200000, 'p')}, ""}),
     CaseName());
+
+// A file that is shorter than it was said to be (cut while it is read) or
+// that cannot be read at all: a fault of the record, never an end of the
+// program.
+TEST(RecordReaderFaults, ReadErrorsAreFaults) {
+  TempDir dir;
+  const std::string file = record("first\n") + record("second\n");
+  write_file(dir.file("BOOK.DAT"), file.substr(0, 10));
+  UniqueFd cut(open_for_reading(dir.file("BOOK.DAT")));
+  RecordWalker walk(cut.get(), file.size());
+  EXPECT_TRUE(walk.next());
+  EXPECT_FALSE(walk.next());
+  EXPECT_EQ(describe(*walk.fault()),
+            "record 2 at byte 10: the file ended early: it was changed while it was read");
+
+  UniqueFd folder(open_for_reading(dir.path()));  // reading it fails with EISDIR
+  RecordWalker unreadable(folder.get(), 100);
+  EXPECT_FALSE(unreadable.next());
+  EXPECT_EQ(describe(*unreadable.fault()), "record 1 at byte 0: cannot read: Is a directory");
+  PageReader page(folder.get(), RecordSpan{0, 10});
+  EXPECT_EQ(page.next(), "");
+  EXPECT_EQ(page.fault()->what, "cannot read: Is a directory");
+}
 
 }  // namespace

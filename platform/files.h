@@ -2,6 +2,7 @@
 // POSIX. Every file is opened for binary I/O: bytes go in and out unchanged.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 // Owns an open file descriptor and closes it when it goes out of scope.
@@ -11,6 +12,8 @@ class UniqueFd {
   ~UniqueFd();
   UniqueFd(const UniqueFd&) = delete;
   UniqueFd& operator=(const UniqueFd&) = delete;
+  UniqueFd(UniqueFd&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
+  UniqueFd& operator=(UniqueFd&& other) noexcept;
 
   int get() const { return fd_; }
   bool valid() const { return fd_ >= 0; }
@@ -21,6 +24,11 @@ class UniqueFd {
 
 // Each returns a descriptor, or -1 if the file cannot be opened.
 int open_for_reading(const std::string& name);
+// Opens a regular file for reading without ever blocking on what the name
+// leads to (a FIFO would otherwise wait for a writer forever). Returns the
+// descriptor and its size, or -1 with the reason in `why`: the system's
+// message, or "not a regular file".
+int open_regular_file(const std::string& name, std::uint64_t& size, std::string& why);
 // Creates the file, or truncates it if it exists, for writing.
 int create_or_truncate(const std::string& name);
 // Creates a file that must not exist yet, for reading and writing. Fails if

@@ -168,13 +168,6 @@ TEST_F(BuildTest, FailedWritesOfTheDefinitionNeverLeaveAShortBook) {
 constexpr long kMemoryLimit = 48L << 20;
 const std::string kHugeText(64L << 20, 'y');
 
-bool address_space_limit_works() {
-#if defined(__SANITIZE_ADDRESS__)
-  return false;  // the sanitizer's shadow memory needs far more address space
-#else
-  return true;
-#endif
-}
 
 TEST_F(BuildTest, BodyLineLargerThanTheMemoryLimitBuilds) {
   if (!address_space_limit_works())

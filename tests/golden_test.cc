@@ -5,7 +5,8 @@
 //                    optional)
 //   book-from        names another case whose expected/files are copied
 //                    into the folder first (optional), so that a case that
-//                    reads a built book reads the one the builder makes now
+//                    reads a built book reads the one the builder makes now;
+//                    a file of in/ then takes the place of one of them
 //   args             the arguments, one a line (optional; "BOOK" if absent)
 //   program          "trevano-view" to run the viewer (optional)
 //   stdin            what standard input holds (optional; empty if absent)
@@ -83,9 +84,12 @@ void check_case(const std::string& name, RunOptions options = {}) {
     from.erase(from.find_last_not_of('\n') + 1);
     fs::copy(fs::path(TREVANO_CASES_DIR) / from / "expected" / "files", work.path());
   }
-  if (fs::exists(dir / "in"))
-    fs::copy(dir / "in", work.path(),
-             fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+  if (fs::exists(dir / "in")) {
+    for (const auto& entry : fs::directory_iterator(dir / "in"))
+      fs::copy(entry.path(), fs::path(work.path()) / entry.path().filename(),
+               fs::copy_options::recursive | fs::copy_options::copy_symlinks |
+                   fs::copy_options::overwrite_existing);
+  }
   FolderSnapshot inputs = snapshot(work.path());
 
   options.stdin_bytes = read_if_present(dir / "stdin");

@@ -1,13 +1,10 @@
 // Opening a book for reading.
 #include "view/book.h"
 
-#include <cerrno>
-#include <cstring>
-#include <fstream>
-#include <sys/stat.h>
+#include <new>
 
 #include "bookfiles/data_format.h"
-#include "view/charset.h"
+#include "bookfiles/definition_format.h"
 #include "view/render.h"
 
 namespace {
@@ -16,35 +13,88 @@ namespace {
   throw ViewError(file + ": " + what);
 }
 
+// A sound definition file is at most a hundred and fifty bytes; reading a
+// little more is enough to tell that a larger one is not sound.
+constexpr std::size_t kDefinitionBytesRead = 4096;
+
 }  // namespace
 
 Book::Book(const std::string& book_name)
-    : book_name_(book_name),
-      data_name_(data_file_name(book_name)),
-      data_(open_for_reading(data_name_)) {
-  if (!data_.valid()) view_fail(data_name_, std::strerror(errno));
-  struct stat info;
-  if (fstat(data_.get(), &info) != 0 || !S_ISREG(info.st_mode))
-    view_fail(data_name_, "not a regular file");
-  index_ = index_records(data_.get(), static_cast<std::uint64_t>(info.st_size));
+    : book_name_(book_name), data_name_(data_file_name(book_name)) {
+  std::string why;
+  data_ = UniqueFd(open_regular_file(data_name_, size_, why));
+  if (!data_.valid()) view_fail(data_name_, why);
+}
+
+void Book::require_sound(const RecordWalker& walk) const {
+  if (walk.fault()) view_fail(data_name_, describe(*walk.fault()));
+}
+
+std::size_t Book::count_sound_records() const {
+  RecordWalker walk = records();
+  while (walk.next()) {
+  }
+  require_sound(walk);
+  return walk.count();
+}
+
+void Book::fail_at(std::size_t number, const RecordFault& fault) const {
+  view_fail(data_name_, describe({number, fault.offset, fault.what}));
 }
 
 std::string Book::page(std::size_t number) const {
-  if (number == 0 || number > page_count())
+  RecordWalker walk = records();
+  std::optional<RecordSpan> record;
+  for (std::size_t n = 1; n <= number && (record = walk.next()); ++n) {
+  }
+  if (number == 0 || !record) {
+    while (walk.next()) {
+    }
+    require_sound(walk);
     view_fail(data_name_, "no page " + std::to_string(number) + " (the book has " +
-                              std::to_string(page_count()) + " pages)");
-  return read_page(data_.get(), index_.records[number - 1]);
+                              std::to_string(walk.count()) + " pages)");
+  }
+  return page(number, *record);
+}
+
+std::string Book::page(std::size_t number, const RecordSpan& record) const {
+  std::string text;
+  try {
+    text.resize(record.length);
+  } catch (const std::bad_alloc&) {
+    view_fail(data_name_, "page " + std::to_string(number) + " of " +
+                              std::to_string(record.length) + " bytes: out of memory");
+  }
+  std::string why;
+  if (!read_exactly(data_.get(), text.data(), text.size(), record.offset + kLengthPrefixSize,
+                    why))
+    fail_at(number, {number, record.offset, why});
+  return text;
+}
+
+PageSummary Book::summary(std::size_t number, const RecordSpan& record,
+                          std::optional<Charset> asked) const {
+  PageReader reader(data_.get(), record);
+  HeaderFinder header;
+  CharsetGuesser charset;
+  for (std::string_view piece = reader.next(); !piece.empty(); piece = reader.next()) {
+    header.feed(piece);
+    if (asked && header.found()) break;
+    if (!asked) charset.feed(piece);
+  }
+  if (reader.fault()) fail_at(number, *reader.fault());
+  return {header.finish(), asked ? *asked : charset.guess()};
 }
 
 DefinitionContents Book::definition() const {
   const std::string name = definition_file_name(book_name_);
-  std::ifstream in(name, std::ios::binary);
-  if (!in) view_fail(name, std::strerror(errno));
-  // A sound definition file is a few hundred bytes at most; reading a little
-  // more is enough to tell that a larger one is not sound.
-  std::string bytes(4096, '\0');
-  in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  bytes.resize(static_cast<std::size_t>(in.gcount()));
+  std::uint64_t size = 0;
+  std::string why;
+  UniqueFd file(open_regular_file(name, size, why));
+  if (!file.valid()) view_fail(name, why);
+  std::string bytes(static_cast<std::size_t>(std::min<std::uint64_t>(size, kDefinitionBytesRead)),
+                    '\0');
+  if (!read_exactly(file.get(), bytes.data(), bytes.size(), 0, why)) view_fail(name, why);
   return parse_definition(bytes);
 }
 
@@ -54,8 +104,4 @@ std::string Book::display_name() const {
     view_fail(definition_file_name(book_name_),
               "byte " + std::to_string(contents.fault_offset) + ": " + contents.fault);
   return decode_text(*contents.name, guess_charset(*contents.name));
-}
-
-void Book::require_sound_records() const {
-  if (index_.fault) view_fail(data_name_, describe(*index_.fault));
 }

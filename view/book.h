@@ -1,13 +1,18 @@
 // A built book opened for reading: the data file's records and the
-// definition file's name. Nothing here ever writes to either file.
+// definition file's name. Nothing here ever writes to either file, and
+// nothing keeps more of the book than one page at a time.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
 #include "bookfiles/definition_file.h"
 #include "bookfiles/record_reader.h"
 #include "platform/files.h"
+#include "view/charset.h"
+#include "view/page_text.h"
 
 // A fault that ends trevano-view with status 1; the message names the file.
 class ViewError : public std::runtime_error {
@@ -15,30 +20,45 @@ class ViewError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// What the list of pages needs of a page: its header and its character set.
+struct PageSummary {
+  PageHeader header;
+  Charset charset;
+};
+
 class Book {
  public:
-  // Opens BOOK.DAT and indexes its records; fails if it cannot be opened.
+  // Opens BOOK.DAT; fails if it cannot be opened or is not a regular file.
   explicit Book(const std::string& book_name);
 
   const std::string& data_name() const { return data_name_; }
-  const RecordIndex& index() const { return index_; }
-  std::size_t page_count() const { return index_.records.size(); }
 
-  // The text of page `number`, counted from 1.
+  // A walk through the records from the first.
+  RecordWalker records() const { return RecordWalker(data_.get(), size_); }
+  // Fails, naming the data file, with the fault of a walk if it met one.
+  void require_sound(const RecordWalker& walk) const;
+  // Walks every record; fails at the first fault. Returns the page count.
+  std::size_t count_sound_records() const;
+
+  // The text of page `number`, counted from 1, read whole.
   std::string page(std::size_t number) const;
+  // The text of the `number`th record, read whole.
+  std::string page(std::size_t number, const RecordSpan& record) const;
+  // The header and character set of a record's page, read a piece at a
+  // time; the character set is `asked` if given.
+  PageSummary summary(std::size_t number, const RecordSpan& record,
+                      std::optional<Charset> asked) const;
 
   // BOOK.DEF as read back; fails if it cannot be read.
   DefinitionContents definition() const;
   // The cookbook name, as UTF-8; fails unless BOOK.DEF is sound.
   std::string display_name() const;
 
-  // Fails if the data file is damaged (reading what comes before the damage
-  // is still possible through index()).
-  void require_sound_records() const;
-
  private:
+  [[noreturn]] void fail_at(std::size_t number, const RecordFault& fault) const;
+
   std::string book_name_;
   std::string data_name_;
   UniqueFd data_;
-  RecordIndex index_;
+  std::uint64_t size_ = 0;
 };

@@ -24,21 +24,22 @@ unsigned char byte_at(std::string_view bytes, std::size_t i) {
   return static_cast<unsigned char>(bytes[i]);
 }
 
+// How long a UTF-8 sequence that begins with `lead` is, or 0 if no valid
+// one begins with it.
+std::size_t utf8_lead_length(unsigned char lead) {
+  if (lead < 0x80) return 1;
+  if (lead >= 0xC2 && lead <= 0xDF) return 2;
+  if (lead >= 0xE0 && lead <= 0xEF) return 3;
+  if (lead >= 0xF0 && lead <= 0xF4) return 4;
+  return 0;
+}
+
 // The length of the valid UTF-8 sequence at the start of `bytes`, or 0.
 std::size_t utf8_sequence_length(std::string_view bytes) {
   unsigned char lead = byte_at(bytes, 0);
-  std::size_t length;
-  char32_t min;
-  if (lead < 0x80) return 1;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2, min = 0x80;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3, min = 0x800;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4, min = 0x10000;
-  } else {
-    return 0;
-  }
+  const std::size_t length = utf8_lead_length(lead);
+  if (length <= 1) return length;
+  const char32_t min = length == 2 ? 0x80 : length == 3 ? 0x800 : 0x10000;
   if (bytes.size() < length) return 0;
   char32_t code = lead & (0x3F >> (length - 1));
   for (std::size_t i = 1; i < length; ++i) {
@@ -64,6 +65,13 @@ void append_utf8(char32_t code, std::string& out) {
 
 bool is_control(char32_t code) {
   return (code < 0x20 && code != '\t') || (code >= 0x7F && code < 0xA0);
+}
+
+// The code point of a valid UTF-8 sequence of `length` bytes.
+char32_t decode_utf8(std::string_view bytes, std::size_t length) {
+  char32_t code = byte_at(bytes, 0) & (0x3F >> (length - 1));
+  for (std::size_t i = 1; i < length; ++i) code = code << 6 | (byte_at(bytes, i) & 0x3F);
+  return code;
 }
 
 }  // namespace
@@ -94,11 +102,31 @@ std::size_t character_length(std::string_view bytes, Charset charset) {
   return length == 0 ? 1 : length;
 }
 
+void Utf8Validator::feed(char byte) {
+  if (!valid_) return;
+  if (pending_size_ == 0) {
+    const auto lead = static_cast<unsigned char>(byte);
+    if (lead < 0x80) return;
+    needed_ = utf8_lead_length(lead);
+    if (needed_ == 0) {
+      valid_ = false;
+      return;
+    }
+  }
+  pending_[pending_size_++] = byte;
+  if (pending_size_ < needed_) return;
+  valid_ = utf8_sequence_length({pending_, pending_size_}) == needed_;
+  pending_size_ = 0;
+}
+
 void append_character(std::string_view bytes, Charset charset, std::string& out) {
   unsigned char byte = byte_at(bytes, 0);
   std::size_t length = character_length(bytes, charset);
   if (length > 1) {
-    out.append(bytes.substr(0, length));
+    if (is_control(decode_utf8(bytes, length)))
+      append_utf8(kReplacement, out);
+    else
+      out.append(bytes.substr(0, length));
     return;
   }
   char32_t code = byte;

@@ -14,6 +14,20 @@ std::optional<Charset> charset_named(std::string_view name);
 
 bool is_valid_utf8(std::string_view bytes);
 
+// Whether bytes that arrive one at a time are valid UTF-8, all together.
+class Utf8Validator {
+ public:
+  void feed(char byte);
+  // Whether everything fed is valid, with no sequence left unfinished.
+  bool valid() const { return valid_ && pending_size_ == 0; }
+
+ private:
+  bool valid_ = true;
+  char pending_[4] = {};
+  std::size_t pending_size_ = 0;
+  std::size_t needed_ = 0;
+};
+
 // The character set to read `bytes` in when none is asked for.
 Charset guess_charset(std::string_view bytes);
 
@@ -22,6 +36,7 @@ Charset guess_charset(std::string_view bytes);
 std::size_t character_length(std::string_view bytes, Charset charset);
 
 // Appends one character, `bytes[0, character_length)`, as UTF-8. Control
-// characters other than tab become U+FFFD, so that no byte of a page can
-// drive a terminal or break a document.
+// characters other than tab (C0, DEL and C1, however they are encoded)
+// become U+FFFD, so that no byte of a page can drive a terminal or break a
+// document.
 void append_character(std::string_view bytes, Charset charset, std::string& out);

@@ -1,8 +1,7 @@
 // The HTML writer.
 #include "view/html.h"
 
-#include "view/page_text.h"
-#include "view/render.h"
+#include <string>
 
 namespace {
 
@@ -12,70 +11,82 @@ constexpr const char* kStyle =
     "section{border-top:1px solid #ccc;margin-top:2em}"
     "pre{font-family:monospace;white-space:pre-wrap;tab-size:8}";
 
-std::string escaped(std::string_view text) {
-  std::string out;
-  for (char c : text) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      case '\'': out += "&#39;"; break;
-      default: out.push_back(c);
-    }
-  }
-  return out;
-}
-
 std::string page_anchor(std::size_t number) { return "page-" + std::to_string(number); }
-
-void append_contents(const std::vector<std::string>& pages, const std::vector<Charset>& charsets,
-                     std::string& out) {
-  out += "<nav><h2>Contents</h2><ol>\n";
-  for (std::size_t i = 0; i < pages.size(); ++i) {
-    PageHeader header = read_header(pages[i]);
-    out += "<li><a href=\"#" + page_anchor(i + 1) + "\">" +
-           escaped(decode_text(header.title, charsets[i])) + "</a>";
-    if (!header.shortdesc.empty())
-      out += " &ndash; " + escaped(decode_text(header.shortdesc, charsets[i]));
-    out += "</li>\n";
-  }
-  out += "</ol></nav>\n";
-}
-
-void append_section(std::size_t number, const std::string& page, Charset charset, std::string& out) {
-  out += "<section id=\"" + page_anchor(number) + "\">\n";
-  std::string body;
-  for (const RenderedLine& line : render_page(page, charset)) {
-    if (line.is_title) {
-      out += "<h2>";
-      for (const Span& span : line.spans) out += escaped(span.text);
-      out += "</h2>\n";
-      continue;
-    }
-    for (const Span& span : line.spans) {
-      if (span.style == Style::kBold) body += "<b>" + escaped(span.text) + "</b>";
-      if (span.style == Style::kUnderline) body += "<u>" + escaped(span.text) + "</u>";
-      if (span.style == Style::kPlain) body += escaped(span.text);
-    }
-    body += "\n";
-  }
-  out += "<pre>" + body + "</pre>\n</section>\n";
-}
 
 }  // namespace
 
-std::string book_to_html(const std::string& book_name, const std::vector<std::string>& pages,
-                         std::optional<Charset> charset) {
-  std::string out = "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n";
-  out += "<title>" + escaped(book_name) + "</title>\n<style>" + kStyle + "</style>\n";
-  out += "</head>\n<body>\n<h1>" + escaped(book_name) + "</h1>\n";
-  // Each page's character set is settled once, for its contents line and its
-  // section alike.
-  std::vector<Charset> charsets;
-  for (const std::string& page : pages) charsets.push_back(page_charset(page, charset));
-  append_contents(pages, charsets, out);
-  for (std::size_t i = 0; i < pages.size(); ++i) append_section(i + 1, pages[i], charsets[i], out);
-  out += "</body>\n</html>\n";
-  return out;
+HtmlWriter::HtmlWriter(TextSink sink)
+    : MarkupWriter(std::move(sink), {"<b>", "</b>", "<u>", "</u>"}) {}
+
+void HtmlWriter::put_escaped(std::string_view text) {
+  std::size_t plain = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char* entity = nullptr;
+    switch (text[i]) {
+      case '&': entity = "&amp;"; break;
+      case '<': entity = "&lt;"; break;
+      case '>': entity = "&gt;"; break;
+      case '"': entity = "&quot;"; break;
+      case '\'': entity = "&#39;"; break;
+      default: continue;
+    }
+    put(text.substr(plain, i - plain));
+    put(entity);
+    plain = i + 1;
+  }
+  put(text.substr(plain));
 }
+
+void HtmlWriter::begin_book(std::string_view name) {
+  put("<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title>");
+  put_escaped(name);
+  put("</title>\n<style>");
+  put(kStyle);
+  put("</style>\n</head>\n<body>\n<h1>");
+  put_escaped(name);
+  put("</h1>\n");
+}
+
+void HtmlWriter::begin_contents() { put("<nav><h2>Contents</h2><ol>\n"); }
+
+void HtmlWriter::contents_entry(std::size_t number, std::string_view title,
+                                std::string_view shortdesc) {
+  put("<li><a href=\"#" + page_anchor(number) + "\">");
+  put_escaped(title);
+  put("</a>");
+  if (!shortdesc.empty()) {
+    put(" &ndash; ");
+    put_escaped(shortdesc);
+  }
+  put("</li>\n");
+}
+
+void HtmlWriter::end_contents() { put("</ol></nav>\n"); }
+
+void HtmlWriter::page(std::size_t number, std::string_view page, Charset charset) {
+  put("<section id=\"" + page_anchor(number) + "\">\n");
+  // The title lines come first as headings, wherever they stand.
+  render_page(page, charset, *this, Lines::kTitles);
+  put("<pre>");
+  render_page(page, charset, *this, Lines::kBody);
+  put("</pre>\n</section>\n");
+}
+
+void HtmlWriter::end_book() { put("</body>\n</html>\n"); }
+
+void HtmlWriter::title_line(std::string_view text) {
+  put("<h2>");
+  put_escaped(text);
+  put("</h2>\n");
+}
+
+void HtmlWriter::text(Style style, std::string_view text) {
+  switch_to(style);
+  put_escaped(text);
+}
+
+void HtmlWriter::end_line() {
+  switch_to(Style::kPlain);
+  put("\n");
+}
+

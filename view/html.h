@@ -1,13 +1,35 @@
 // A whole book as one self-contained HTML page: its name, a table of
 // contents that links to every page, and every page with its bold and
-// underlined text. Every character of the book is escaped.
+// underlined text. Every character of the book is escaped. The page is
+// written as it goes, a page at a time, through a PageWriter's bounded
+// pieces.
 #pragma once
 
-#include <optional>
-#include <string>
-#include <vector>
+#include <cstddef>
+#include <string_view>
 
 #include "view/charset.h"
+#include "view/render.h"
 
-std::string book_to_html(const std::string& book_name, const std::vector<std::string>& pages,
-                         std::optional<Charset> charset);
+class HtmlWriter : public MarkupWriter {
+ public:
+  explicit HtmlWriter(TextSink sink);
+
+  // The document's head and the book's name, as UTF-8.
+  void begin_book(std::string_view name);
+  void begin_contents();
+  // One entry of the contents: the page's title and short description, as
+  // UTF-8.
+  void contents_entry(std::size_t number, std::string_view title, std::string_view shortdesc);
+  void end_contents();
+  // One page as a section: its title lines as headings, then its text.
+  void page(std::size_t number, std::string_view page, Charset charset);
+  void end_book();
+
+  void title_line(std::string_view text) override;
+  void text(Style style, std::string_view text) override;
+  void end_line() override;
+
+ private:
+  void put_escaped(std::string_view text);
+};

@@ -2,13 +2,13 @@
 // without the cookbook reader. It only ever reads the book files.
 #include <algorithm>
 #include <cstdio>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <unistd.h>
 #include <vector>
 
-#include "platform/fatal.h"
 #include "view/book.h"
 #include "view/html.h"
 #include "view/page_text.h"
@@ -100,59 +100,99 @@ std::string padded(const std::string& text, std::size_t width) {
   return text + std::string(width - text_width(text), ' ');
 }
 
-// One line per page, in columns: number, title, type code, short description.
+// One line per page, in columns: number, title, type code, short
+// description. The book is read twice, once for the columns' widths and
+// once to write the lines, so that the listing holds one page's header at a
+// time however many pages the book has.
 void list_pages(const Book& book, std::optional<Charset> charset) {
   struct Row {
     std::string title, type_code, shortdesc;
   };
-  std::vector<Row> rows;
-  std::size_t title_width = 0, type_width = 0;
-  for (std::size_t n = 1; n <= book.page_count(); ++n) {
-    std::string page = book.page(n);
-    Charset used = page_charset(page, charset);
-    PageHeader header = read_header(page);
-    rows.push_back({decode_text(header.title, used), decode_text(header.type_code, used),
-                    decode_text(header.shortdesc, used)});
-    title_width = std::max(title_width, text_width(rows.back().title));
-    type_width = std::max(type_width, text_width(rows.back().type_code));
+  auto row_of = [&](std::size_t number, const RecordSpan& record) {
+    PageSummary page = book.summary(number, record, charset);
+    return Row{decode_text(page.header.title, page.charset),
+               decode_text(page.header.type_code, page.charset),
+               decode_text(page.header.shortdesc, page.charset)};
+  };
+  std::size_t title_width = 0, type_width = 0, count = 0;
+  RecordWalker sizing = book.records();
+  while (std::optional<RecordSpan> record = sizing.next()) {
+    Row row = row_of(++count, *record);
+    title_width = std::max(title_width, text_width(row.title));
+    type_width = std::max(type_width, text_width(row.type_code));
   }
-  std::string out = book.display_name() + "\n";
-  std::size_t number_width = std::to_string(rows.size()).size();
-  for (std::size_t i = 0; i < rows.size(); ++i) {
-    std::string number = std::to_string(i + 1);
-    out += std::string(number_width - number.size() + 2, ' ') + number + "  " +
-           padded(rows[i].title, title_width) + "  " + padded(rows[i].type_code, type_width) +
-           "  " + rows[i].shortdesc + "\n";
+  write_out(book.display_name() + "\n");
+  const std::size_t number_width = std::to_string(count).size();
+  RecordWalker walk = book.records();
+  for (std::size_t n = 1; n <= count; ++n) {
+    std::optional<RecordSpan> record = walk.next();
+    if (!record) break;  // the file changed between the two readings
+    Row row = row_of(n, *record);
+    std::string number = std::to_string(n);
+    write_out(std::string(number_width - number.size() + 2, ' ') + number + "  " +
+              padded(row.title, title_width) + "  " + padded(row.type_code, type_width) + "  " +
+              row.shortdesc + "\n");
   }
-  write_out(out);
-  book.require_sound_records();
+  book.require_sound(sizing);
+  book.require_sound(walk);
 }
 
 void show_page(const Book& book, const Options& options) {
   std::string page = book.page(*options.page);
   if (options.mode == Mode::kRaw) return write_out(page);
-  RenderedPage rendered = render_page(page, options.charset);
-  write_out(isatty(STDOUT_FILENO) ? to_terminal_text(rendered) : to_plain_text(rendered));
-}
-
-void write_html(const Book& book, std::optional<Charset> charset) {
-  book.require_sound_records();
-  std::vector<std::string> pages;
-  for (std::size_t n = 1; n <= book.page_count(); ++n) pages.push_back(book.page(n));
-  write_out(book_to_html(book.display_name(), pages, charset));
-}
-
-// Exits 0 with "ok: N pages", or 1 naming the first fault.
-int check_book(const Book& book) {
-  book.require_sound_records();
-  if (book.page_count() == 0) throw ViewError(book.data_name() + ": holds no pages");
-  for (std::size_t n = 1; n <= book.page_count(); ++n) {
-    if (!has_header_block(book.page(n)))
-      throw ViewError(book.data_name() + ": " +
-                      describe({n, book.index().records[n - 1].offset, "page has no header block"}));
+  Charset charset = page_charset(page, options.charset);
+  if (isatty(STDOUT_FILENO)) {
+    TerminalWriter out(write_out);
+    render_page(page, charset, out);
+    out.flush();
+  } else {
+    PlainWriter out(write_out);
+    render_page(page, charset, out);
+    out.flush();
   }
+}
+
+// The whole book as one HTML page, written a page at a time.
+void write_html(const Book& book, std::optional<Charset> charset) {
+  book.count_sound_records();
+  HtmlWriter out(write_out);
+  out.begin_book(book.display_name());
+  out.begin_contents();
+  RecordWalker contents = book.records();
+  for (std::size_t n = 1; std::optional<RecordSpan> record = contents.next(); ++n) {
+    PageSummary page = book.summary(n, *record, charset);
+    out.contents_entry(n, decode_text(page.header.title, page.charset),
+                       decode_text(page.header.shortdesc, page.charset));
+  }
+  book.require_sound(contents);
+  out.end_contents();
+  RecordWalker pages = book.records();
+  for (std::size_t n = 1; std::optional<RecordSpan> record = pages.next(); ++n) {
+    std::string page = book.page(n, *record);
+    out.page(n, page, page_charset(page, charset));
+    out.flush();
+  }
+  book.require_sound(pages);
+  out.end_book();
+  out.flush();
+}
+
+// Exits 0 with "ok: N pages", or 1 naming the first fault. A book is held
+// to exactly what trevano writes.
+int check_book(const Book& book) {
+  const std::size_t count = book.count_sound_records();
+  if (count == 0) throw ViewError(book.data_name() + ": holds no pages");
+  RecordWalker walk = book.records();
+  for (std::size_t n = 1; std::optional<RecordSpan> record = walk.next(); ++n) {
+    // The character set does not matter to the header; utf-8 spares the
+    // guess.
+    if (!book.summary(n, *record, Charset::kUtf8).header.found)
+      throw ViewError(book.data_name() + ": " +
+                      describe({n, record->offset, "page has no header block"}));
+  }
+  book.require_sound(walk);
   book.display_name();
-  write_out("ok: " + std::to_string(book.page_count()) + " pages\n");
+  write_out("ok: " + std::to_string(count) + " pages\n");
   return 0;
 }
 
@@ -161,18 +201,19 @@ int run(const std::vector<std::string>& args) {
   if (args.size() == 1 && args[0] == "--version") return write_out("trevano-view 1.0\n"), 0;
   Options options = parse_arguments(args);
   Book book(options.book);
-  try {
-    switch (options.mode) {
-      case Mode::kList: list_pages(book, options.charset); break;
-      case Mode::kPage:
-      case Mode::kRaw: show_page(book, options); break;
-      case Mode::kHtml: write_html(book, options.charset); break;
-      case Mode::kCheck: return check_book(book);
-    }
-  } catch (const FatalError& error) {  // the data file could not be read
-    throw ViewError(book.data_name() + ": " + error.what());
+  switch (options.mode) {
+    case Mode::kList: list_pages(book, options.charset); break;
+    case Mode::kPage:
+    case Mode::kRaw: show_page(book, options); break;
+    case Mode::kHtml: write_html(book, options.charset); break;
+    case Mode::kCheck: return check_book(book);
   }
   return 0;
+}
+
+void report(const char* message) {
+  std::fflush(stdout);
+  std::fprintf(stderr, "trevano-view: %s\n", message);
 }
 
 }  // namespace
@@ -183,8 +224,9 @@ int main(int argc, char** argv) {
     if (std::fflush(stdout) != 0) throw ViewError("cannot write standard output");
     return status;
   } catch (const ViewError& error) {
-    std::fflush(stdout);
-    std::fprintf(stderr, "trevano-view: %s\n", error.what());
+    report(error.what());
+  } catch (const std::bad_alloc&) {
+    report("out of memory");
   }
   return 1;
 }

@@ -1,60 +1,95 @@
-// Overstrike removal and header block parsing.
+// Header block parsing.
 #include "view/page_text.h"
+
+#include <utility>
 
 #include "translate/page_format.h"
 
 namespace {
 
-// The {END} line of the header block whose .RH line starts `page`.
-std::string_view end_line_after(std::string_view page) {
-  std::string_view found;
-  bool first = true;
-  for_each_line(page, [&](std::string_view line) {
-    if (!first && line.ends_with(kEndMarker)) found = line;
-    first = false;
-    return found.empty();
-  });
-  return found;
+bool is_bold_of(std::string_view line, std::string_view text) {
+  if (line.size() != 3 * text.size()) return false;
+  for (std::size_t i = 0; i < text.size(); ++i)
+    if (line[3 * i] != text[i] || line[3 * i + 1] != kBackspace || line[3 * i + 2] != text[i])
+      return false;
+  return true;
 }
 
-std::size_t first_header_block(std::string_view page) {
-  std::size_t at = 0;
-  for (;;) {
-    std::size_t line_start = at;
-    if (page.substr(line_start).starts_with(kRhPrefix) &&
-        !end_line_after(page.substr(line_start)).empty())
-      return line_start;
-    at = page.find('\n', line_start);
-    if (at == std::string_view::npos) return std::string_view::npos;
-    ++at;
-  }
+// The title and type code of a header line exactly as the translator
+// writes it: ".RH userbook TITLE TYPE "date" 1993", the title without a
+// blank, the type code after the first blank.
+bool parse_exact_rh_line(std::string_view line, std::string& title, std::string& type_code) {
+  if (!line.starts_with(kRhPrefix) || !line.ends_with(kRhSuffix)) return false;
+  if (line.size() < kRhPrefix.size() + kRhSuffix.size()) return false;
+  line = line.substr(kRhPrefix.size(), line.size() - kRhPrefix.size() - kRhSuffix.size());
+  std::size_t blank = line.find(' ');
+  if (blank == std::string_view::npos) return false;
+  title = line.substr(0, blank);
+  type_code = line.substr(blank + 1);
+  return true;
 }
+
+constexpr std::size_t kTailKept = 8;
 
 }  // namespace
 
-StyledLine remove_overstrike(std::string_view line) {
-  StyledLine out;
-  out.reserve(line.size());
-  std::size_t i = 0;
-  while (i < line.size()) {
-    if (i + 2 < line.size() && line[i + 1] == kBackspace) {
-      char struck = line[i + 2];
-      bool after_underline = !out.empty() && out.back().style == Style::kUnderline;
-      if (line[i] == kUnderscore && (struck != kUnderscore || after_underline)) {
-        out.push_back({struck, Style::kUnderline});
-        i += 3;
-        continue;
-      }
-      if (line[i] == struck) {
-        out.push_back({struck, Style::kBold});
-        i += 3;
-        continue;
-      }
-    }
-    out.push_back({line[i], Style::kPlain});
-    ++i;
+void HeaderFinder::feed(std::string_view bytes) {
+  while (!bytes.empty() && !header_.found) {
+    std::size_t end = bytes.find('\n');
+    std::string_view part = bytes.substr(0, end);
+    KeptLine& line = lines_[2];
+    if (line.head.size() < kLongestKeptLine)
+      line.head.append(part.substr(0, kLongestKeptLine - line.head.size()));
+    line.tail.append(part.substr(part.size() - std::min(part.size(), kTailKept)));
+    if (line.tail.size() > kTailKept) line.tail.erase(0, line.tail.size() - kTailKept);
+    line.length += part.size();
+    if (end == std::string_view::npos) return;
+    end_line();
+    bytes.remove_prefix(end + 1);
   }
-  return out;
+}
+
+PageHeader HeaderFinder::finish() {
+  if (!header_.found && lines_[2].length > 0) end_line();
+  return std::move(header_);
+}
+
+void HeaderFinder::end_line() {
+  ++lines_seen_;
+  if (!first_line_kept_) {
+    header_.title = lines_[2].head;
+    first_line_kept_ = true;
+  }
+  if (lines_seen_ >= 3) check_block();
+  if (header_.found) return;
+  std::swap(lines_[0], lines_[1]);
+  std::swap(lines_[1], lines_[2]);
+  lines_[2] = KeptLine();
+}
+
+void HeaderFinder::check_block() {
+  const KeptLine& rh = lines_[0];
+  const KeptLine& bold = lines_[1];
+  const KeptLine& end = lines_[2];
+  std::string title, type_code;
+  if (!rh.whole() || !bold.whole() || !parse_exact_rh_line(rh.head, title, type_code)) return;
+  if (!is_bold_of(bold.head, title)) return;
+  const std::string lead = title + std::string(kTitleSeparator);
+  const std::uint64_t shortest = lead.size() + kEndMarker.size();
+  if (end.length < shortest || !end.head.starts_with(lead) || !end.tail.ends_with(kEndMarker))
+    return;
+  std::string_view shortdesc(end.head);
+  shortdesc.remove_prefix(lead.size());
+  if (end.whole()) shortdesc.remove_suffix(kEndMarker.size());
+  header_ = PageHeader{true, std::move(title), std::move(type_code), std::string(shortdesc)};
+}
+
+bool has_header_block(std::string_view page) { return read_header(page).found; }
+
+PageHeader read_header(std::string_view page) {
+  HeaderFinder finder;
+  finder.feed(page);
+  return finder.finish();
 }
 
 bool parse_rh_line(std::string_view line, std::string& title, std::string& type_code) {
@@ -67,25 +102,4 @@ bool parse_rh_line(std::string_view line, std::string& title, std::string& type_
   title = line.substr(0, blank);
   type_code = blank == std::string_view::npos ? std::string_view() : line.substr(blank + 1);
   return true;
-}
-
-bool has_header_block(std::string_view page) {
-  return first_header_block(page) != std::string_view::npos;
-}
-
-PageHeader read_header(std::string_view page) {
-  PageHeader header;
-  std::size_t block = first_header_block(page);
-  if (block == std::string_view::npos) {
-    header.title = page.substr(0, page.find('\n'));
-    return header;
-  }
-  std::string_view rest = page.substr(block);
-  parse_rh_line(rest.substr(0, rest.find('\n')), header.title, header.type_code);
-  std::string_view end_line = end_line_after(rest);
-  end_line.remove_suffix(kEndMarker.size());
-  std::string lead = header.title + std::string(kTitleSeparator);
-  if (end_line.starts_with(lead)) end_line.remove_prefix(lead.size());
-  header.shortdesc = end_line;
-  return header;
 }

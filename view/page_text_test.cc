@@ -3,19 +3,21 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/book_bytes.h"
+#include "tests/support/case_name.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
 
-// The styled bytes as text: bold in [brackets], underlined in _underscores_.
-std::string shown(const StyledLine& line) {
+// One line's overstrike removed, fed in pieces of `piece` bytes, shown as
+// text: bold in [brackets], underlined in _underscores_.
+std::string shown(std::string_view line, std::size_t piece = 1) {
   std::string out;
   Style current = Style::kPlain;
   auto close = [&] {
     if (current == Style::kBold) out += ']';
     if (current == Style::kUnderline) out += '_';
   };
-  for (const StyledByte& b : line) {
+  auto show = [&](StyledByte b) {
     if (b.style != current) {
       close();
       current = b.style;
@@ -23,45 +25,95 @@ std::string shown(const StyledLine& line) {
       if (current == Style::kUnderline) out += '_';
     }
     out += b.byte;
-  }
+  };
+  OverstrikeDecoder decoder;
+  for (std::size_t at = 0; at < line.size(); at += piece) decoder.feed(line.substr(at, piece), show);
+  decoder.end_line(show);
   close();
   return out;
 }
 
+std::string remove_overstrike(std::string_view line) {
+  std::string whole = shown(line, line.size() + 1);
+  EXPECT_EQ(shown(line, 1), whole);
+  EXPECT_EQ(shown(line, 2), whole);
+  return whole;
+}
+
 TEST(Overstrike, ReadsBoldAndUnderline) {
-  EXPECT_EQ(shown(remove_overstrike("Mix " + underlined("well") + " now")), "Mix _well_ now");
-  EXPECT_EQ(shown(remove_overstrike(bold("Method"))), "[Method]");
-  EXPECT_EQ(shown(remove_overstrike("2{TAB}" + underlined("a_b"))), "2{TAB}_a_b_");
-  EXPECT_EQ(shown(remove_overstrike(bold("_x"))), "[_x]");
-  EXPECT_EQ(shown(remove_overstrike("a\bb")), "a\bb");  // not an overstrike
-  EXPECT_EQ(shown(remove_overstrike("x\b")), "x\b");
-  EXPECT_EQ(shown(remove_overstrike("")), "");
+  EXPECT_EQ(remove_overstrike("Mix " + underlined("well") + " now"), "Mix _well_ now");
+  EXPECT_EQ(remove_overstrike(bold("Method")), "[Method]");
+  EXPECT_EQ(remove_overstrike("2{TAB}" + underlined("a_b")), "2{TAB}_a_b_");
+  EXPECT_EQ(remove_overstrike(bold("_x")), "[_x]");
+  EXPECT_EQ(remove_overstrike("a\bb"), "a\bb");  // not an overstrike
+  EXPECT_EQ(remove_overstrike("x\b"), "x\b");
+  EXPECT_EQ(remove_overstrike(""), "");
 }
 
-TEST(PageHeader, FromTheFirstHeaderBlock) {
-  std::string page = "Before\n.RH userbook APPLE-PIE DS \"date\" 1993\n" + bold("APPLE-PIE") +
-                     "\nAPPLE-PIE - A simple pie{END}\nbody\n"
-                     ".RH userbook OTHER X \"date\" 1993\nOTHER - Second{END}\n";
-  PageHeader header = read_header(page);
-  EXPECT_EQ(header.title, "APPLE-PIE");
-  EXPECT_EQ(header.type_code, "DS");
-  EXPECT_EQ(header.shortdesc, "A simple pie");
-  EXPECT_TRUE(has_header_block(page));
-}
+const std::string kBlock = ".RH userbook APPLE-PIE DS \"date\" 1993\n" + bold("APPLE-PIE") +
+                           "\nAPPLE-PIE - A simple pie{END}\n";
 
-TEST(PageHeader, TypeCodeWithABlankAndEmptyTitle) {
-  PageHeader header = read_header(".RH userbook  A B \"date\" 1993\n\n - {END}\n");
-  EXPECT_EQ(header.title, "");
-  EXPECT_EQ(header.type_code, "A B");
-  EXPECT_EQ(header.shortdesc, "");
-}
+struct Case {
+  const char* name;
+  std::string page;
+  PageHeader header;
+  friend void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+};
 
-TEST(PageHeader, PageWithoutOneIsNamedByItsFirstLine) {
-  for (const char* page : {"Just a line\nmore\n", ".RH userbook T X \"date\" 1993\nno end\n"}) {
-    EXPECT_FALSE(has_header_block(page)) << page;
-    EXPECT_EQ(read_header(page).title, std::string(page).substr(0, std::string(page).find('\n')));
+class HeaderBlocks : public testing::TestWithParam<Case> {};
+
+// The same header whether the page comes whole or a byte at a time.
+TEST_P(HeaderBlocks, Found) {
+  for (std::size_t piece : {GetParam().page.size() + 1, std::size_t{1}}) {
+    HeaderFinder finder;
+    for (std::size_t at = 0; at < GetParam().page.size(); at += piece)
+      finder.feed(std::string_view(GetParam().page).substr(at, piece));
+    PageHeader header = finder.finish();
+    EXPECT_EQ(header.found, GetParam().header.found) << piece;
+    EXPECT_EQ(header.title, GetParam().header.title) << piece;
+    EXPECT_EQ(header.type_code, GetParam().header.type_code) << piece;
+    EXPECT_EQ(header.shortdesc, GetParam().header.shortdesc) << piece;
   }
-  EXPECT_FALSE(has_header_block(""));
+}
+
+const PageHeader kApplePie{true, "APPLE-PIE", "DS", "A simple pie"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Pages, HeaderBlocks,
+    testing::Values(
+        Case{"AtTheStart", kBlock + "body\n", kApplePie},
+        Case{"AfterBodyLinesAndBeforeAnother",
+             "Before\n" + bold("Top") + "\n" + kBlock +
+                 ".RH userbook OTHER X \"date\" 1993\n" + bold("OTHER") + "\nOTHER - 2{END}\n",
+             kApplePie},
+        Case{"WithoutTheLastLineFeed", kBlock.substr(0, kBlock.size() - 1), kApplePie},
+        Case{"TypeCodeWithABlankAndEmptyTitle", ".RH userbook  A B \"date\" 1993\n\n - {END}\n",
+             {true, "", "A B", ""}},
+        Case{"NoBlockIsNamedByTheFirstLine", "Just a line\nmore\n", {false, "Just a line", "", ""}},
+        Case{"EmptyPage", "", {false, "", "", ""}},
+        Case{"RhLineWithoutTheRest", ".RH userbook T X \"date\" 1993\nno end\n",
+             {false, ".RH userbook T X \"date\" 1993", "", ""}},
+        Case{"TitleNotInBold",
+             ".RH userbook T X \"date\" 1993\nT\nT - d{END}\n",
+             {false, ".RH userbook T X \"date\" 1993", "", ""}},
+        Case{"EndLineOfAnotherTitle",
+             ".RH userbook T X \"date\" 1993\n" + bold("T") + "\nU - d{END}\n",
+             {false, ".RH userbook T X \"date\" 1993", "", ""}},
+        Case{"EndLineTooShort",
+             ".RH userbook T X \"date\" 1993\n" + bold("T") + "\nT - {END\n",
+             {false, ".RH userbook T X \"date\" 1993", "", ""}},
+        Case{"ManyRhLinesWithNoEnd",
+             [] {
+               std::string page;
+               for (int i = 0; i < 20000; ++i) page += ".RH userbook x\n";
+               return page;
+             }(),
+             {false, ".RH userbook x", "", ""}}),
+    CaseName());
+
+TEST(PageHeader, HasHeaderBlock) {
+  EXPECT_TRUE(has_header_block("intro\n" + kBlock));
+  EXPECT_FALSE(has_header_block("intro\n"));
 }
 
 }  // namespace

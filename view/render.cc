@@ -5,72 +5,145 @@
 
 namespace {
 
-std::string bytes_of(const StyledLine& line) {
-  std::string bytes;
-  bytes.reserve(line.size());
-  for (const StyledByte& b : line) bytes.push_back(b.byte);
-  return bytes;
-}
+// Passes text on once this much is held.
+constexpr std::size_t kHeldText = 64 * 1024;
 
-// Whether the plain (unstyled) bytes at `at` spell `marker`.
-bool plain_marker_at(const StyledLine& line, const std::string& bytes, std::size_t at,
-                     std::string_view marker) {
-  if (std::string_view(bytes).substr(at, marker.size()) != marker) return false;
-  for (std::size_t i = at; i < at + marker.size(); ++i)
-    if (line[i].style != Style::kPlain) return false;
-  return true;
-}
+// Lays out one body line from its styled bytes: markers and characters need
+// a few bytes of look ahead, so up to a marker's length is held back.
+class BodyLine {
+ public:
+  BodyLine(Charset charset, PageWriter& out) : charset_(charset), out_(out) {}
 
-void append_span(RenderedLine& out, Style style, std::string_view text) {
-  if (out.spans.empty() || out.spans.back().style != style) out.spans.push_back({style, ""});
-  out.spans.back().text.append(text);
-}
+  void push(StyledByte byte) {
+    bytes_[size_] = byte.byte;
+    styles_[size_] = byte.style;
+    ++size_;
+    while (size_ >= kMarkerLength) settle_first();
+  }
+  void end() {
+    while (size_ > 0) settle_first();
+    out_.end_line();
+  }
 
-// The character set that all of a page's bytes, without the overstrike, fit.
-Charset guess_from(const std::vector<StyledLine>& lines) {
-  std::string text;
-  for (const StyledLine& line : lines) text += bytes_of(line);
-  return guess_charset(text);
-}
+ private:
+  static constexpr std::size_t kMarkerLength = 5;  // "{TAB}" and "{END}"
 
-std::vector<StyledLine> styled_lines(std::string_view page) {
-  std::vector<StyledLine> lines;
-  for_each_line(page, [&](std::string_view line) {
-    lines.push_back(remove_overstrike(line));
+  // Whether the held bytes begin with `marker`, all of them plain.
+  bool plain_marker(std::string_view marker) const {
+    if (std::string_view(bytes_, size_).substr(0, marker.size()) != marker) return false;
+    for (std::size_t i = 0; i < marker.size(); ++i)
+      if (styles_[i] != Style::kPlain) return false;
     return true;
-  });
-  return lines;
-}
+  }
 
-RenderedLine render_body_line(const StyledLine& styled, Charset charset) {
-  std::string bytes = bytes_of(styled);
-  RenderedLine out;
-  std::string character;
-  for (std::size_t i = 0; i < styled.size();) {
-    if (plain_marker_at(styled, bytes, i, kTabMarker)) {
-      append_span(out, Style::kPlain, "\t");
-      i += kTabMarker.size();
-    } else if (plain_marker_at(styled, bytes, i, kEndMarker)) {
-      i += kEndMarker.size();
+  void settle_first() {
+    if (plain_marker(kTabMarker)) {
+      out_.text(Style::kPlain, "\t");
+      drop(kTabMarker.size());
+    } else if (plain_marker(kEndMarker)) {
+      drop(kEndMarker.size());
     } else {
-      std::string_view rest = std::string_view(bytes).substr(i);
-      character.clear();
-      append_character(rest, charset, character);
-      append_span(out, styled[i].style, character);
-      i += character_length(rest, charset);
+      std::string_view rest(bytes_, size_);
+      character_.clear();
+      append_character(rest, charset_, character_);
+      out_.text(styles_[0], character_);
+      drop(character_length(rest, charset_));
     }
   }
-  return out;
-}
 
-// Wraps each styled span in the terminal's on and off sequences.
-void append_terminal_span(const Span& span, std::string& out) {
-  if (span.style == Style::kBold) out.append("\x1b[1m").append(span.text).append("\x1b[22m");
-  if (span.style == Style::kUnderline) out.append("\x1b[4m").append(span.text).append("\x1b[24m");
-  if (span.style == Style::kPlain) out.append(span.text);
+  void drop(std::size_t count) {
+    for (std::size_t i = count; i < size_; ++i) {
+      bytes_[i - count] = bytes_[i];
+      styles_[i - count] = styles_[i];
+    }
+    size_ -= count;
+  }
+
+  Charset charset_;
+  PageWriter& out_;
+  char bytes_[kMarkerLength] = {};
+  Style styles_[kMarkerLength] = {};
+  std::size_t size_ = 0;
+  std::string character_;
+};
+
+// Calls `visit` with each line of a page, without its line feed.
+template <class Visit>
+void for_each_line(std::string_view page, Visit visit) {
+  while (!page.empty()) {
+    std::size_t end = page.find('\n');
+    visit(page.substr(0, end));
+    if (end == std::string_view::npos) return;
+    page.remove_prefix(end + 1);
+  }
 }
 
 }  // namespace
+
+void PageWriter::put(std::string_view text) {
+  held_.append(text);
+  if (held_.size() >= kHeldText) flush();
+}
+
+void PageWriter::flush() {
+  if (held_.empty()) return;
+  sink_(held_);
+  held_.clear();
+}
+
+void PlainWriter::title_line(std::string_view text) {
+  put(text);
+  put("\n");
+}
+
+void PlainWriter::text(Style, std::string_view text) { put(text); }
+
+void PlainWriter::end_line() { put("\n"); }
+
+TerminalWriter::TerminalWriter(TextSink sink)
+    : MarkupWriter(std::move(sink), {"\x1b[1m", "\x1b[22m", "\x1b[4m", "\x1b[24m"}) {}
+
+void TerminalWriter::title_line(std::string_view text) {
+  put("\x1b[1m");
+  put(text);
+  put("\x1b[22m\n");
+}
+
+void TerminalWriter::text(Style style, std::string_view text) {
+  switch_to(style);
+  put(text);
+}
+
+void TerminalWriter::end_line() {
+  switch_to(Style::kPlain);
+  put("\n");
+}
+
+void MarkupWriter::switch_to(Style style) {
+  if (style == current_) return;
+  if (current_ == Style::kBold) put(marks_.bold_off);
+  if (current_ == Style::kUnderline) put(marks_.underline_off);
+  if (style == Style::kBold) put(marks_.bold_on);
+  if (style == Style::kUnderline) put(marks_.underline_on);
+  current_ = style;
+}
+
+void render_page(std::string_view page, Charset charset, PageWriter& out, Lines which) {
+  OverstrikeDecoder overstrike;
+  for_each_line(page, [&](std::string_view line) {
+    std::string title, type_code;
+    if (parse_rh_line(line, title, type_code)) {
+      if (which != Lines::kBody) out.title_line(decode_text(title + " (" + type_code + ")", charset));
+      return;
+    }
+    if (which == Lines::kTitles) return;
+    BodyLine body(charset, out);
+    auto push = [&](StyledByte byte) { body.push(byte); };
+    overstrike.feed(line, push);
+    overstrike.end_line(push);
+    body.end();
+  });
+}
 
 std::string decode_text(std::string_view bytes, Charset charset) {
   std::string out;
@@ -81,46 +154,25 @@ std::string decode_text(std::string_view bytes, Charset charset) {
   return out;
 }
 
+void CharsetGuesser::feed(std::string_view bytes) {
+  auto validate = [&](StyledByte byte) { utf8_.feed(byte.byte); };
+  while (!bytes.empty()) {
+    std::size_t end = bytes.find('\n');
+    overstrike_.feed(bytes.substr(0, end), validate);
+    if (end == std::string_view::npos) return;
+    overstrike_.end_line(validate);
+    bytes.remove_prefix(end + 1);
+  }
+}
+
+Charset CharsetGuesser::guess() {
+  overstrike_.end_line([&](StyledByte byte) { utf8_.feed(byte.byte); });
+  return utf8_.valid() ? Charset::kUtf8 : Charset::kCp437;
+}
+
 Charset page_charset(std::string_view page, std::optional<Charset> asked) {
-  return asked ? *asked : guess_from(styled_lines(page));
-}
-
-RenderedPage render_page(std::string_view page, std::optional<Charset> charset) {
-  // Each line's overstrike is removed once, for the guess and the layout.
-  std::vector<StyledLine> styled = styled_lines(page);
-  Charset used = charset ? *charset : guess_from(styled);
-  RenderedPage out;
-  std::size_t index = 0;
-  for_each_line(page, [&](std::string_view line) {
-    std::string title, type_code;
-    if (parse_rh_line(line, title, type_code)) {
-      RenderedLine heading{true, {}};
-      append_span(heading, Style::kPlain, decode_text(title + " (" + type_code + ")", used));
-      out.push_back(std::move(heading));
-    } else {
-      out.push_back(render_body_line(styled[index], used));
-    }
-    ++index;
-    return true;
-  });
-  return out;
-}
-
-std::string to_plain_text(const RenderedPage& page) {
-  std::string out;
-  for (const RenderedLine& line : page) {
-    for (const Span& span : line.spans) out.append(span.text);
-    out.push_back('\n');
-  }
-  return out;
-}
-
-std::string to_terminal_text(const RenderedPage& page) {
-  std::string out;
-  for (const RenderedLine& line : page) {
-    for (const Span& span : line.spans)
-      append_terminal_span(line.is_title ? Span{Style::kBold, span.text} : span, out);
-    out.push_back('\n');
-  }
-  return out;
+  if (asked) return *asked;
+  CharsetGuesser guesser;
+  guesser.feed(page);
+  return guesser.guess();
 }

@@ -1,10 +1,12 @@
-// A preloaded library that makes one write point of a run fail, for the
-// fault-injection tests. It counts the calls of write, pwrite, ftruncate and
-// close
-// on regular files opened for writing (the files a run produces; reads and
-// the console are left alone) and makes call number TREVANO_FAULT_AT fail
-// with the errno TREVANO_FAULT_ERRNO. When it does, it creates the file
-// TREVANO_FAULT_MARK, so the test knows the run had that many calls.
+// A preloaded library that makes one write point or one read of a run fail,
+// for the fault-injection tests. It counts the calls of write, pwrite,
+// ftruncate and close on regular files opened for writing (the files a run
+// produces; the console is left alone) and makes call number
+// TREVANO_FAULT_AT fail with the errno TREVANO_FAULT_ERRNO. With
+// TREVANO_READ_FAULT_AT it counts the reads (read, pread) of regular files
+// opened for reading only, and fails that one instead, as a failing disk
+// would. When it fails a call, it creates the file TREVANO_FAULT_MARK, so
+// the test knows the run had that many calls.
 #include <cerrno>
 #include <cstdlib>
 #include <dlfcn.h>
@@ -29,10 +31,15 @@ bool is_output_file(int fd) {
          S_ISREG(info.st_mode);
 }
 
-// Counts a call on an output file; true if this is the one to fail.
-bool fault_here(int fd) {
-  const char* at = std::getenv("TREVANO_FAULT_AT");
-  if (!at || !is_output_file(fd) || ++calls != std::atol(at)) return false;
+bool is_input_file(int fd) {
+  struct stat info;
+  int flags = fcntl(fd, F_GETFL);
+  return flags != -1 && (flags & O_ACCMODE) == O_RDONLY && fstat(fd, &info) == 0 &&
+         S_ISREG(info.st_mode);
+}
+
+// Makes the call fail: marks it and sets errno.
+bool fail_call() {
   if (const char* mark = std::getenv("TREVANO_FAULT_MARK")) {
     int mark_fd = open(mark, O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
     if (mark_fd >= 0) real<int (*)(int)>("close")(mark_fd);
@@ -42,11 +49,40 @@ bool fault_here(int fd) {
   return true;
 }
 
+// Counts a call on an output file; true if this is the one to fail.
+bool fault_here(int fd) {
+  const char* at = std::getenv("TREVANO_FAULT_AT");
+  if (!at || !is_output_file(fd) || ++calls != std::atol(at)) return false;
+  return fail_call();
+}
+
+// Counts a read of an input file; true if this is the one to fail.
+bool read_fault_here(int fd) {
+  const char* at = std::getenv("TREVANO_READ_FAULT_AT");
+  if (!at || !is_input_file(fd) || ++calls != std::atol(at)) return false;
+  return fail_call();
+}
+
 }  // namespace
 
 extern "C" ssize_t write(int fd, const void* data, size_t size) {
   if (fault_here(fd)) return -1;
   return real<ssize_t (*)(int, const void*, size_t)>("write")(fd, data, size);
+}
+
+extern "C" ssize_t read(int fd, void* data, size_t size) {
+  if (read_fault_here(fd)) return -1;
+  return real<ssize_t (*)(int, void*, size_t)>("read")(fd, data, size);
+}
+
+extern "C" ssize_t pread(int fd, void* data, size_t size, off_t offset) {
+  if (read_fault_here(fd)) return -1;
+  return real<ssize_t (*)(int, void*, size_t, off_t)>("pread")(fd, data, size, offset);
+}
+
+extern "C" ssize_t pread64(int fd, void* data, size_t size, off_t offset) {
+  if (read_fault_here(fd)) return -1;
+  return real<ssize_t (*)(int, void*, size_t, off_t)>("pread64")(fd, data, size, offset);
 }
 
 // Positioned writes, under both of the names the C library gives them.

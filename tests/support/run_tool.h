@@ -37,6 +37,16 @@ struct RunOptions {
   std::string program = TREVANO_BINARY;
 };
 
+// Whether RunOptions::memory_limit can be used: not in a build with
+// AddressSanitizer, whose shadow memory needs far more address space.
+inline bool address_space_limit_works() {
+#if defined(__SANITIZE_ADDRESS__)
+  return false;
+#else
+  return true;
+#endif
+}
+
 struct RunResult {
   int status = -1;  // exit status, or -1 if a signal ended the process
   int signal = 0;
