@@ -12,6 +12,8 @@ memory.
 
     bench/bench.py                      # 20,000 recipes and one 100 MB recipe
     bench/bench.py --recipes 2000 --rounds 9
+    bench/bench.py --lint               # trevano-lint on the same recipes, beside
+                                        # the build
     bench/bench.py --scaling            # 2,000, 20,000 and 200,000 recipes,
                                         # one recipe of 100 MB, and one recipe
                                         # whose one body line is 100 MB
@@ -119,6 +121,26 @@ def peak_memory_kib(trevano, folder):
         return int(report_file.read().split()[-1])
 
 
+def lint_figures(lint, folder, rounds):
+    """Median wall and CPU seconds of trevano-lint on the folder, and its
+    peak memory."""
+    runs = []
+    for _ in range(rounds):
+        before = resource.getrusage(resource.RUSAGE_CHILDREN)
+        start = time.perf_counter()
+        subprocess.run([lint], cwd=folder, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        wall = time.perf_counter() - start
+        after = resource.getrusage(resource.RUSAGE_CHILDREN)
+        runs.append((wall, (after.ru_utime - before.ru_utime) + (after.ru_stime - before.ru_stime)))
+    peak = None
+    if os.access("/usr/bin/time", os.X_OK):
+        with tempfile.NamedTemporaryFile() as report_file:
+            subprocess.run(["/usr/bin/time", "-f", "%M", "-o", report_file.name, lint], cwd=folder,
+                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            peak = int(report_file.read().split()[-1])
+    return (statistics.median(r[0] for r in runs), statistics.median(r[1] for r in runs), peak)
+
+
 def measure(trevano, folder, rounds):
     # The recipe names in trevano's order, listed once, so that the floor is
     # cat itself (xargs splits a list too long for one command line).
@@ -161,7 +183,17 @@ def run_set(args, label, fill):
     folder = tempfile.mkdtemp(prefix="trevano-bench-", dir=args.dir)
     try:
         read = fill(folder)
-        report(label, read, measure(args.trevano, folder, args.rounds))
+        result = measure(args.trevano, folder, args.rounds)
+        report(label, read, result)
+        if args.lint:
+            rounds_seen = result[0]
+            build_wall = statistics.median(built[0] for built, _ in rounds_seen)
+            build_cpu = statistics.median(built[1] for built, _ in rounds_seen)
+            wall, cpu, peak = lint_figures(args.lint_binary, folder, args.rounds)
+            print("%-20s trevano-lint %7.3f s wall, %7.3f s cpu  beside trevano %7.3f s wall, "
+                  "%7.3f s cpu  (lint/build %4.2f wall)  peak %s"
+                  % ("", wall, cpu, build_wall, build_cpu, wall / build_wall,
+                     "%6.2f MiB" % (peak / 1024) if peak else "unknown"), flush=True)
     finally:
         shutil.rmtree(folder)
 
@@ -174,10 +206,15 @@ def main():
     parser.add_argument("--scaling", action="store_true",
                         help="run 2,000, 20,000 and 200,000 recipes, one 100 MB recipe "
                              "and one 100 MB line")
+    parser.add_argument("--lint", action="store_true",
+                        help="also time trevano-lint on each set, beside the build")
     parser.add_argument("--trevano", default=os.path.join(ROOT, "build", "trevano"))
     parser.add_argument("--dir", default=None, help="where to make the recipe folders")
     args = parser.parse_args()
     args.trevano = os.path.abspath(args.trevano)
+    args.lint_binary = os.path.join(os.path.dirname(args.trevano), "trevano-lint")
+    if args.lint and not os.access(args.lint_binary, os.X_OK):
+        sys.exit("no trevano-lint binary at %s: build it first" % args.lint_binary)
     if not os.access(args.trevano, os.X_OK):
         sys.exit("no trevano binary at %s: build it first" % args.trevano)
 

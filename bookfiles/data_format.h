@@ -16,10 +16,14 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <string_view>
 
 constexpr std::uint64_t kLengthPrefixSize = 4;
 
 // The longest page a record can hold: its length prefix is signed.
 constexpr std::uint64_t kLongestPage = std::numeric_limits<std::int32_t>::max();
+
+// The fault of a page longer than that.
+constexpr std::string_view kPageTooLarge = "recipe page too large";
 
 inline std::string data_file_name(const std::string& book_name) { return book_name + ".DAT"; }

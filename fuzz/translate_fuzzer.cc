@@ -1,12 +1,16 @@
 // Fuzz target: arbitrary bytes as one recipe, through the whole translation
-// (line splitting, sections, markup, the page writer) in memory. A recipe
-// must give a page or fail with the tool's error; anything else (a crash,
-// undefined behaviour, another exception) is a bug.
+// (line splitting, sections, markup, the page writer) in memory, and through
+// the checker. A recipe must give a page or fail with the tool's error, and
+// the checker must find an error exactly when the builder fails, its first
+// being the builder's message; anything else (a crash, undefined behaviour,
+// another exception, a disagreement) is a bug.
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include "lint/recipe_check.h"
 #include "platform/fatal.h"
 #include "platform/file_writer.h"
 #include "platform/files.h"
@@ -28,9 +32,8 @@ int memory_file(const std::uint8_t* data, std::size_t size) {
   return fd;
 }
 
-}  // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+// What the builder says: "" if the recipe translates, else its message.
+std::string build(const std::uint8_t* data, std::size_t size) {
   UniqueFd recipe(memory_file(data, size));
   FileWriter page(memory_file(nullptr, 0));
   TranslationState state;
@@ -38,8 +41,32 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   try {
     translate_recipe(recipe.get(), state, page);
     page.close();
-  } catch (const FatalError&) {
-    // A recipe the tool refuses, with its message: an expected outcome.
+  } catch (const FatalError& error) {
+    return error.what();
   }
+  return "";
+}
+
+// The first error the checker reports, or "".
+std::string first_lint_error(const std::uint8_t* data, std::size_t size) {
+  UniqueFd recipe(memory_file(data, size));
+  std::string first;
+  RecipeChecker checker([&](std::string_view line) {
+    const std::string_view marker = " error: ";
+    std::size_t at = line.find(marker);
+    if (first.empty() && at != std::string_view::npos) {
+      line.remove_prefix(at + marker.size());
+      line.remove_suffix(1);  // the line feed
+      first = line;
+    }
+  });
+  checker.check(recipe.get(), "R.REC");
+  return first;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (build(data, size) != first_lint_error(data, size)) __builtin_trap();
   return 0;
 }

@@ -14,6 +14,8 @@ constexpr const char* kWriteFailed = "file write failed";
 
 FileWriter::FileWriter(int fd) : fd_(fd), buffer_(new char[kBufferSize]) {}
 
+FileWriter::FileWriter(Discard) : fd_(-1), discard_(true), buffer_(new char[kBufferSize]) {}
+
 FileWriter::~FileWriter() {
   if (fd_ >= 0) ::close(fd_);
 }
@@ -60,6 +62,7 @@ void FileWriter::flush() {
 
 void FileWriter::close() {
   flush();
+  if (discard_) return;
   int result = ::close(fd_);
   fd_ = -1;
   if (result != 0) fail(kWriteFailed);
@@ -83,6 +86,10 @@ void FileWriter::truncate_here() {
 // reached part way); the rest is tried again until it is taken or refused.
 void FileWriter::write_all(const char* data, std::size_t size) {
   const std::string_view run(data, size);
+  if (discard_) {
+    position_ += size;
+    size = 0;
+  }
   while (size > 0) {
     ssize_t written = ::pwrite(fd_, data, size, static_cast<off_t>(position_));
     if (written < 0 && errno == EINTR) continue;

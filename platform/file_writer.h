@@ -18,6 +18,10 @@ class FileWriter {
 
   // Takes ownership of `fd`, an empty file (just created or truncated).
   explicit FileWriter(int fd);
+  // A writer that counts what it is given and writes it nowhere, for a
+  // checker that translates without producing anything.
+  struct Discard {};
+  explicit FileWriter(Discard);
   // Closes without flushing: a writer still open here is on the failure
   // path, where the file is about to be removed.
   ~FileWriter();
@@ -73,6 +77,7 @@ class FileWriter {
   void write_all(const char* data, std::size_t size);
 
   int fd_;
+  bool discard_ = false;
   std::unique_ptr<char[]> buffer_;
   std::size_t buffered_ = 0;
   std::uint64_t position_ = 0;  // offset of the first buffered byte

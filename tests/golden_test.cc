@@ -8,7 +8,8 @@
 //                    reads a built book reads the one the builder makes now;
 //                    a file of in/ then takes the place of one of them
 //   args             the arguments, one a line (optional; "BOOK" if absent)
-//   program          "trevano-view" to run the viewer (optional)
+//   program          "trevano-view" or "trevano-lint" to run the viewer or
+//                    the checker (optional)
 //   stdin            what standard input holds (optional; empty if absent)
 //   expected/stdout  the exact bytes of standard output
 //   expected/stderr  the exact bytes of standard error
@@ -16,8 +17,8 @@
 //   expected/files/  the book files the run leaves (absent if it leaves none)
 //
 // After a run of trevano the folder must hold exactly the input files, less
-// any old BOOK.DAT and BOOK.DEF, plus expected/files; the viewer must leave
-// the folder exactly as it was. With TREVANO_UPDATE_GOLDEN=1 in
+// any old BOOK.DAT and BOOK.DEF, plus expected/files; the viewer and the
+// checker, which only read, must leave the folder exactly as it was. With TREVANO_UPDATE_GOLDEN=1 in
 // the environment the runs rewrite expected/ instead; read that diff
 // byte by byte before committing it.
 #include <gtest/gtest.h>
@@ -59,7 +60,7 @@ std::vector<std::string> arguments_of(const fs::path& dir) {
 
 void update_expected(const fs::path& expected, const RunResult& result,
                      const FolderSnapshot& inputs, const FolderSnapshot& after,
-                     const std::string& folder, bool viewer) {
+                     const std::string& folder, bool reader) {
   fs::remove_all(expected);
   fs::create_directories(expected);
   write_file((expected / "stdout").string(), result.out);
@@ -67,7 +68,7 @@ void update_expected(const fs::path& expected, const RunResult& result,
   write_file((expected / "status").string(), std::to_string(result.status) + "\n");
   for (const auto& [name, what] : after) {
     bool kept = inputs.count(name) && inputs.at(name) == what;
-    if (kept && (viewer || !is_book_file(name))) continue;
+    if (kept && (reader || !is_book_file(name))) continue;
     fs::create_directories(expected / "files");
     fs::copy(fs::path(folder) / name, expected / "files" / name);
   }
@@ -93,13 +94,15 @@ void check_case(const std::string& name, RunOptions options = {}) {
   FolderSnapshot inputs = snapshot(work.path());
 
   options.stdin_bytes = read_if_present(dir / "stdin");
-  const bool viewer = read_if_present(dir / "program") == "trevano-view\n";
-  if (viewer) options.program = TREVANO_VIEW_BINARY;
+  const std::string program = read_if_present(dir / "program");
+  if (program == "trevano-view\n") options.program = TREVANO_VIEW_BINARY;
+  if (program == "trevano-lint\n") options.program = TREVANO_LINT_BINARY;
+  const bool reader = !program.empty();
   RunResult result = run_program(work.path(), arguments_of(dir), options);
   FolderSnapshot after = snapshot(work.path());
 
   if (std::getenv("TREVANO_UPDATE_GOLDEN")) {
-    update_expected(expected, result, inputs, after, work.path(), viewer);
+    update_expected(expected, result, inputs, after, work.path(), reader);
     GTEST_SKIP() << "rewrote " << expected;
   }
 
@@ -107,7 +110,7 @@ void check_case(const std::string& name, RunOptions options = {}) {
   EXPECT_EQ(result.err, read_file((expected / "stderr").string()));
   EXPECT_EQ(std::to_string(result.status) + "\n", read_file((expected / "status").string()));
 
-  FolderSnapshot wanted = viewer ? inputs : without_book_files(inputs);
+  FolderSnapshot wanted = reader ? inputs : without_book_files(inputs);
   if (fs::exists(expected / "files")) {
     for (const auto& [file, what] : snapshot((expected / "files").string())) wanted[file] = what;
   }

@@ -12,7 +12,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char* const kManPages[] = {"trevano.1", "trevano-view.1"};
+const char* const kManPages[] = {"trevano.1", "trevano-view.1", "trevano-lint.1"};
 
 bool have(const char* command) {
   return std::system((std::string("command -v ") + command + " >/dev/null 2>&1").c_str()) == 0;
@@ -46,7 +46,7 @@ TEST(Install, InstalledProgramsBuildAndCheckTheExampleBook) {
   for (const char* doc : {"copyright", "changelog.gz"})
     EXPECT_TRUE(fs::exists(prefix.file("share/doc/trevano/") + doc)) << doc;
   // Stripped, as a packaged program is: no symbol table is left.
-  for (const char* program : {"bin/trevano", "bin/trevano-view"})
+  for (const char* program : {"bin/trevano", "bin/trevano-view", "bin/trevano-lint"})
     EXPECT_EQ(read_file(prefix.file(program)).find(".symtab"), std::string::npos) << program;
 
   TempDir work;
@@ -61,6 +61,9 @@ TEST(Install, InstalledProgramsBuildAndCheckTheExampleBook) {
   RunResult checked = run_command(work.path(), prefix.file("bin/trevano-view"), {"--check", "KITCHEN"});
   EXPECT_EQ(checked.status, 0) << checked.err;
   EXPECT_EQ(checked.out, "ok: 4 pages\n");
+
+  RunResult linted = run_command(work.path(), prefix.file("bin/trevano-lint"), {});
+  EXPECT_EQ(linted.status, 0) << linted.out << linted.err;
 }
 
 // Makes the Debian package in `out` and returns its path.
@@ -81,7 +84,8 @@ TEST(DebianPackage, HoldsBothProgramsAndTheirManualPages) {
   RunResult listing = run_command(".", "dpkg-deb", {"-c", package});
   ASSERT_EQ(listing.status, 0) << listing.err;
   for (const char* path :
-       {"./usr/bin/trevano\n", "./usr/bin/trevano-view\n", "./usr/share/man/man1/trevano.1.gz\n",
+       {"./usr/bin/trevano\n", "./usr/bin/trevano-view\n", "./usr/bin/trevano-lint\n",
+        "./usr/share/man/man1/trevano.1.gz\n", "./usr/share/man/man1/trevano-lint.1.gz\n",
         "./usr/share/man/man1/trevano-view.1.gz\n", "./usr/share/doc/trevano/copyright\n",
         "./usr/share/doc/trevano/changelog.gz\n"})
     EXPECT_NE(listing.out.find(path), std::string::npos) << path << " in\n" << listing.out;

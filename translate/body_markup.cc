@@ -54,12 +54,20 @@ std::size_t plain_run(std::string_view text) {
   return n;
 }
 
+// The reader's own markers written as plain text: the reader takes them for
+// a tab or the end of a header.
+void warn_of_literal_marker(TranslationState& state, RecipeSource& in) {
+  std::string_view text = in.peek(kTabMarker.size());
+  if (text == kTabMarker || text == kEndMarker) state.warn(kLiteralMarker, in.column());
+}
+
 }  // namespace
 
 void write_body_line(TranslationState& state, RecipeSource& in, FileWriter& out) {
   for (std::string_view bytes = in.piece(); !bytes.empty(); bytes = in.piece()) {
     std::size_t plain = plain_run(bytes);
     if (plain > 0) {
+      state.check_text(bytes.substr(0, plain), in.column());
       out.write(bytes.substr(0, plain));
       in.consume(plain);
       continue;
@@ -67,7 +75,7 @@ void write_body_line(TranslationState& state, RecipeSource& in, FileWriter& out)
     std::string_view token = in.peek(kSpanToken.size());
     if (token == kTabToken) {
       in.consume(kTabToken.size());
-      write_tab_tail(in, out);
+      write_tab_tail(state, in, out);
       break;
     }
     if (token == kSpanToken) {
@@ -75,6 +83,7 @@ void write_body_line(TranslationState& state, RecipeSource& in, FileWriter& out)
       in.consume(kSpanToken.size());
       write_italic_span(state, in, out, column);
     } else {
+      if (state.observer) warn_of_literal_marker(state, in);
       out.put(bytes[0]);
       in.consume(1);
     }
@@ -82,9 +91,10 @@ void write_body_line(TranslationState& state, RecipeSource& in, FileWriter& out)
   out.put('\n');
 }
 
-void write_tab_tail(RecipeSource& in, FileWriter& out) {
+void write_tab_tail(TranslationState& state, RecipeSource& in, FileWriter& out) {
   out.write(kTabMarker);
   for (std::string_view bytes = in.piece(); !bytes.empty(); bytes = in.piece()) {
+    state.check_text(bytes, in.column());
     write_underlined(bytes, out);
     in.consume(bytes.size());
   }
@@ -94,6 +104,7 @@ void write_italic_span(TranslationState& state, RecipeSource& in, FileWriter& ou
                        std::size_t column) {
   for (std::string_view bytes = in.piece(); !bytes.empty(); bytes = in.piece()) {
     std::size_t close = bytes.find(kSpanClose);
+    state.check_text(bytes.substr(0, close), in.column());
     write_underlined(bytes.substr(0, close), out);
     if (close != std::string_view::npos) return in.consume(close + 1);
     in.consume(bytes.size());

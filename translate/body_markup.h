@@ -27,7 +27,7 @@ struct TranslationState;
 void write_body_line(TranslationState& state, RecipeSource& in, FileWriter& out);
 
 // Writes "{TAB}" and the rest of the line underlined; no line end.
-void write_tab_tail(RecipeSource& in, FileWriter& out);
+void write_tab_tail(TranslationState& state, RecipeSource& in, FileWriter& out);
 
 // Just after a "\IT{" token (which opened at `column`), writes the span's
 // text underlined and moves past its closing brace.

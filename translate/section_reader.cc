@@ -27,16 +27,48 @@ std::optional<Section> directive_at(std::string_view start) {
   return std::nullopt;
 }
 
+constexpr std::string_view directive_name(Section section) {
+  return section == SECTION_TYPE    ? kTypeDirective
+         : section == SECTION_TITLE ? kTitleDirective
+                                    : kShortdescDirective;
+}
+
+// A directive line with more on it: the rest is ignored, and a heading that
+// happens to begin with a directive's name silently vanishes.
+void warn_of_directive_text(TranslationState& state, RecipeSource& in, Section directive) {
+  std::string_view name = directive_name(directive);
+  if (in.peek(name.size() + 1).size() > name.size())
+    state.warn(directive_with_text(name), name.size() + 1);
+}
+
 }  // namespace
 
 void TranslationState::reset_for_recipe() {
   has_shortdesc = has_title = has_type = false;
   section = SECTION_BODY;
+  warned_before_header = false;
+  backspace_warned_line = 0;
 }
 
 void TranslationState::report(std::string_view message, std::size_t column) {
-  if (!faults) fail(std::string(message));
-  faults->report({message, line, column});
+  if (!observer) fail(std::string(message));
+  observer->fault({std::string(message), line, column});
+}
+
+void TranslationState::warn(std::string_view message, std::size_t column) {
+  if (observer) observer->warning({std::string(message), line, column});
+}
+
+void TranslationState::check_text(std::string_view bytes, std::size_t column) {
+  if (!observer || backspace_warned_line == line) return;
+  if (std::size_t at = bytes.find(kBackspace); at != std::string_view::npos) {
+    warn(kBackspaceByte, column + at);
+    backspace_warned_line = line;
+  }
+}
+
+std::string directive_with_text(std::string_view directive) {
+  return "the rest of this " + std::string(directive) + " line is ignored";
 }
 
 void handle_line(TranslationState& state, RecipeSource& in, FileWriter& out) {
@@ -44,22 +76,30 @@ void handle_line(TranslationState& state, RecipeSource& in, FileWriter& out) {
   std::string_view start = in.peek(kShortdescDirective.size());
   if (std::optional<Section> directive = directive_at(start)) {
     state.section = *directive;
+    if (state.observer) warn_of_directive_text(state, in, *directive);
   } else if (state.section == SECTION_TYPE) {
     take_type_code(state, in.peek(kLongestTypeCode + 1));
   } else if (state.section == SECTION_TITLE) {
     take_title(state, in.rest_of_line());
   } else if (state.section == SECTION_SHORTDESC) {
     take_shortdesc(state, in.rest_of_line(), out);
-  } else if (start.starts_with(kHeadingMark)) {
-    in.consume(1);
-    write_bold_line(in, out);
   } else {
-    write_body_line(state, in, out);
+    if (state.observer && !state.has_shortdesc && !start.empty() && !state.warned_before_header) {
+      state.warn(kTextBeforeHeader);
+      state.warned_before_header = true;
+    }
+    if (start.starts_with(kHeadingMark)) {
+      in.consume(1);
+      write_bold_line(state, in, out);
+    } else {
+      write_body_line(state, in, out);
+    }
   }
 }
 
 void take_type_code(TranslationState& state, std::string_view line) {
   if (line.empty() || line.size() > kLongestTypeCode) state.report(kTypeCodeWrongSize);
+  state.check_text(line, 1);
   state.type_code = line.substr(0, kLongestTypeCode);
   state.has_type = true;
   state.section = SECTION_BODY;
@@ -68,6 +108,7 @@ void take_type_code(TranslationState& state, std::string_view line) {
 void take_title(TranslationState& state, std::string_view line) {
   std::size_t space = line.find(' ');
   if (space != std::string_view::npos) state.report(kTitleHasSpace, space + 1);
+  state.check_text(line, 1);
   state.title = line;
   state.has_title = true;
   state.section = SECTION_BODY;
@@ -78,6 +119,8 @@ void take_shortdesc(TranslationState& state, std::string_view line, FileWriter& 
   state.has_shortdesc = true;
   if (!state.has_type) return state.report(kShortdescBeforeType);
   if (!state.has_title) return state.report(kShortdescBeforeTitle);
+  state.check_text(line, 1);
+  if (state.observer) state.observer->header_block(state.title, state.line);
   out.write(kRhPrefix);
   out.write(state.title);
   out.write(" ");
@@ -99,8 +142,22 @@ void check_mandatory_sections(TranslationState& state, std::size_t last_line) {
   state.report(kMissingSection);
 }
 
-void write_bold_line(RecipeSource& in, FileWriter& out) {
+std::string missing_sections(const TranslationState& state) {
+  std::string missing;
+  auto add = [&](bool given, std::string_view name) {
+    if (given) return;
+    if (!missing.empty()) missing += ", ";
+    missing += name;
+  };
+  add(state.has_type, kTypeDirective);
+  add(state.has_title, kTitleDirective);
+  add(state.has_shortdesc, kShortdescDirective);
+  return missing;
+}
+
+void write_bold_line(TranslationState& state, RecipeSource& in, FileWriter& out) {
   for (std::string_view bytes = in.piece(); !bytes.empty(); bytes = in.piece()) {
+    state.check_text(bytes, in.column());
     write_overstruck(bytes, Overstrike::kBold, out);
     in.consume(bytes.size());
   }

@@ -32,18 +32,29 @@ struct TranslationState {
   bool has_title = false;
   bool has_type = false;
 
-  // Where faults go: nowhere set means the first one ends the run.
-  FaultSink* faults = nullptr;
+  // Who hears of faults and warnings: nobody means that the first fault
+  // ends the run and warnings are not looked for.
+  RecipeObserver* observer = nullptr;
   // The line being handled, for the faults.
   std::size_t line = 0;
+  // Whether a warning of text before the first header block was given, and
+  // the last line warned of a backspace: each is told once.
+  bool warned_before_header = false;
+  std::size_t backspace_warned_line = 0;
 
   // Before each recipe: every section still to be given, reading the body.
   // The type code and title stay, but nothing uses them until the recipe
   // gives its own.
   void reset_for_recipe();
 
-  // Reports a fault of the current line. Without a sink it never returns.
+  // Reports a fault of the current line. Without an observer it never
+  // returns.
   void report(std::string_view message, std::size_t column = 0);
+  // Gives a warning of the current line, if anybody listens.
+  void warn(std::string_view message, std::size_t column = 0);
+  // Warns of bytes of the current line's text, starting at `column`, that
+  // the reader takes for something else (a backspace).
+  void check_text(std::string_view bytes, std::size_t column);
 };
 
 // Handles the line `in` stands at the start of, writing whatever page text
@@ -61,5 +72,9 @@ void take_shortdesc(TranslationState& state, std::string_view line, FileWriter& 
 // description; `last_line` is the recipe's last line.
 void check_mandatory_sections(TranslationState& state, std::size_t last_line);
 
+// Which of ".TYPE", ".TITLE", ".SHORTDESC" the recipe did not give, joined
+// with ", "; empty if it gave them all.
+std::string missing_sections(const TranslationState& state);
+
 // Writes the rest of the line in overstrike bold, then a line feed.
-void write_bold_line(RecipeSource& in, FileWriter& out);
+void write_bold_line(TranslationState& state, RecipeSource& in, FileWriter& out);

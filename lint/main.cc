@@ -1,0 +1,115 @@
+// trevano-lint: every fault of every recipe at once, with its file and line.
+// It reads recipes and writes nothing but its report.
+#include <cstdio>
+#include <new>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "lint/recipe_check.h"
+#include "platform/fatal.h"
+#include "platform/files.h"
+#include "platform/recipe_search.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "Usage: trevano-lint              check every recipe file (*.REC) of this folder\n"
+    "       trevano-lint FILE...      check the files named\n"
+    "\n"
+    "Prints each fault as FILE:LINE[:COLUMN]: error: MESSAGE, with trevano's own\n"
+    "message, and each warning as FILE:LINE[:COLUMN]: warning: MESSAGE.\n"
+    "Exit status: 0 no error, 1 errors found, 2 a file could not be read.\n";
+
+constexpr int kClean = 0, kFaultsFound = 1, kTrouble = 2;
+
+void write_out(std::string_view text) { std::fwrite(text.data(), 1, text.size(), stdout); }
+
+void complain(const std::string& message) {
+  std::fflush(stdout);
+  std::fprintf(stderr, "trevano-lint: %s\n", message.c_str());
+}
+
+// Checks one file; false if it could not be read.
+bool check_file(RecipeChecker& checker, const std::string& name) {
+  const std::string shown = RecipeChecker::printable(name);
+  std::uint64_t size = 0;
+  std::string why;
+  UniqueFd file(open_regular_file(name, size, why));
+  if (!file.valid()) {
+    complain(shown + ": " + why);
+    return false;
+  }
+  try {
+    checker.check(file.get(), name);
+  } catch (const FatalError& error) {
+    complain(shown + ": " + error.what());
+    return false;
+  }
+  return true;
+}
+
+int run(std::vector<std::string> names) {
+  if (names.size() == 1 && names[0] == "--help") return write_out(kUsage), kClean;
+  if (names.size() == 1 && names[0] == "--version") return write_out("trevano-lint 1.0\n"), kClean;
+  // "--" ends the options, so that a file named "-x.REC" can be checked.
+  std::vector<std::string> files;
+  bool options_ended = false;
+  for (const std::string& name : names) {
+    if (!options_ended && name == "--") {
+      options_ended = true;
+    } else if (!options_ended && name.starts_with("-")) {
+      complain("unknown option " + RecipeChecker::printable(name) + " (see trevano-lint --help)");
+      return kTrouble;
+    } else {
+      files.push_back(name);
+    }
+  }
+  names = std::move(files);
+  if (names.empty()) {
+    try {
+      names = find_recipe_files();
+    } catch (const FatalError& error) {
+      complain(error.what());
+      return kTrouble;
+    }
+    if (names.empty()) {
+      complain("no recipe files found");
+      return kFaultsFound;
+    }
+  }
+  RecipeChecker checker(write_out);
+  std::size_t checked = 0;
+  bool trouble = false;
+  for (const std::string& name : names) {
+    if (check_file(checker, name))
+      ++checked;
+    else
+      trouble = true;
+  }
+  if (checked > 1) {
+    std::fflush(stdout);
+    std::fprintf(stderr, "%zu files checked: %zu errors, %zu warnings\n", checked,
+                 checker.errors(), checker.warnings());
+  }
+  if (trouble) return kTrouble;
+  return checker.errors() > 0 ? kFaultsFound : kClean;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int status;
+  try {
+    status = run(std::vector<std::string>(argv + 1, argv + argc));
+  } catch (const std::bad_alloc&) {
+    complain("out of memory");
+    return kTrouble;
+  }
+  if (std::fflush(stdout) != 0) {
+    complain("cannot write standard output");
+    return kTrouble;
+  }
+  return status;
+}

@@ -1,0 +1,50 @@
+// Checking recipes the way trevano reads them, with every fault found
+// rather than the first: the builder's own translation runs with a
+// listener that writes each fault and warning as a line in the form editors
+// and build tools read,
+//
+//   FILE:LINE:COLUMN: error: MESSAGE     (or FILE:LINE: where no column applies)
+//   FILE:LINE: warning: MESSAGE
+//   FILE:LINE: note: MESSAGE
+//
+// MESSAGE is trevano's own message for the fault. Lines come in the order
+// of the recipe; the fault of a missing section, found at its end, stands at
+// its last line. Nothing is written but these lines.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+#include <utility>
+
+class RecipeChecker {
+ public:
+  // `out` takes the lines of findings.
+  explicit RecipeChecker(std::function<void(std::string_view)> out) : out_(std::move(out)) {}
+
+  // Checks the recipe in the open regular file `fd`, named `name` in the
+  // findings. A read error ends the run (as the builder's does) with
+  // "cannot read recipe file".
+  void check(int fd, const std::string& name);
+
+  std::size_t errors() const { return errors_; }
+  std::size_t warnings() const { return warnings_; }
+
+  // Writes `bytes` so that no byte of it can drive a terminal: printable
+  // ASCII as it is, anything else as \xNN.
+  static std::string printable(std::string_view bytes);
+
+ private:
+  friend class CheckListener;
+  void finding(const std::string& name, std::size_t line, std::size_t column,
+               std::string_view kind, std::string_view message);
+
+  std::function<void(std::string_view)> out_;
+  std::size_t errors_ = 0;
+  std::size_t warnings_ = 0;
+  // Where each title was first given a header block: the reader's index of
+  // the book lists a page by its title, so two recipes should not share one.
+  std::map<std::string, std::pair<std::string, std::size_t>> titles_;
+};
