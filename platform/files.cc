@@ -3,7 +3,9 @@
 
 #include <cerrno>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -53,6 +55,30 @@ bool entry_exists(const std::string& name) {
   struct stat info;
   return ::lstat(name.c_str(), &info) == 0;
 }
+
+bool make_empty_folder(const std::string& name, bool& created, std::string& why) {
+  created = ::mkdir(name.c_str(), 0777) == 0;
+  if (created) return true;
+  if (errno != EEXIST) {
+    why = std::strerror(errno);
+    return false;
+  }
+  DIR* folder = ::opendir(name.c_str());
+  if (!folder) {
+    why = "exists and is not a folder";
+    return false;
+  }
+  bool empty = true;
+  while (const dirent* entry = ::readdir(folder)) {
+    std::string_view entry_name = entry->d_name;
+    if (entry_name != "." && entry_name != "..") empty = false;
+  }
+  ::closedir(folder);
+  if (!empty) why = "the folder is not empty";
+  return empty;
+}
+
+void remove_folder(const std::string& name) { ::rmdir(name.c_str()); }
 
 // unlink(2), unlike remove(3), refuses directories.
 void remove_file(const std::string& name) { ::unlink(name.c_str()); }

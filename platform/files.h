@@ -39,5 +39,11 @@ int create_exclusive(const std::string& name);
 // directory, or a symbolic link even if it leads nowhere.
 bool entry_exists(const std::string& name);
 
+// Makes the folder `name`, or takes it if it exists and is an empty folder;
+// `created` says which. Returns false with the reason in `why` otherwise.
+bool make_empty_folder(const std::string& name, bool& created, std::string& why);
+// Removes an empty folder; failures are ignored.
+void remove_folder(const std::string& name);
+
 // Removes a file, never a directory; failures are ignored.
 void remove_file(const std::string& name);

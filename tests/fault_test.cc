@@ -41,13 +41,7 @@ TEST_P(WritePointFails, CompleteBookOrNothing) {
     SCOPED_TRACE("failing write point " + std::to_string(n));
     RunOptions options;
     options.stdin_bytes = read_file((kCase / "stdin").string());
-    options.environment = {"LD_PRELOAD=" FAULT_SHIM,
-                           "TREVANO_FAULT_AT=" + std::to_string(n),
-                           "TREVANO_FAULT_ERRNO=" + std::to_string(GetParam().error),
-                           "TREVANO_FAULT_MARK=" + mark,
-                           // A sanitizer runtime wants to be loaded first; the
-                           // shim only passes calls on.
-                           "ASAN_OPTIONS=verify_asan_link_order=0"};
+    options.environment = fault_environment("TREVANO_FAULT_AT", n, GetParam().error, mark);
     RunResult result = run_program(dir.path(), {"BOOK"}, options);
     FolderSnapshot after = snapshot(dir.path());
     if (!fs::exists(mark)) {

@@ -4,6 +4,7 @@
 // output (status 0); never a crash, a hang or an abort.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -39,8 +40,7 @@ TEST(ViewReadFaults, EveryFailedReadIsAnErrorNamingTheFile) {
     for (int n = 1;; ++n) {
       SCOPED_TRACE(args[0] + " with read " + std::to_string(n) + " failing");
       RunOptions options;
-      options.environment = {"LD_PRELOAD=" FAULT_SHIM, "TREVANO_READ_FAULT_AT=" + std::to_string(n),
-                             "TREVANO_FAULT_MARK=" + mark, "ASAN_OPTIONS=verify_asan_link_order=0"};
+      options.environment = fault_environment("TREVANO_READ_FAULT_AT", n, EIO, mark);
       RunResult result = view(dir, args, options);
       EXPECT_EQ(result.signal, 0);
       if (!fs::exists(mark)) {

@@ -21,6 +21,10 @@ void compile_recipe(const std::string& recipe_name, TranslationState& state,
 
 void translate_recipe(int recipe_fd, TranslationState& state, FileWriter& page) {
   RecipeSource in(recipe_fd, RecipeSource::FileKind::kRegular);
+  translate_recipe(in, state, page);
+}
+
+void translate_recipe(RecipeSource& in, TranslationState& state, FileWriter& page) {
   while (in.next_line()) handle_line(state, in, page);
   check_mandatory_sections(state, in.line_number());
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 class FileWriter;
+class RecipeSource;
 class StagingFile;
 struct TranslationState;
 
@@ -17,3 +18,5 @@ void compile_recipe(const std::string& recipe_name, TranslationState& state,
 // text to `page` and checks its mandatory sections. Faults go where `state`
 // sends them.
 void translate_recipe(int recipe_fd, TranslationState& state, FileWriter& page);
+// The same from a source already open, a file or bytes in memory.
+void translate_recipe(RecipeSource& in, TranslationState& state, FileWriter& page);

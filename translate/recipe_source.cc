@@ -11,6 +11,27 @@
 RecipeSource::RecipeSource(int fd, FileKind kind, std::size_t capacity)
     : fd_(fd), kind_(kind), capacity_(capacity), buffer_(new char[capacity]) {}
 
+RecipeSource::RecipeSource(std::string_view bytes)
+    : RecipeSource(-1, FileKind::kRegular) {
+  memory_ = bytes;
+  from_memory_ = true;
+}
+
+std::size_t RecipeSource::read_more(char* out, std::size_t size) {
+  if (from_memory_) {
+    const std::size_t n = std::min(size, memory_.size());
+    std::memcpy(out, memory_.data(), n);
+    memory_.remove_prefix(n);
+    return n;
+  }
+  for (;;) {
+    ssize_t n = ::read(fd_, out, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) fail("cannot read recipe file");
+    return static_cast<std::size_t>(n);
+  }
+}
+
 bool RecipeSource::fill() {
   if (begin_ > 0) {
     std::memmove(buffer_.get(), buffer_.get() + begin_, end_ - begin_);
@@ -18,19 +39,16 @@ bool RecipeSource::fill() {
     begin_ = 0;
   }
   bool got_more = false;
-  while (!end_of_file_ && end_ < capacity_) {
-    ssize_t n = ::read(fd_, buffer_.get() + end_, capacity_ - end_);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) fail("cannot read recipe file");
+  if (!end_of_file_ && end_ < capacity_) {
+    const std::size_t asked = capacity_ - end_;
+    const std::size_t n = read_more(buffer_.get() + end_, asked);
     // A regular file yields fewer bytes than asked only at its end (or when
     // a signal interrupts the read, and no handler of ours returns), so a
     // small recipe is read whole by one read, without a second to see the
     // end.
-    const bool short_read = static_cast<std::size_t>(n) < capacity_ - end_;
-    if (n == 0 || (short_read && kind_ == FileKind::kRegular)) end_of_file_ = true;
-    end_ += static_cast<std::size_t>(n);
+    if (n == 0 || (n < asked && kind_ == FileKind::kRegular)) end_of_file_ = true;
+    end_ += n;
     got_more = n > 0;
-    break;
   }
   if (in_line_) find_line_end();
   return got_more;

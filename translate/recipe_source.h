@@ -30,6 +30,8 @@ class RecipeSource {
   // read error ends the run with "cannot read recipe file".
   explicit RecipeSource(int fd, FileKind kind = FileKind::kAny,
                         std::size_t capacity = kDefaultCapacity);
+  // Reads a recipe held in memory, as if it were a file of those bytes.
+  explicit RecipeSource(std::string_view bytes);
 
   // Moves to the start of the next line, passing over whatever is left of
   // the current one. Returns false at the end of the recipe.
@@ -64,6 +66,8 @@ class RecipeSource {
   std::string rest_of_line();
 
  private:
+  // Reads up to `size` bytes from the file or memory; 0 at the end.
+  std::size_t read_more(char* out, std::size_t size);
   std::string_view piece_after_fill();
   std::string_view peek_after_fill(std::size_t want);
   // Finds where the current line's bytes end within the buffer, and
@@ -76,6 +80,8 @@ class RecipeSource {
 
   int fd_;
   FileKind kind_;
+  std::string_view memory_;  // the bytes not yet read, when reading memory
+  bool from_memory_ = false;
   std::size_t capacity_;
   std::unique_ptr<char[]> buffer_;
   std::size_t begin_ = 0;  // the next unread byte

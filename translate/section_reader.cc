@@ -17,16 +17,6 @@ namespace {
 // type line is never read whole.
 constexpr std::size_t kLongestTypeCode = 3;
 
-// The section a line's beginning names, if it is a directive.
-std::optional<Section> directive_at(std::string_view start) {
-  // Every directive begins with the dot, and most lines do not.
-  if (!start.starts_with(kHeadingMark)) return std::nullopt;
-  if (start.starts_with(kTypeDirective)) return SECTION_TYPE;
-  if (start.starts_with(kTitleDirective)) return SECTION_TITLE;
-  if (start.starts_with(kShortdescDirective)) return SECTION_SHORTDESC;
-  return std::nullopt;
-}
-
 constexpr std::string_view directive_name(Section section) {
   return section == SECTION_TYPE    ? kTypeDirective
          : section == SECTION_TITLE ? kTitleDirective
@@ -42,6 +32,15 @@ void warn_of_directive_text(TranslationState& state, RecipeSource& in, Section d
 }
 
 }  // namespace
+
+std::optional<Section> directive_at(std::string_view start) {
+  // Every directive begins with the dot, and most lines do not.
+  if (!start.starts_with(kHeadingMark)) return std::nullopt;
+  if (start.starts_with(kTypeDirective)) return SECTION_TYPE;
+  if (start.starts_with(kTitleDirective)) return SECTION_TITLE;
+  if (start.starts_with(kShortdescDirective)) return SECTION_SHORTDESC;
+  return std::nullopt;
+}
 
 void TranslationState::reset_for_recipe() {
   has_shortdesc = has_title = has_type = false;

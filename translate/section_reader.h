@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -56,6 +57,9 @@ struct TranslationState {
   // the reader takes for something else (a backspace).
   void check_text(std::string_view bytes, std::size_t column);
 };
+
+// The section a line's beginning names, if it is a directive.
+std::optional<Section> directive_at(std::string_view start);
 
 // Handles the line `in` stands at the start of, writing whatever page text
 // it makes to `out`.

@@ -1,7 +1,9 @@
 // trevano-view: lists, shows, exports and checks a book built by trevano,
 // without the cookbook reader. It only ever reads the book files.
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <new>
 #include <optional>
 #include <string>
@@ -9,7 +11,11 @@
 #include <unistd.h>
 #include <vector>
 
+#include "platform/fatal.h"
+#include "platform/file_writer.h"
+#include "platform/files.h"
 #include "view/book.h"
+#include "view/extract.h"
 #include "view/html.h"
 #include "view/page_text.h"
 #include "view/render.h"
@@ -22,18 +28,22 @@ constexpr const char* kUsage =
     "       trevano-view --raw BOOK N                   write page N as stored\n"
     "       trevano-view --html [--charset NAME] BOOK   the whole book as one HTML page\n"
     "       trevano-view --check BOOK                   check that the book files are sound\n"
+    "       trevano-view --source BOOK N                write page N as a recipe source\n"
+    "       trevano-view --extract BOOK DIR             write every page as a recipe file\n"
+    "                                                   into DIR, which must be new or empty\n"
     "\n"
     "BOOK names BOOK.DAT and BOOK.DEF in the current folder. Pages are read as\n"
     "UTF-8 when they are valid UTF-8, as code page 437 otherwise; --charset\n"
     "utf-8, cp437 or latin1 says which to use.\n";
 
-enum class Mode { kList, kPage, kRaw, kHtml, kCheck };
+enum class Mode { kList, kPage, kRaw, kHtml, kCheck, kSource, kExtract };
 
 struct Options {
   Mode mode = Mode::kList;
   std::optional<Charset> charset;
   std::string book;
   std::optional<std::size_t> page;
+  std::string folder;  // for --extract
 };
 
 [[noreturn]] void usage_error(const std::string& what) {
@@ -63,6 +73,10 @@ Options parse_arguments(const std::vector<std::string>& args) {
       options.mode = Mode::kHtml;
     } else if (arg == "--check") {
       options.mode = Mode::kCheck;
+    } else if (arg == "--source") {
+      options.mode = Mode::kSource;
+    } else if (arg == "--extract") {
+      options.mode = Mode::kExtract;
     } else if (arg == "--charset") {
       if (i + 1 == args.size() || !(options.charset = charset_named(args[i + 1])))
         usage_error("--charset takes utf-8, cp437 or latin1");
@@ -73,20 +87,33 @@ Options parse_arguments(const std::vector<std::string>& args) {
       operands.push_back(arg);
     }
   }
-  bool wants_page = options.mode == Mode::kRaw || options.mode == Mode::kList;
-  if (operands.empty() || operands.size() > (wants_page ? 2u : 1u)) usage_error("wrong arguments");
+  const bool takes_second = options.mode == Mode::kRaw || options.mode == Mode::kList ||
+                            options.mode == Mode::kSource || options.mode == Mode::kExtract;
+  if (operands.empty() || operands.size() > (takes_second ? 2u : 1u))
+    usage_error("wrong arguments");
   options.book = operands[0];
+  if (options.mode == Mode::kExtract) {
+    if (operands.size() != 2) usage_error("--extract needs a folder to write into");
+    options.folder = operands[1];
+    return options;
+  }
   if (operands.size() == 2) {
     options.page = page_number(operands[1]);
     if (options.mode == Mode::kList) options.mode = Mode::kPage;
   }
   if (options.mode == Mode::kRaw && !options.page) usage_error("--raw needs a page number");
+  if (options.mode == Mode::kSource && !options.page) usage_error("--source needs a page number");
   return options;
 }
 
 void write_out(std::string_view bytes) {
   if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size())
     throw ViewError("cannot write standard output");
+}
+
+void report(const char* message) {
+  std::fflush(stdout);
+  std::fprintf(stderr, "trevano-view: %s\n", message);
 }
 
 // The width of UTF-8 text in characters (a fair guess of its columns).
@@ -196,6 +223,71 @@ int check_book(const Book& book) {
   return 0;
 }
 
+// Says on standard error what a page's recipe could not keep; false if
+// anything.
+bool report_problems(const Book& book, std::size_t number, const std::string& file,
+                     const ExtractedRecipe& recipe) {
+  for (const std::string& problem : recipe.problems)
+    report((book.data_name() + ": page " + std::to_string(number) +
+            (file.empty() ? "" : " (" + file + ")") + ": " + problem)
+               .c_str());
+  return recipe.problems.empty();
+}
+
+int write_source(const Book& book, std::size_t number) {
+  ExtractedRecipe recipe = extract_recipe(book.page(number));
+  write_out(recipe.source);
+  return report_problems(book, number, "", recipe) ? 0 : 1;
+}
+
+// Writes every page into the folder as a recipe file. A write that fails
+// takes back every file of the run, so that a half-extracted folder is
+// never taken for a whole one.
+int extract_book(const Book& book, const std::string& book_arg, const std::string& folder) {
+  const std::size_t count = book.count_sound_records();
+  DefinitionContents definition = book.definition();
+  book.display_name();  // fails unless the definition file is sound
+  bool created = false;
+  std::string why;
+  if (!make_empty_folder(folder, created, why)) throw ViewError(folder + ": " + why);
+
+  std::vector<std::string> written;
+  auto take_back = [&] {
+    for (const std::string& path : written) remove_file(path);
+    if (created) remove_folder(folder);
+  };
+  bool all_kept = true;
+  RecordWalker walk = book.records();
+  try {
+    for (std::size_t n = 1; std::optional<RecordSpan> record = walk.next(); ++n) {
+      ExtractedRecipe recipe = extract_recipe(book.page(n, *record));
+      const std::string path = folder + "/" + recipe_file_name(n, count, recipe.title);
+      int fd = create_exclusive(path);
+      if (fd < 0) throw ViewError(path + ": cannot create: " + std::strerror(errno));
+      written.push_back(path);
+      FileWriter out(fd);
+      try {
+        out.write(recipe.source);
+        out.close();
+      } catch (const FatalError& error) {
+        throw ViewError(path + ": " + error.what());
+      }
+      all_kept = report_problems(book, n, path, recipe) && all_kept;
+    }
+    book.require_sound(walk);
+  } catch (...) {
+    take_back();
+    throw;
+  }
+  if (count > 1) {
+    std::string book_name = book_arg.substr(book_arg.find_last_of('/') + 1);
+    write_out("Wrote " + std::to_string(count) + " recipes into " + folder +
+              ". To rebuild the book, run there:\n  " +
+              rebuild_command(*definition.name, book_name) + "\n");
+  }
+  return all_kept ? 0 : 1;
+}
+
 int run(const std::vector<std::string>& args) {
   if (args.size() == 1 && args[0] == "--help") return write_out(kUsage), 0;
   if (args.size() == 1 && args[0] == "--version") return write_out("trevano-view 1.0\n"), 0;
@@ -207,13 +299,10 @@ int run(const std::vector<std::string>& args) {
     case Mode::kRaw: show_page(book, options); break;
     case Mode::kHtml: write_html(book, options.charset); break;
     case Mode::kCheck: return check_book(book);
+    case Mode::kSource: return write_source(book, *options.page);
+    case Mode::kExtract: return extract_book(book, options.book, options.folder);
   }
   return 0;
-}
-
-void report(const char* message) {
-  std::fflush(stdout);
-  std::fprintf(stderr, "trevano-view: %s\n", message);
 }
 
 }  // namespace

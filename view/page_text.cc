@@ -1,6 +1,7 @@
 // Header block parsing.
 #include "view/page_text.h"
 
+#include <optional>
 #include <utility>
 
 #include "translate/page_format.h"
@@ -29,8 +30,6 @@ bool parse_exact_rh_line(std::string_view line, std::string& title, std::string&
   return true;
 }
 
-constexpr std::size_t kTailKept = 8;
-
 }  // namespace
 
 void HeaderFinder::feed(std::string_view bytes) {
@@ -40,8 +39,6 @@ void HeaderFinder::feed(std::string_view bytes) {
     KeptLine& line = lines_[2];
     if (line.head.size() < kLongestKeptLine)
       line.head.append(part.substr(0, kLongestKeptLine - line.head.size()));
-    line.tail.append(part.substr(part.size() - std::min(part.size(), kTailKept)));
-    if (line.tail.size() > kTailKept) line.tail.erase(0, line.tail.size() - kTailKept);
     line.length += part.size();
     if (end == std::string_view::npos) return;
     end_line();
@@ -68,20 +65,24 @@ void HeaderFinder::end_line() {
 }
 
 void HeaderFinder::check_block() {
-  const KeptLine& rh = lines_[0];
-  const KeptLine& bold = lines_[1];
-  const KeptLine& end = lines_[2];
-  std::string title, type_code;
-  if (!rh.whole() || !bold.whole() || !parse_exact_rh_line(rh.head, title, type_code)) return;
-  if (!is_bold_of(bold.head, title)) return;
-  const std::string lead = title + std::string(kTitleSeparator);
-  const std::uint64_t shortest = lead.size() + kEndMarker.size();
-  if (end.length < shortest || !end.head.starts_with(lead) || !end.tail.ends_with(kEndMarker))
-    return;
-  std::string_view shortdesc(end.head);
-  shortdesc.remove_prefix(lead.size());
-  if (end.whole()) shortdesc.remove_suffix(kEndMarker.size());
-  header_ = PageHeader{true, std::move(title), std::move(type_code), std::string(shortdesc)};
+  if (!lines_[0].whole() || !lines_[1].whole() || !lines_[2].whole()) return;
+  if (std::optional<PageHeader> header =
+          match_header_block(lines_[0].head, lines_[1].head, lines_[2].head))
+    header_ = std::move(*header);
+}
+
+std::optional<PageHeader> match_header_block(std::string_view rh, std::string_view bold,
+                                             std::string_view end) {
+  PageHeader header;
+  if (!parse_exact_rh_line(rh, header.title, header.type_code)) return std::nullopt;
+  if (!is_bold_of(bold, header.title)) return std::nullopt;
+  const std::string lead = header.title + std::string(kTitleSeparator);
+  if (end.size() < lead.size() + kEndMarker.size() || !end.starts_with(lead) ||
+      !end.ends_with(kEndMarker))
+    return std::nullopt;
+  header.shortdesc = end.substr(lead.size(), end.size() - lead.size() - kEndMarker.size());
+  header.found = true;
+  return header;
 }
 
 bool has_header_block(std::string_view page) { return read_header(page).found; }

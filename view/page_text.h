@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -79,8 +80,7 @@ struct PageHeader {
 // title in bold, then "TITLE - SHORTDESC{END}"). Each line is looked at
 // once, with the two before it, so the search is linear in the page. Of a
 // line no more than kLongestKeptLine bytes are kept; a header line longer
-// than that is not read as one, and a long first line or short description
-// is shortened.
+// than that is not read as one, and a long first line is shortened.
 class HeaderFinder {
  public:
   static constexpr std::size_t kLongestKeptLine = 256 * 1024;
@@ -92,8 +92,7 @@ class HeaderFinder {
 
  private:
   struct KeptLine {
-    std::string head;         // the first kLongestKeptLine bytes
-    std::string tail;         // the last bytes, enough to see a marker
+    std::string head;  // the first kLongestKeptLine bytes
     std::uint64_t length = 0;
     bool whole() const { return length == head.size(); }
   };
@@ -105,6 +104,10 @@ class HeaderFinder {
   bool first_line_kept_ = false;
   PageHeader header_;
 };
+
+// The header of three whole lines if they are a header block.
+std::optional<PageHeader> match_header_block(std::string_view rh, std::string_view bold,
+                                             std::string_view end);
 
 // Whether the page holds a header block.
 bool has_header_block(std::string_view page);

@@ -83,6 +83,19 @@ class ToolProcess {
   std::string out_;
 };
 
+// The environment that makes the fault shim fail call number `n` of a
+// kind ("TREVANO_FAULT_AT" for the writes of produced files,
+// "TREVANO_READ_FAULT_AT" for the reads of input files) with `error`,
+// marking the file `mark` when it does.
+inline std::vector<std::string> fault_environment(const std::string& kind, int n, int error,
+                                                  const std::string& mark) {
+  return {"LD_PRELOAD=" FAULT_SHIM, kind + "=" + std::to_string(n),
+          "TREVANO_FAULT_ERRNO=" + std::to_string(error), "TREVANO_FAULT_MARK=" + mark,
+          // A sanitizer runtime wants to be loaded first; the shim only
+          // passes calls on.
+          "ASAN_OPTIONS=verify_asan_link_order=0"};
+}
+
 // Runs `options.program` (trevano unless set) with `args` in `folder`.
 RunResult run_program(const std::string& folder, const std::vector<std::string>& args,
                       const RunOptions& options = {});

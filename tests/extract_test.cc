@@ -1,0 +1,157 @@
+// trevano-view --extract end to end: a book turned back into recipe files
+// that trevano rebuilds into the same book, byte for byte; and an extract
+// that cannot finish leaves nothing behind.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <random>
+
+#include "tests/support/book_bytes.h"
+#include "tests/support/run_tool.h"
+#include "tests/support/temp_dir.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+RunResult view(const std::string& folder, const std::vector<std::string>& args,
+               RunOptions options = {}) {
+  options.program = TREVANO_VIEW_BINARY;
+  return run_program(folder, args, options);
+}
+
+// Builds the recipes of `recipes` (a folder) into a book, extracts it, builds
+// the extracted recipes, and compares the two books. False if trevano could
+// not build the recipes in the first place.
+bool expect_round_trip(const fs::path& recipes, const std::string& cookbook_name) {
+  SCOPED_TRACE(recipes.string());
+  TempDir work;
+  for (const auto& entry : fs::directory_iterator(recipes))
+    if (entry.is_regular_file()) fs::copy(entry.path(), work.path());
+  RunOptions typed;
+  typed.stdin_bytes = cookbook_name + "\n";
+  RunResult built = run_program(work.path(), {"BOOK"}, typed);
+  if (built.status != 0) return false;  // only a book trevano can build
+
+  RunResult extracted = view(work.path(), {"--extract", "BOOK", "OUT"});
+  EXPECT_EQ(extracted.status, 0) << extracted.err;
+  RunResult rebuilt = run_program(work.file("OUT"), {"BOOK"}, typed);
+  EXPECT_EQ(rebuilt.status, 0) << rebuilt.err;
+  EXPECT_EQ(read_file(work.file("OUT/BOOK.DAT")), read_file(work.file("BOOK.DAT")));
+  EXPECT_EQ(read_file(work.file("OUT/BOOK.DEF")), read_file(work.file("BOOK.DEF")));
+  return true;
+}
+
+TEST(ExtractRoundTrip, GoldenCasesAndExamples) {
+  int books = 0;
+  for (const auto& entry : fs::directory_iterator(TREVANO_CASES_DIR)) {
+    if (!fs::exists(entry.path() / "in")) continue;
+    const fs::path typed = entry.path() / "stdin";
+    std::string name = fs::exists(typed) ? read_file(typed.string()) : "";
+    if (name.ends_with('\n')) name.pop_back();
+    books += expect_round_trip(entry.path() / "in", name);
+  }
+  books += expect_round_trip(fs::path(TREVANO_SOURCE_DIR) / "examples", "Trevano Kitchen Favourites");
+  EXPECT_GE(books, 4);
+}
+
+// Generated folders of recipes, their lines drawn from every kind of text a
+// page can hold: markup, text that looks like markup, dots, braces,
+// backslashes, control bytes, 8-bit bytes, long lines.
+TEST(ExtractRoundTrip, GeneratedBooks) {
+  const std::vector<std::string> body = {
+      "", "plain text", ".Heading", ".", "x{IG}tail with } and {IG}", "{IG}", "\\IT{span}",
+      "a \\IT{b} c \\IT{} d", "{TAB} and {END} as text", "\\IT{.TYPE} in a span", " .indented",
+      "\\IT{\x1a}", "caf\x82 cr\x8a" "me", "tab\there", "back\\slash {brace}", "\\I\\IT{x}T{",
+      "\\IT{_}_", "ends in cr\r", std::string(1000, 'w'), "x{IG}" + std::string(70000, 't')};
+  const std::vector<std::string> titles = {"PIE", "../x", "/etc/x", ".hidden", "A/B", "",
+                                           "caf\x82", std::string(300, 'T')};
+  std::mt19937 random(7);
+  for (int book = 0; book < 30; ++book) {
+    TempDir folder;
+    const int recipes = 1 + static_cast<int>(random() % 6);
+    for (int r = 0; r < recipes; ++r) {
+      std::string recipe;
+      auto line = [&](const std::string& text) { recipe += text + (random() % 3 ? "\r\n" : "\n"); };
+      for (int i = static_cast<int>(random() % 3); i > 0; --i) line(body[random() % body.size()]);
+      line(".TYPE");
+      line(random() % 2 ? "DS" : "A B");
+      line(".TITLE");
+      line(titles[random() % titles.size()]);
+      line(".SHORTDESC");
+      line(body[random() % body.size()]);
+      for (int i = static_cast<int>(random() % 8); i > 0; --i) line(body[random() % body.size()]);
+      write_file(folder.file("R" + std::to_string(r) + ".REC"), recipe);
+    }
+    EXPECT_TRUE(expect_round_trip(folder.path(),
+                                  "Book " + std::to_string(book) + " \x82 'quoted' 50%"));
+  }
+}
+
+const fs::path kBook = fs::path(TREVANO_CASES_DIR) / "complete-book" / "expected" / "files";
+
+TEST(ExtractRefuses, AFolderThatIsNotEmptyOrCannotBeMade) {
+  TempDir work;
+  fs::copy(kBook, work.path());
+  fs::create_directory(work.file("FULL"));
+  write_file(work.file("FULL/theirs.txt"), "keep");
+  const FolderSnapshot before = snapshot(work.path());
+
+  RunResult full = view(work.path(), {"--extract", "BOOK", "FULL"});
+  EXPECT_EQ(full.status, 1);
+  EXPECT_EQ(full.err, "trevano-view: FULL: the folder is not empty\n");
+  RunResult nowhere = view(work.path(), {"--extract", "BOOK", "NO/SUCH/FOLDER"});
+  EXPECT_EQ(nowhere.status, 1);
+  EXPECT_EQ(nowhere.err, "trevano-view: NO/SUCH/FOLDER: No such file or directory\n");
+  EXPECT_EQ(snapshot(work.path()), before);
+  EXPECT_EQ(snapshot(work.file("FULL")), (FolderSnapshot{{"theirs.txt", "file:keep"}}));
+
+  fs::create_directory(work.file("EMPTY"));
+  RunResult into_empty = view(work.path(), {"--extract", "BOOK", "EMPTY"});
+  EXPECT_EQ(into_empty.status, 0) << into_empty.err;
+  EXPECT_EQ(snapshot(work.file("EMPTY")).size(), 3u);
+}
+
+// Each write of the extract fails in turn: the run ends with an error and
+// takes back every file it wrote, and the folder it made.
+TEST(ExtractWriteFaults, AFailedWriteLeavesNothing) {
+  TempDir work;
+  fs::copy(kBook, work.path());
+  const FolderSnapshot before = snapshot(work.path());
+  TempDir marks;
+  const std::string mark = marks.file("injected");
+  int failed_writes = 0;
+  for (int n = 1;; ++n) {
+    SCOPED_TRACE("write " + std::to_string(n) + " failing");
+    RunOptions options;
+    options.environment = fault_environment("TREVANO_FAULT_AT", n, ENOSPC, mark);
+    RunResult result = view(work.path(), {"--extract", "BOOK", "OUT"}, options);
+    if (!fs::exists(mark)) {
+      EXPECT_EQ(result.status, 0) << result.err;
+      EXPECT_EQ(snapshot(work.file("OUT")).size(), 3u);
+      break;
+    }
+    fs::remove(mark);
+    ++failed_writes;
+    EXPECT_EQ(result.status, 1);
+    EXPECT_NE(result.err.find(": file write failed"), std::string::npos) << result.err;
+    EXPECT_EQ(snapshot(work.path()), before);
+  }
+  EXPECT_GE(failed_writes, 3);
+}
+
+// A page no recipe can give is written as closely as it can be, and named.
+TEST(ExtractProblems, PageWithoutAHeaderIsWrittenAndReported) {
+  TempDir work;
+  write_file(work.file("BOOK.DAT"), read_file((kBook / "BOOK.DAT").string()) + record("loose\n"));
+  fs::copy(kBook / "BOOK.DEF", work.path());
+  RunResult result = view(work.path(), {"--extract", "BOOK", "OUT"});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.err,
+            "trevano-view: BOOK.DAT: page 4 (OUT/004.REC): the page has no header block "
+            "that a recipe can give, so the recipe written does not build\n");
+  EXPECT_EQ(read_file(work.file("OUT/004.REC")), "loose\r\n");
+}
+
+}  // namespace
