@@ -2,12 +2,10 @@
 #include "bookfiles/record_reader.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
-#include <unistd.h>
 
 #include "bookfiles/data_format.h"
 #include "platform/byte_order.h"
+#include "platform/file_io.h"
 
 namespace {
 
@@ -23,10 +21,9 @@ bool read_at_least(int fd, char* out, std::size_t size, std::size_t least, std::
                    std::size_t& got, std::string& why) {
   got = 0;
   while (got < size) {
-    ssize_t n = pread(fd, out + got, size - got, static_cast<off_t>(offset + got));
-    if (n < 0 && errno == EINTR) continue;
+    std::int64_t n = read_at(fd, out + got, size - got, offset + got);
     if (n < 0) {
-      why = std::string("cannot read: ") + std::strerror(errno);
+      why = "cannot read: " + error_text();
       return false;
     }
     if (n == 0) break;

@@ -16,6 +16,10 @@ void write_stdout(std::string_view text);
 // line comes before the message.
 void write_stderr(std::string_view text);
 
+// Whether standard output is a terminal (and may be given its escape
+// sequences).
+bool stdout_is_terminal();
+
 // Shows what has been written to standard output, e.g. before a prompt.
 void flush_stdout();
 

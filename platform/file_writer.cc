@@ -1,12 +1,11 @@
 // The checked, buffered file writer.
 #include "platform/file_writer.h"
 
-#include <cerrno>
 #include <cstring>
-#include <unistd.h>
 
 #include "platform/byte_order.h"
 #include "platform/fatal.h"
+#include "platform/file_io.h"
 
 namespace {
 constexpr const char* kWriteFailed = "file write failed";
@@ -17,7 +16,7 @@ FileWriter::FileWriter(int fd) : fd_(fd), buffer_(new char[kBufferSize]) {}
 FileWriter::FileWriter(Discard) : fd_(-1), discard_(true), buffer_(new char[kBufferSize]) {}
 
 FileWriter::~FileWriter() {
-  if (fd_ >= 0) ::close(fd_);
+  if (fd_ >= 0) close_file(fd_);
 }
 
 void FileWriter::write_through(std::string_view bytes) {
@@ -47,9 +46,7 @@ void FileWriter::write_le32_at(std::uint64_t offset, std::uint32_t value) {
     return;
   }
   for (std::size_t done = 0; done < bytes.size();) {
-    ssize_t n = ::pwrite(fd_, bytes.data() + done, bytes.size() - done,
-                         static_cast<off_t>(offset + done));
-    if (n < 0 && errno == EINTR) continue;
+    std::int64_t n = write_at(fd_, bytes.data() + done, bytes.size() - done, offset + done);
     if (n <= 0) fail(kWriteFailed);
     done += static_cast<std::size_t>(n);
   }
@@ -63,9 +60,9 @@ void FileWriter::flush() {
 void FileWriter::close() {
   flush();
   if (discard_) return;
-  int result = ::close(fd_);
+  const bool closed = close_file(fd_);
   fd_ = -1;
-  if (result != 0) fail(kWriteFailed);
+  if (!closed) fail(kWriteFailed);
 }
 
 void FileWriter::rewind() {
@@ -78,12 +75,12 @@ void FileWriter::rewind() {
 void FileWriter::truncate_here() {
   flush();
   if (position_ == file_size_) return;
-  if (ftruncate(fd_, static_cast<off_t>(position_)) != 0) fail(kWriteFailed);
+  if (!resize_file(fd_, position_)) fail(kWriteFailed);
   file_size_ = position_;
 }
 
-// pwrite(2) may take fewer bytes than asked (a signal, or a file size limit
-// reached part way); the rest is tried again until it is taken or refused.
+// A write may take fewer bytes than asked (a file size limit reached part
+// way); the rest is tried again until it is taken or refused.
 void FileWriter::write_all(const char* data, std::size_t size) {
   const std::string_view run(data, size);
   if (discard_) {
@@ -91,8 +88,7 @@ void FileWriter::write_all(const char* data, std::size_t size) {
     size = 0;
   }
   while (size > 0) {
-    ssize_t written = ::pwrite(fd_, data, size, static_cast<off_t>(position_));
-    if (written < 0 && errno == EINTR) continue;
+    std::int64_t written = write_at(fd_, data, size, position_);
     if (written <= 0) fail(kWriteFailed);
     data += written;
     size -= static_cast<std::size_t>(written);

@@ -1,11 +1,15 @@
-// Cleaning up when a run is interrupted. On SIGINT, SIGTERM, SIGHUP,
-// SIGPIPE or SIGXFSZ the handler removes the staging file (if this run created it) and the book
-// files, as a failed run does, then ends the process by the same signal, so
-// that a shell sees an interrupted command. A signal that was ignored when
-// the process started stays ignored, so `nohup` keeps working.
+// Cleaning up when a run is interrupted. The handler removes the staging
+// file (if this run created it) and the book files, as a failed run does,
+// then ends the process as the interrupt would have.
+//
+// On POSIX: SIGINT, SIGTERM, SIGHUP, SIGPIPE and SIGXFSZ; the process then
+// ends by the same signal, so that a shell sees an interrupted command, and
+// a signal that was ignored when the process started stays ignored, so
+// `nohup` keeps working. On Windows: Ctrl-C, Ctrl-Break and the console
+// being closed, through a console control handler; the process then ends
+// with the status Windows gives a process ended by Ctrl-C.
 #pragma once
 
-#include <csignal>
 #include <string>
 
 // Copies the names the handler removes (the handler may only do
@@ -21,15 +25,12 @@ void set_staging_owned(bool owned);
 // The book is complete: an interrupt from now on leaves it in place.
 void keep_book_on_interrupt();
 
-// Holds the handled signals back while alive, so that creating or removing
-// a file and recording who owns it happen as one step.
+// Holds interrupts back while alive, so that creating or removing a file
+// and recording who owns it happen as one step. Holds do not nest.
 class InterruptsHeld {
  public:
   InterruptsHeld();
   ~InterruptsHeld();
   InterruptsHeld(const InterruptsHeld&) = delete;
   InterruptsHeld& operator=(const InterruptsHeld&) = delete;
-
- private:
-  sigset_t previous_;
 };

@@ -1,12 +1,11 @@
 // The streaming recipe line reader.
 #include "translate/recipe_source.h"
 
-#include <cerrno>
 #include <cstring>
-#include <unistd.h>
 
 #include "platform/dos_text.h"
 #include "platform/fatal.h"
+#include "platform/file_io.h"
 
 RecipeSource::RecipeSource(int fd, FileKind kind, std::size_t capacity)
     : fd_(fd), kind_(kind), capacity_(capacity), buffer_(new char[capacity]) {}
@@ -24,12 +23,9 @@ std::size_t RecipeSource::read_more(char* out, std::size_t size) {
     memory_.remove_prefix(n);
     return n;
   }
-  for (;;) {
-    ssize_t n = ::read(fd_, out, size);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) fail("cannot read recipe file");
-    return static_cast<std::size_t>(n);
-  }
+  std::int64_t n = read_some(fd_, out, size);
+  if (n < 0) fail("cannot read recipe file");
+  return static_cast<std::size_t>(n);
 }
 
 bool RecipeSource::fill() {

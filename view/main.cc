@@ -8,9 +8,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unistd.h>
 #include <vector>
 
+#include "platform/console.h"
 #include "platform/fatal.h"
 #include "platform/file_writer.h"
 #include "platform/files.h"
@@ -168,7 +168,7 @@ void show_page(const Book& book, const Options& options) {
   std::string page = book.page(*options.page);
   if (options.mode == Mode::kRaw) return write_out(page);
   Charset charset = page_charset(page, options.charset);
-  if (isatty(STDOUT_FILENO)) {
+  if (stdout_is_terminal()) {
     TerminalWriter out(write_out);
     render_page(page, charset, out);
     out.flush();

@@ -1,6 +1,7 @@
 // The interrupt handler and the state it reads.
 #include "platform/interrupts.h"
 
+#include <csignal>
 #include <cstring>
 #include <unistd.h>
 
@@ -17,6 +18,9 @@ const char* data_path = nullptr;
 const char* definition_path = nullptr;
 
 volatile sig_atomic_t staging_owned = 0;
+
+// The signal mask to go back to when a hold ends.
+sigset_t mask_before_hold;
 volatile sig_atomic_t book_complete = 0;
 
 extern "C" void on_interrupt(int signal_number) {
@@ -61,7 +65,7 @@ void keep_book_on_interrupt() { book_complete = 1; }
 
 InterruptsHeld::InterruptsHeld() {
   sigset_t set = handled_set();
-  sigprocmask(SIG_BLOCK, &set, &previous_);
+  sigprocmask(SIG_BLOCK, &set, &mask_before_hold);
 }
 
-InterruptsHeld::~InterruptsHeld() { sigprocmask(SIG_SETMASK, &previous_, nullptr); }
+InterruptsHeld::~InterruptsHeld() { sigprocmask(SIG_SETMASK, &mask_before_hold, nullptr); }

@@ -29,6 +29,8 @@ void write_stderr(std::string_view text) {
 
 void flush_stdout() { std::fflush(stdout); }
 
+bool stdout_is_terminal() { return isatty(STDOUT_FILENO) == 1; }
+
 bool read_stdin_byte(char& byte) {
   for (;;) {
     ssize_t n = read(STDIN_FILENO, &byte, 1);
