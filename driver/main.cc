@@ -17,6 +17,9 @@ namespace {
 
 constexpr int kFailureStatus = 255;
 
+// The same on every system, so that a build gives the same output anywhere.
+constexpr const char* kBanner = "Cookbook creation utility v1.00. trevano 1.0.\r\n";
+
 // The message of whatever ended the build: a FatalError's own, or a plain
 // one for anything the build did not expect.
 std::string message_of(std::exception_ptr thrown) {
@@ -35,7 +38,7 @@ std::string message_of(std::exception_ptr thrown) {
 
 // Reports the failure and removes what a failed run leaves: the staging
 // file if this run created it, and both book files.
-int fail_run(const char* book_name, std::optional<BuildContext>& context) {
+int fail_run(const std::string& book_name, std::optional<BuildContext>& context) {
   write_stderr("ERROR: " + message_of(std::current_exception()) + "\r\n");
   if (context) context->staging.remove();
   remove_file(data_file_name(book_name));
@@ -47,21 +50,23 @@ int fail_run(const char* book_name, std::optional<BuildContext>& context) {
 
 int main(int argc, char** argv) {
   ensure_standard_descriptors();
-  if (argc != 2) {
+  const std::vector<std::string> args = program_arguments(argc, argv);
+  if (args.size() != 1) {
     write_stderr("Usage: TREVANO bookname\r\n");
     return kFailureStatus;
   }
+  const std::string& book_name = args[0];
   std::optional<BuildContext> context;
   try {
-    write_stdout("Cookbook creation utility v1.00. trevano, for POSIX systems.\r\n");
-    context.emplace(argv[1], StagingFile::choose_name());
+    write_stdout(kBanner);
+    context.emplace(book_name, StagingFile::choose_name());
     install_interrupt_cleanup(context->staging.name(), data_file_name(context->book_name),
                               definition_file_name(context->book_name));
     build_cookbook(*context);
     keep_book_on_interrupt();
     context->staging.remove();
   } catch (...) {
-    return fail_run(argv[1], context);
+    return fail_run(book_name, context);
   }
   return 0;
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "lint/recipe_check.h"
+#include "platform/console.h"
 #include "platform/fatal.h"
 #include "platform/files.h"
 #include "platform/recipe_search.h"
@@ -102,7 +103,8 @@ int run(std::vector<std::string> names) {
 int main(int argc, char** argv) {
   int status;
   try {
-    status = run(std::vector<std::string>(argv + 1, argv + argc));
+    ensure_standard_descriptors();
+    status = run(program_arguments(argc, argv));
   } catch (const std::bad_alloc&) {
     complain("out of memory");
     return kTrouble;

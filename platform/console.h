@@ -3,12 +3,18 @@
 // for byte; their "\r\n" line ends come from the callers' texts.
 #pragma once
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 // Opens /dev/null on any of descriptors 0, 1 and 2 that is closed, so that
 // no file the tool creates is ever given one of them (an error line written
 // to descriptor 2 could otherwise land in a book file).
 void ensure_standard_descriptors();
+
+// The program's arguments as UTF-8, whatever the system's own encoding of
+// the command line.
+std::vector<std::string> program_arguments(int argc, char** argv);
 
 void write_stdout(std::string_view text);
 

@@ -17,7 +17,7 @@
 
 namespace {
 
-const std::string kBanner = "Cookbook creation utility v1.00. trevano, for POSIX systems.\r\n";
+const std::string kBanner = "Cookbook creation utility v1.00. trevano 1.0.\r\n";
 
 struct BuildTest : testing::Test {
   TempDir dir;

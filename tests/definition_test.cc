@@ -12,7 +12,7 @@
 namespace {
 
 const std::string kProgress =
-    "Cookbook creation utility v1.00. trevano, for POSIX systems.\r\n"
+    "Cookbook creation utility v1.00. trevano 1.0.\r\n"
     "Creating .DAT file\r\nAdding A.REC\r\nCreating .DEF file\r\n"
     "Enter a name for the cookbook: ";
 
@@ -73,7 +73,7 @@ TEST(DefinitionFileErrors, UncreatableFileFailsWithoutAPrompt) {
   RunResult result = run_program(dir.path(), {"BOOK"});
   EXPECT_EQ(result.status, 255);
   EXPECT_EQ(result.out,
-            "Cookbook creation utility v1.00. trevano, for POSIX systems.\r\n"
+            "Cookbook creation utility v1.00. trevano 1.0.\r\n"
             "Creating .DAT file\r\nAdding A.REC\r\nCreating .DEF file\r\n");
   EXPECT_EQ(result.err, "ERROR: cannot create .DEF file\r\n");
   EXPECT_EQ(snapshot(dir.path()), before);

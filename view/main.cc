@@ -309,7 +309,8 @@ int run(const std::vector<std::string>& args) {
 
 int main(int argc, char** argv) {
   try {
-    int status = run(std::vector<std::string>(argv + 1, argv + argc));
+    ensure_standard_descriptors();
+    int status = run(program_arguments(argc, argv));
     if (std::fflush(stdout) != 0) throw ViewError("cannot write standard output");
     return status;
   } catch (const ViewError& error) {

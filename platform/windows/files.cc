@@ -1,0 +1,128 @@
+// File operations over the Windows API: names are UTF-16 underneath, every
+// file is opened binary, and the files the tool writes can be removed while
+// they are still open (by the interrupt handler, which runs on a thread of
+// its own), so they share deletion.
+#include "platform/files.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+
+#include "platform/windows/wide_names.h"
+
+namespace {
+
+constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+
+// A C library descriptor for a Windows handle, or -1 with errno set.
+int descriptor_of(HANDLE handle, int flags) {
+  if (handle == INVALID_HANDLE_VALUE) {
+    set_errno_from(GetLastError());
+    return -1;
+  }
+  int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle), flags | _O_BINARY);
+  if (fd < 0) CloseHandle(handle);
+  return fd;
+}
+
+int open_file(const std::string& name, DWORD access, DWORD disposition, DWORD flags, int fd_flags) {
+  HANDLE handle = CreateFileW(widen(name).c_str(), access, kShareAll, nullptr, disposition,
+                              FILE_ATTRIBUTE_NORMAL | flags, nullptr);
+  return descriptor_of(handle, fd_flags);
+}
+
+bool is_folder(const std::string& name) {
+  DWORD attributes = GetFileAttributesW(widen(name).c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+}  // namespace
+
+UniqueFd::~UniqueFd() {
+  if (fd_ >= 0) _close(fd_);
+}
+
+UniqueFd& UniqueFd::operator=(UniqueFd&& other) noexcept {
+  if (this != &other) {
+    if (fd_ >= 0) _close(fd_);
+    fd_ = other.fd_;
+    other.fd_ = -1;
+  }
+  return *this;
+}
+
+int open_for_reading(const std::string& name) {
+  return open_file(name, GENERIC_READ, OPEN_EXISTING, 0, _O_RDONLY);
+}
+
+int open_regular_file(const std::string& name, std::uint64_t& size, std::string& why) {
+  if (is_folder(name)) {
+    why = "not a regular file";
+    return -1;
+  }
+  int fd = open_for_reading(name);
+  if (fd < 0) {
+    why = std::strerror(errno);
+    return -1;
+  }
+  HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(fd));
+  LARGE_INTEGER length;
+  if (GetFileType(handle) != FILE_TYPE_DISK || !GetFileSizeEx(handle, &length)) {
+    why = "not a regular file";
+    _close(fd);
+    return -1;
+  }
+  size = static_cast<std::uint64_t>(length.QuadPart);
+  return fd;
+}
+
+int create_or_truncate(const std::string& name) {
+  return open_file(name, GENERIC_WRITE, CREATE_ALWAYS, 0, _O_WRONLY);
+}
+
+// CREATE_NEW fails if any entry of the name exists, and with
+// FILE_FLAG_OPEN_REPARSE_POINT nothing is followed.
+int create_exclusive(const std::string& name) {
+  return open_file(name, GENERIC_READ | GENERIC_WRITE, CREATE_NEW, FILE_FLAG_OPEN_REPARSE_POINT,
+                   _O_RDWR);
+}
+
+// A link that leads nowhere has attributes of its own, so it counts too.
+bool entry_exists(const std::string& name) {
+  return GetFileAttributesW(widen(name).c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+bool make_empty_folder(const std::string& name, bool& created, std::string& why) {
+  const std::wstring wide = widen(name);
+  created = CreateDirectoryW(wide.c_str(), nullptr) != 0;
+  if (created) return true;
+  DWORD error = GetLastError();
+  if (error != ERROR_ALREADY_EXISTS) {
+    set_errno_from(error);
+    why = std::strerror(errno);
+    return false;
+  }
+  if (!is_folder(name)) {
+    why = "exists and is not a folder";
+    return false;
+  }
+  WIN32_FIND_DATAW entry;
+  HANDLE search = FindFirstFileW((wide + L"\\*").c_str(), &entry);
+  bool empty = true;
+  if (search != INVALID_HANDLE_VALUE) {
+    do {
+      std::wstring entry_name = entry.cFileName;
+      if (entry_name != L"." && entry_name != L"..") empty = false;
+    } while (empty && FindNextFileW(search, &entry));
+    FindClose(search);
+  }
+  if (!empty) why = "the folder is not empty";
+  return empty;
+}
+
+void remove_folder(const std::string& name) { RemoveDirectoryW(widen(name).c_str()); }
+
+// DeleteFileW, like unlink(2), refuses folders.
+void remove_file(const std::string& name) { DeleteFileW(widen(name).c_str()); }

@@ -1,0 +1,33 @@
+// Listing the current folder with FindFirstFileW. The long name is the one
+// tested: a short name such as A~1.REC, which Windows also matches, may
+// belong to "a.recipe".
+#include "platform/folder_listing.h"
+
+#include <windows.h>
+
+#include "platform/fatal.h"
+#include "platform/windows/wide_names.h"
+
+std::vector<std::string> regular_files_named(const std::function<bool(const std::string&)>& wanted) {
+  constexpr const char* kUnreadable = "cannot read recipe folder";
+  WIN32_FIND_DATAW entry;
+  HANDLE search = FindFirstFileExW(L"*", FindExInfoBasic, &entry, FindExSearchNameMatch, nullptr, 0);
+  if (search == INVALID_HANDLE_VALUE) {
+    if (GetLastError() == ERROR_FILE_NOT_FOUND) return {};
+    fail(kUnreadable);
+  }
+  std::vector<std::string> names;
+  do {
+    // Folders are never recipes, and hidden and system files are passed
+    // over as a DOS search passes them over.
+    constexpr DWORD kPassedOver =
+        FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_DEVICE;
+    if (entry.dwFileAttributes & kPassedOver) continue;
+    std::string name = narrow(entry.cFileName);
+    if (wanted(name)) names.push_back(std::move(name));
+  } while (FindNextFileW(search, &entry));
+  DWORD error = GetLastError();
+  FindClose(search);
+  if (error != ERROR_NO_MORE_FILES) fail(kUnreadable);
+  return names;
+}
