@@ -3,13 +3,14 @@
 #include <gtest/gtest.h>
 #include <gmock/gmock.h>
 
-#include <fcntl.h>
+#include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "bookfiles/staging_file.h"
 #include "platform/fatal.h"
 #include "platform/file_writer.h"
+#include "platform/files.h"
 #include "tests/support/book_bytes.h"
 #include "tests/support/temp_dir.h"
 
@@ -83,7 +84,7 @@ TEST(DataFile, ManyRecordsAcrossTheDataBuffer) {
 
 TEST(DataFile, PageTooLargeForItsPrefixFails) {
   // The bytes go nowhere; only their count matters.
-  FileWriter data(::open("/dev/null", O_WRONLY));
+  FileWriter data(create_or_truncate(kNullDevice));
   PageRecord record(data);
   const std::string piece(1 << 20, 'p');
   for (int i = 0; i < 2048; ++i) record.add(piece);  // 2 GiB: one byte past the longest page
@@ -93,7 +94,7 @@ TEST(DataFile, PageTooLargeForItsPrefixFails) {
 
 TEST(DataFile, UncreatableDataFileFails) {
   TempWorkDir work;
-  ASSERT_EQ(mkdir("BOOK.DAT", 0777), 0);
+  ASSERT_TRUE(std::filesystem::create_directory("BOOK.DAT"));
   EXPECT_THAT([] { create_data_file("BOOK"); },
               testing::ThrowsMessage<FatalError>(testing::StrEq("cannot create cookbook")));
 }

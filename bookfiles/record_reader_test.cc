@@ -85,6 +85,7 @@ TEST(RecordReaderFaults, ReadErrorsAreFaults) {
   EXPECT_EQ(describe(*walk.fault()),
             "record 2 at byte 10: the file ended early: it was changed while it was read");
 
+#ifndef _WIN32  // a folder opens for reading only on POSIX
   UniqueFd folder(open_for_reading(dir.path()));  // reading it fails with EISDIR
   RecordWalker unreadable(folder.get(), 100);
   EXPECT_FALSE(unreadable.next());
@@ -92,6 +93,7 @@ TEST(RecordReaderFaults, ReadErrorsAreFaults) {
   PageReader page(folder.get(), RecordSpan{0, 10});
   EXPECT_EQ(page.next(), "");
   EXPECT_EQ(page.fault()->what, "cannot read: Is a directory");
+#endif
 }
 
 }  // namespace

@@ -35,6 +35,7 @@ TEST(FileWriter, RewindAndTruncateLeaveOnlyTheNewBytes) {
   EXPECT_EQ(read_file(dir.file("f")), "second");
 }
 
+#ifndef _WIN32  // /dev/full refuses every write, as a full disk does
 TEST(FileWriter, FailedWriteIsAnError) {
   // /dev/full refuses every write with ENOSPC, as a full disk does.
   FileWriter out(::open("/dev/full", O_WRONLY));
@@ -48,5 +49,8 @@ TEST(FileWriter, LargeWriteToAFullDiskIsAnError) {
   EXPECT_THAT([&] { out.write(std::string(300000, 'x')); },
               testing::ThrowsMessage<FatalError>(testing::StrEq("file write failed")));
 }
+#else
+TEST(FileWriter, FailedWriteIsAnError) { GTEST_SKIP() << "Windows has no /dev/full"; }
+#endif
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,19 +19,32 @@ TEST(RecipeSearch, NameEndsInRecInAnyCase) {
 
 TEST(RecipeSearch, FindsRegularFilesSortedByteByByte) {
   TempWorkDir work;
-  for (const char* name : {"pie.rec", "PIE.REC", "Pie.Rec", "\xe9" "clair.REC", "B.REC",
-                           ".HIDDEN.REC", "NOTES.TXT"})
+  // On a file system that folds case, the three spellings of pie are one.
+  for (const char* name : {"pie.rec", "B.REC", "\xc3\xa9" "clair.REC", ".HIDDEN.REC",
+                           "NOTES.TXT", "a.recipe", "Tart.Rec"})
     write_file(name, "x");
-  ASSERT_EQ(mkdir("FOLDER.REC", 0777), 0);
+  std::filesystem::create_directory("FOLDER.REC");
+  EXPECT_EQ(find_recipe_files(), (std::vector<std::string>{"B.REC", "Tart.Rec", "pie.rec",
+                                                            "\xc3\xa9" "clair.REC"}));
+}
+
+#ifndef _WIN32
+// Links are followed to what they lead to; only regular files count.
+TEST(RecipeSearch, LinksAndFifos) {
+  TempWorkDir work;
+  write_file("B.REC", "x");
+  std::filesystem::create_directory("FOLDER.REC");
   ASSERT_EQ(symlink("B.REC", "LINKED.REC"), 0);
   ASSERT_EQ(symlink("nowhere", "DANGLING.REC"), 0);
   ASSERT_EQ(symlink("FOLDER.REC", "TOFOLDER.REC"), 0);
   ASSERT_EQ(mkfifo("PIPE.REC", 0666), 0);
-
-  EXPECT_EQ(find_recipe_files(),
-            (std::vector<std::string>{"B.REC", "LINKED.REC", "PIE.REC", "Pie.Rec",
-                                      "pie.rec", "\xe9" "clair.REC"}));
+  EXPECT_EQ(find_recipe_files(), (std::vector<std::string>{"B.REC", "LINKED.REC"}));
 }
+#else
+TEST(RecipeSearch, LinksAndFifos) {
+  GTEST_SKIP() << "Windows has no FIFOs, and symbolic links need a privilege to make";
+}
+#endif
 
 TEST(RecipeSearch, EmptyFolderFindsNothing) {
   TempWorkDir work;

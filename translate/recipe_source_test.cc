@@ -78,6 +78,7 @@ TEST(RecipeSource, LinesLeftUnreadArePassedOver) {
   EXPECT_EQ(in.line_number(), 3u);
 }
 
+#ifndef _WIN32
 // Of a pipe, a read may give part of what is to come: only a read that
 // gives nothing ends it.
 TEST(RecipeSource, ShortReadOfAPipeIsNotTheEnd) {
@@ -96,6 +97,11 @@ TEST(RecipeSource, ShortReadOfAPipeIsNotTheEnd) {
   writer.join();
   EXPECT_EQ(lines, (std::vector<std::string>{"first", "second"}));
 }
+#else
+TEST(RecipeSource, ShortReadOfAPipeIsNotTheEnd) {
+  GTEST_SKIP() << "the pipe test uses POSIX pipes";
+}
+#endif
 
 TEST(RecipeLinesErrors, ReadErrorIsReported) {
   // Reading a directory fails with EISDIR: a read error, not an end of file.

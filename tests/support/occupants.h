@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -20,7 +21,10 @@ struct Occupant {
 
 inline const Occupant kOccupants[] = {
     {"File", [](const std::string& path) { write_file(path, "theirs"); }},
-    {"Directory", [](const std::string& path) { ASSERT_EQ(mkdir(path.c_str(), 0777), 0); }},
+    {"Directory",
+     [](const std::string& path) { ASSERT_TRUE(std::filesystem::create_directory(path)); }},
+#ifndef _WIN32  // making a symbolic link needs a privilege on Windows
     {"DanglingLink",
      [](const std::string& path) { ASSERT_EQ(symlink("nowhere", path.c_str()), 0); }},
+#endif
 };

@@ -37,5 +37,12 @@ struct TempWorkDir {
   ScopedChdir chdir{dir.path()};
 };
 
+// The file that takes every write and keeps nothing.
+#ifdef _WIN32
+constexpr const char* kNullDevice = "NUL";
+#else
+constexpr const char* kNullDevice = "/dev/null";
+#endif
+
 void write_file(const std::string& path, std::string_view bytes);
 std::string read_file(const std::string& path);
