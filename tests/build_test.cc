@@ -47,6 +47,9 @@ TEST_F(BuildTest, WrongArgumentCountTouchesNothing) {
 class StagingNameTaken : public BuildTest, public testing::WithParamInterface<Occupant> {};
 
 TEST_P(StagingNameTaken, EntryIsLeftAloneWhetherTheBuildWorksOrFails) {
+  if (std::string(GetParam().name) == "DanglingLink")
+    SKIP_ON_WINDOWS_BUILD("Wine follows a Unix link that leads nowhere, where Windows sees a "
+                          "reparse point, which is never followed");
   GetParam().make(dir.file("TMP1.$$$"));
   add("A.REC", recipe("ALPHA"));
   FolderSnapshot before = snapshot(dir.path());
@@ -150,11 +153,13 @@ void expect_every_write_failure_handled(BuildTest& test, const std::string& cook
 }
 
 TEST_F(BuildTest, FailedWritesOfPagesNeverLeaveAShortBook) {
+  SKIP_ON_WINDOWS_BUILD("file size limits are POSIX");
   add_three_recipes();
   expect_every_write_failure_handled(*this, "Short");
 }
 
 TEST_F(BuildTest, FailedWritesOfTheDefinitionNeverLeaveAShortBook) {
+  SKIP_ON_WINDOWS_BUILD("file size limits are POSIX");
   // A definition file larger than the data file, so that some limits let the
   // pages through and stop the definition.
   add("A.REC", ".TYPE\nA\n.TITLE\nT\n.SHORTDESC\nd\n");
@@ -170,6 +175,7 @@ const std::string kHugeText(64L << 20, 'y');
 
 
 TEST_F(BuildTest, BodyLineLargerThanTheMemoryLimitBuilds) {
+  SKIP_ON_WINDOWS_BUILD("address-space limits are POSIX");
   if (!address_space_limit_works())
     GTEST_SKIP() << "this build uses AddressSanitizer, which cannot run under an address-space limit";
   add("A.REC", ".TYPE\r\nDS\r\n.TITLE\r\nBIG\r\n.SHORTDESC\r\nd\r\n2 cups{IG}" + kHugeText +
@@ -184,6 +190,7 @@ TEST_F(BuildTest, BodyLineLargerThanTheMemoryLimitBuilds) {
 }
 
 TEST_F(BuildTest, OutOfMemoryIsAFailedRun) {
+  SKIP_ON_WINDOWS_BUILD("address-space limits are POSIX");
   if (!address_space_limit_works())
     GTEST_SKIP() << "this build uses AddressSanitizer, which cannot run under an address-space limit";
   add("A.REC", recipe("ALPHA"));

@@ -116,6 +116,7 @@ TEST(ExtractRefuses, AFolderThatIsNotEmptyOrCannotBeMade) {
 // Each write of the extract fails in turn: the run ends with an error and
 // takes back every file it wrote, and the folder it made.
 TEST(ExtractWriteFaults, AFailedWriteLeavesNothing) {
+  SKIP_ON_WINDOWS_BUILD("fault injection preloads a library, which Windows does not do");
   TempDir work;
   fs::copy(kBook, work.path());
   const FolderSnapshot before = snapshot(work.path());

@@ -27,6 +27,7 @@ struct Case {
 class WritePointFails : public testing::TestWithParam<Case> {};
 
 TEST_P(WritePointFails, CompleteBookOrNothing) {
+  SKIP_ON_WINDOWS_BUILD("fault injection preloads a library, which Windows does not do");
   TempDir dir;
   fs::copy(kCase / "in", dir.path());
   const FolderSnapshot inputs = snapshot(dir.path());

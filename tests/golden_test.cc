@@ -124,6 +124,7 @@ TEST_P(GoldenRun, MatchesExpected) { check_case(GetParam()); }
 // The complete build under memcheck: any memory error or leak fails the run
 // with its own status, and the golden comparison with it.
 TEST(GoldenRunUnderValgrind, CompleteBookIsMemoryClean) {
+  SKIP_ON_WINDOWS_BUILD("valgrind runs Linux programs");
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "this build uses AddressSanitizer, which valgrind cannot run";
 #endif

@@ -37,6 +37,7 @@ TEST(ManPages, RenderWithoutWarnings) {
 }
 
 TEST(Install, InstalledProgramsBuildAndCheckTheExampleBook) {
+  SKIP_ON_WINDOWS_BUILD("it installs the Linux build");
   TempDir prefix;
   RunResult install =
       run_command(".", TREVANO_CMAKE, {"--install", TREVANO_BUILD_DIR, "--prefix", prefix.path()});

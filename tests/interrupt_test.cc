@@ -53,6 +53,7 @@ bool wait_for_entry(const std::string& path) {
 class Interrupted : public testing::TestWithParam<Case> {};
 
 TEST_P(Interrupted, LeavesTheFolderAsItWasAndEndsByTheSignal) {
+  SKIP_ON_WINDOWS_BUILD("POSIX signals; Wine cannot raise console interrupts");
   TempDir dir;
   write_file(dir.file("NOTES.TXT"), "not a recipe");
   if (GetParam().phase == Phase::kMidBuild)
@@ -91,6 +92,7 @@ INSTANTIATE_TEST_SUITE_P(Signals, Interrupted,
 // `trevano BOOK | head -n 2`: the reader of standard output goes away
 // mid-build, the next progress line raises SIGPIPE.
 TEST(OutputReaderGone, LeavesTheFolderAsItWasAndEndsBySigpipe) {
+  SKIP_ON_WINDOWS_BUILD("SIGPIPE is a POSIX signal");
   TempDir dir;
   add_many_recipes(dir);
   const FolderSnapshot before = snapshot(dir.path());
@@ -108,6 +110,7 @@ TEST(OutputReaderGone, LeavesTheFolderAsItWasAndEndsBySigpipe) {
 // A file size limit whose signal is not ignored: the first write past it
 // raises SIGXFSZ, wherever it falls.
 TEST(FileSizeLimitSignal, LeavesTheFolderAsItWasAndEndsBySigxfsz) {
+  SKIP_ON_WINDOWS_BUILD("file size limits are POSIX");
   TempDir dir;
   for (const char* name : {"A.REC", "B.REC", "C.REC"}) write_file(dir.file(name), recipe(name));
   const FolderSnapshot before = snapshot(dir.path());
@@ -124,6 +127,7 @@ TEST(FileSizeLimitSignal, LeavesTheFolderAsItWasAndEndsBySigxfsz) {
 }
 
 TEST(InterruptIgnored, RunStartedWithSigintIgnoredCompletes) {
+  SKIP_ON_WINDOWS_BUILD("POSIX signals");
   TempDir dir;
   write_file(dir.file("A.REC"), recipe("ALPHA"));
   RunOptions options;

@@ -30,6 +30,7 @@ const std::vector<std::vector<std::string>> kEveryMode = {
 
 // Each read of a book file fails in turn, as on a failing disk.
 TEST(ViewReadFaults, EveryFailedReadIsAnErrorNamingTheFile) {
+  SKIP_ON_WINDOWS_BUILD("fault injection preloads a library, which Windows does not do");
   TempDir dir;
   fs::copy(kBook, dir.path());
   const FolderSnapshot before = snapshot(dir.path());
@@ -64,6 +65,7 @@ TEST(ViewReadFaults, EveryFailedReadIsAnErrorNamingTheFile) {
 // A FIFO or a folder where a book file should be: refused at once, never
 // waited on.
 TEST(ViewNotAFile, FifoOrFolderIsRefusedWithoutWaiting) {
+  SKIP_ON_WINDOWS_BUILD("Windows has no FIFOs");
   for (const char* name : {"BOOK.DAT", "BOOK.DEF"}) {
     for (bool fifo : {true, false}) {
       SCOPED_TRACE(std::string(name) + (fifo ? " as a FIFO" : " as a folder"));
@@ -99,6 +101,7 @@ void write_sparse_book(const TempDir& dir, std::uint32_t length) {
 }
 
 TEST(ViewMemory, HugePageIsListedAndCheckedInLittleMemory) {
+  SKIP_ON_WINDOWS_BUILD("address-space limits are POSIX");
   if (!address_space_limit_works())
     GTEST_SKIP() << "this build uses AddressSanitizer, which cannot run under an address-space limit";
   TempDir dir;
@@ -123,6 +126,7 @@ TEST(ViewMemory, HugePageIsListedAndCheckedInLittleMemory) {
 }
 
 TEST(ViewMemory, MillionsOfEmptyRecordsAreListedInLittleMemory) {
+  SKIP_ON_WINDOWS_BUILD("address-space limits are POSIX");
   if (!address_space_limit_works())
     GTEST_SKIP() << "this build uses AddressSanitizer, which cannot run under an address-space limit";
   TempDir dir;

@@ -7,6 +7,8 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <poll.h>
+#include <cstdlib>
+#include <sstream>
 #include <stdexcept>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -68,7 +70,26 @@ void drain(int out_fd, int err_fd, std::string& out, std::string& err) {
   }
 }
 
+// The program to run: one of ours from the Windows build, through the
+// emulator, when the tests are asked to test that build.
+void append_program(const std::string& program, std::vector<std::string>& argv) {
+  const char* emulator = std::getenv("TREVANO_TEST_EMULATOR");
+  const char* programs = std::getenv("TREVANO_TEST_PROGRAMS");
+  const bool ours = program == TREVANO_BINARY || program == TREVANO_VIEW_BINARY ||
+                    program == TREVANO_LINT_BINARY;
+  if (!ours || !programs) {
+    argv.push_back(program);
+    return;
+  }
+  std::istringstream words(emulator ? emulator : "");
+  for (std::string word; words >> word;) argv.push_back(word);
+  argv.push_back(std::string(programs) + "/" +
+                 std::filesystem::path(program).filename().string() + ".exe");
+}
+
 }  // namespace
+
+bool testing_windows_build() { return std::getenv("TREVANO_TEST_PROGRAMS") != nullptr; }
 
 ToolProcess::ToolProcess(const std::string& folder, const std::vector<std::string>& args,
                          const RunOptions& options) {
@@ -81,7 +102,7 @@ ToolProcess::ToolProcess(const std::string& folder, const std::vector<std::strin
   Pipe in, out, err;
 
   std::vector<std::string> argv_strings = options.wrapper;
-  argv_strings.push_back(options.program);
+  append_program(options.program, argv_strings);
   argv_strings.insert(argv_strings.end(), args.begin(), args.end());
   std::vector<char*> argv = pointers_to(argv_strings);
   std::vector<std::string> env_strings;

@@ -37,6 +37,17 @@ struct RunOptions {
   std::string program = TREVANO_BINARY;
 };
 
+// Whether the tests run the Windows build of the programs (through an
+// emulator such as Wine) rather than the one beside them: set
+// TREVANO_TEST_PROGRAMS to the Windows build folder and
+// TREVANO_TEST_EMULATOR to the command that runs a Windows program.
+bool testing_windows_build();
+
+// Skips a test that needs what only POSIX gives a program, saying what.
+#define SKIP_ON_WINDOWS_BUILD(what)                                         \
+  if (testing_windows_build()) GTEST_SKIP() << "not on the Windows build: " \
+                                            << what
+
 // Whether RunOptions::memory_limit can be used: not in a build with
 // AddressSanitizer, whose shadow memory needs far more address space.
 inline bool address_space_limit_works() {
