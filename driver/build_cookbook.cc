@@ -6,7 +6,6 @@
 #include "platform/fatal.h"
 #include "platform/console.h"
 #include "platform/file_writer.h"
-#include "platform/files.h"
 #include "platform/recipe_search.h"
 #include "translate/compile_recipe.h"
 #include "translate/section_reader.h"

@@ -8,11 +8,15 @@
 // "{IG}" turns the rest of the line into a tab marker and an underlined tail.
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 constexpr std::string_view kTypeDirective = ".TYPE";
 constexpr std::string_view kTitleDirective = ".TITLE";
 constexpr std::string_view kShortdescDirective = ".SHORTDESC";
+
+// A type code has 1 to 3 characters.
+constexpr std::size_t kLongestTypeCode = 3;
 
 constexpr char kHeadingMark = '.';
 constexpr std::string_view kTabToken = "{IG}";

@@ -28,13 +28,12 @@ std::size_t RecipeSource::read_more(char* out, std::size_t size) {
   return static_cast<std::size_t>(n);
 }
 
-bool RecipeSource::fill() {
+void RecipeSource::fill() {
   if (begin_ > 0) {
     std::memmove(buffer_.get(), buffer_.get() + begin_, end_ - begin_);
     end_ -= begin_;
     begin_ = 0;
   }
-  bool got_more = false;
   if (!end_of_file_ && end_ < capacity_) {
     const std::size_t asked = capacity_ - end_;
     const std::size_t n = read_more(buffer_.get() + end_, asked);
@@ -44,10 +43,8 @@ bool RecipeSource::fill() {
     // end.
     if (n == 0 || (n < asked && kind_ == FileKind::kRegular)) end_of_file_ = true;
     end_ += n;
-    got_more = n > 0;
   }
   if (in_line_) find_line_end();
-  return got_more;
 }
 
 void RecipeSource::find_line_end() {

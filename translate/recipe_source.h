@@ -74,9 +74,9 @@ class RecipeSource {
   // whether that is the end of the line (otherwise more bytes may follow
   // after a fill).
   void find_line_end();
-  // Moves the unread bytes to the front and reads more after them; false if
-  // the file has no more.
-  bool fill();
+  // Moves the unread bytes to the front and reads more after them, or
+  // finds that the file has no more.
+  void fill();
 
   int fd_;
   FileKind kind_;

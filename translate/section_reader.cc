@@ -13,10 +13,6 @@
 
 namespace {
 
-// The longest type code; one byte more is enough to tell a longer one, so a
-// type line is never read whole.
-constexpr std::size_t kLongestTypeCode = 3;
-
 constexpr std::string_view directive_name(Section section) {
   return section == SECTION_TYPE    ? kTypeDirective
          : section == SECTION_TITLE ? kTitleDirective
@@ -77,6 +73,8 @@ void handle_line(TranslationState& state, RecipeSource& in, FileWriter& out) {
     state.section = *directive;
     if (state.observer) warn_of_directive_text(state, in, *directive);
   } else if (state.section == SECTION_TYPE) {
+    // One byte more than the longest type code tells a longer one, so a
+    // type line is never read whole.
     take_type_code(state, in.peek(kLongestTypeCode + 1));
   } else if (state.section == SECTION_TITLE) {
     take_title(state, in.rest_of_line());

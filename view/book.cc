@@ -98,10 +98,15 @@ DefinitionContents Book::definition() const {
   return parse_definition(bytes);
 }
 
-std::string Book::display_name() const {
+std::string Book::cookbook_name() const {
   DefinitionContents contents = definition();
   if (!contents.name)
     view_fail(definition_file_name(book_name_),
               "byte " + std::to_string(contents.fault_offset) + ": " + contents.fault);
-  return decode_text(*contents.name, guess_charset(*contents.name));
+  return *contents.name;
+}
+
+std::string Book::display_name() const {
+  const std::string name = cookbook_name();
+  return decode_text(name, guess_charset(name));
 }

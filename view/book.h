@@ -49,13 +49,15 @@ class Book {
   PageSummary summary(std::size_t number, const RecordSpan& record,
                       std::optional<Charset> asked) const;
 
-  // BOOK.DEF as read back; fails if it cannot be read.
-  DefinitionContents definition() const;
-  // The cookbook name, as UTF-8; fails unless BOOK.DEF is sound.
+  // The cookbook name as BOOK.DEF holds it; fails unless BOOK.DEF is sound.
+  std::string cookbook_name() const;
+  // The same, decoded as UTF-8 for showing.
   std::string display_name() const;
 
  private:
   [[noreturn]] void fail_at(std::size_t number, const RecordFault& fault) const;
+  // BOOK.DEF as read back; fails if it cannot be read.
+  DefinitionContents definition() const;
 
   std::string book_name_;
   std::string data_name_;

@@ -19,7 +19,6 @@ constexpr std::string_view kLineEnd = "\r\n";
 // An empty span: writes nothing, and keeps the text around it from being
 // read as markup.
 const std::string kEmptySpan = std::string(kSpanToken) + kSpanClose;
-constexpr std::size_t kLongestTypeCode = 3;
 constexpr std::size_t kLongestTitleInName = 40;
 
 // The characters of `line` if every one of them is struck over: in bold

@@ -185,9 +185,13 @@ void write_html(const Book& book, std::optional<Charset> charset) {
   HtmlWriter out(write_out);
   out.begin_book(book.display_name());
   out.begin_contents();
+  // Each page's character set is settled once, here, for its contents
+  // entry and its section alike: a byte a page.
+  std::vector<Charset> charsets;
   RecordWalker contents = book.records();
   for (std::size_t n = 1; std::optional<RecordSpan> record = contents.next(); ++n) {
     PageSummary page = book.summary(n, *record, charset);
+    charsets.push_back(page.charset);
     out.contents_entry(n, decode_text(page.header.title, page.charset),
                        decode_text(page.header.shortdesc, page.charset));
   }
@@ -196,7 +200,8 @@ void write_html(const Book& book, std::optional<Charset> charset) {
   RecordWalker pages = book.records();
   for (std::size_t n = 1; std::optional<RecordSpan> record = pages.next(); ++n) {
     std::string page = book.page(n, *record);
-    out.page(n, page, page_charset(page, charset));
+    // (A page beyond those listed: the file grew between the two readings.)
+    out.page(n, page, n <= charsets.size() ? charsets[n - 1] : page_charset(page, charset));
     out.flush();
   }
   book.require_sound(pages);
@@ -245,8 +250,7 @@ int write_source(const Book& book, std::size_t number) {
 // never taken for a whole one.
 int extract_book(const Book& book, const std::string& book_arg, const std::string& folder) {
   const std::size_t count = book.count_sound_records();
-  DefinitionContents definition = book.definition();
-  book.display_name();  // fails unless the definition file is sound
+  const std::string cookbook_name = book.cookbook_name();
   bool created = false;
   std::string why;
   if (!make_empty_folder(folder, created, why)) throw ViewError(folder + ": " + why);
@@ -283,7 +287,7 @@ int extract_book(const Book& book, const std::string& book_arg, const std::strin
     std::string book_name = book_arg.substr(book_arg.find_last_of('/') + 1);
     write_out("Wrote " + std::to_string(count) + " recipes into " + folder +
               ". To rebuild the book, run there:\n  " +
-              rebuild_command(*definition.name, book_name) + "\n");
+              rebuild_command(cookbook_name, book_name) + "\n");
   }
   return all_kept ? 0 : 1;
 }
