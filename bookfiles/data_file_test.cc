@@ -22,8 +22,9 @@ std::string page_of(std::size_t size) {
   return page;
 }
 
-// Stages each page in turn, written in pieces of `piece` bytes as the
-// translator writes it, and appends it; returns the data file's bytes.
+// Stages each page in turn, written in pieces of `piece` bytes to the
+// staging file and the record alike, as the builder does, and appends it;
+// returns the data file's bytes.
 std::string book_of(const std::vector<std::string>& pages, std::size_t piece = 1000) {
   TempWorkDir work;
   StagingFile staging("TMP1.$$$");
@@ -31,9 +32,11 @@ std::string book_of(const std::vector<std::string>& pages, std::size_t piece = 1
     FileWriter data(create_data_file("BOOK"));
     for (const std::string& page : pages) {
       PageRecord record(data);
-      FileWriter& out = staging.begin_page([&](std::string_view bytes) { record.add(bytes); });
-      for (std::size_t at = 0; at < page.size(); at += piece)
+      FileWriter& out = staging.begin_page();
+      for (std::size_t at = 0; at < page.size(); at += piece) {
         out.write(std::string_view(page).substr(at, piece));
+        record.add(std::string_view(page).substr(at, piece));
+      }
       staging.end_page();
       EXPECT_EQ(read_file("TMP1.$$$"), page);
       append_page(record);

@@ -12,7 +12,7 @@ std::string StagingFile::choose_name() {
   }
 }
 
-FileWriter& StagingFile::begin_page(FileWriter::WrittenListener copy_to) {
+FileWriter& StagingFile::begin_page() {
   if (!writer_) {
     InterruptsHeld held;
     int fd = create_exclusive(name_);
@@ -22,13 +22,11 @@ FileWriter& StagingFile::begin_page(FileWriter::WrittenListener copy_to) {
   } else {
     writer_->rewind();
   }
-  writer_->on_written(std::move(copy_to));
   return *writer_;
 }
 
 void StagingFile::end_page() {
   writer_->truncate_here();
-  writer_->on_written(nullptr);
 }
 
 void StagingFile::remove() {

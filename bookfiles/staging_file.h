@@ -1,6 +1,7 @@
-// The staging file: the page of the recipe being translated is written here
-// first, because a record's length prefix must come before the page and a
-// page is never held in memory whole.
+// The staging file: it holds the page of the recipe being translated, as
+// the page is written. The same bytes go into the page's record of the
+// data file at once, so the file is never read back; it stays because a
+// run's files are part of what the builder is seen to do.
 //
 // The file is created once per run, at the first recipe, and kept open for
 // reading and writing. Each page is written from the start of the file and
@@ -9,9 +10,6 @@
 // write-back per close on common file systems, more than all the
 // translation.) It is removed at the end of the run, and only if this run
 // created it: an entry that was there before is never written or removed.
-//
-// Every run of page bytes written to the file is handed on at once (to the
-// data file's record), so a page is never read back.
 #pragma once
 
 #include <optional>
@@ -29,11 +27,9 @@ class StagingFile {
 
   const std::string& name() const { return name_; }
 
-  // Starts a new page and returns the writer for its text; `copy_to` gets
-  // every run of the page's bytes as it is written to the file. The first
-  // call creates the file, and fails if any entry of its name exists by
-  // then.
-  FileWriter& begin_page(FileWriter::WrittenListener copy_to);
+  // Starts a new page and returns the writer for its text. The first call
+  // creates the file, and fails if any entry of its name exists by then.
+  FileWriter& begin_page();
   // Makes the file hold exactly the page written since begin_page.
   void end_page();
 

@@ -27,7 +27,7 @@ TEST_P(StagingOccupied, EntryMadeAfterTheChoiceIsNeitherWrittenNorRemoved) {
   StagingFile staging(StagingFile::choose_name());
   ASSERT_EQ(staging.name(), "TMP1.$$$");
   GetParam().make("TMP1.$$$");
-  EXPECT_THAT([&] { staging.begin_page(nullptr); },
+  EXPECT_THAT([&] { staging.begin_page(); },
               testing::ThrowsMessage<FatalError>(
                   testing::StrEq("cannot create temporary file")));
   staging.remove();
@@ -43,9 +43,9 @@ TEST(StagingFile, HoldsTheCurrentPageAndIsRemoved) {
   TempWorkDir work;
   StagingFile staging("TMP1.$$$");
   EXPECT_FALSE(entry_exists("TMP1.$$$"));  // not before the first page
-  staging.begin_page(nullptr).write("a long first page\n");
+  staging.begin_page().write("a long first page\n");
   staging.end_page();
-  staging.begin_page(nullptr).write("short\n");
+  staging.begin_page().write("short\n");
   staging.end_page();
   EXPECT_EQ(read_file("TMP1.$$$"), "short\n");
   staging.remove();

@@ -8,18 +8,15 @@
 #include "platform/file_writer.h"
 #include "platform/recipe_search.h"
 #include "translate/compile_recipe.h"
-#include "translate/section_reader.h"
 
 void build_cookbook(BuildContext& context) {
   write_stdout("Creating .DAT file\r\n");
   FileWriter data(create_data_file(context.book_name));
 
   std::vector<std::string> recipes = find_recipe_files();
-  TranslationState state;
   for (const std::string& recipe : recipes) {
     write_stdout("Adding " + recipe + "\r\n");
-    state.reset_for_recipe();
-    compile_recipe(recipe, state, context.staging, data);
+    compile_recipe(recipe, context.staging, data);
   }
   if (recipes.empty()) fail("no recipe files found");
   data.close();

@@ -12,10 +12,11 @@
 
 #include "lint/recipe_check.h"
 #include "platform/fatal.h"
-#include "platform/file_writer.h"
 #include "platform/files.h"
-#include "translate/compile_recipe.h"
-#include "translate/section_reader.h"
+#include "translate/diagnostics.h"
+#include "translate/page_sink.h"
+#include "translate/recipe_source.h"
+#include "translate/translate.h"
 
 namespace {
 
@@ -35,12 +36,11 @@ int memory_file(const std::uint8_t* data, std::size_t size) {
 // What the builder says: "" if the recipe translates, else its message.
 std::string build(const std::uint8_t* data, std::size_t size) {
   UniqueFd recipe(memory_file(data, size));
-  FileWriter page(memory_file(nullptr, 0));
-  TranslationState state;
-  state.reset_for_recipe();
+  RecipeSource in(recipe.get(), RecipeSource::FileKind::kRegular);
+  FailOnError diagnostics;
+  StringPageSink page;
   try {
-    translate_recipe(recipe.get(), state, page);
-    page.close();
+    translate(in, diagnostics, page);
   } catch (const FatalError& error) {
     return error.what();
   }

@@ -42,13 +42,9 @@ bool check_file(RecipeChecker& checker, const std::string& name) {
     complain(shown + ": " + why);
     return false;
   }
-  try {
-    checker.check(file.get(), name);
-  } catch (const FatalError& error) {
-    complain(shown + ": " + error.what());
-    return false;
-  }
-  return true;
+  if (checker.check(file.get(), name)) return true;
+  complain(shown + ": cannot read recipe file");
+  return false;
 }
 
 int run(std::vector<std::string> names) {

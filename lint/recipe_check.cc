@@ -1,32 +1,44 @@
 // The recipe checker.
 #include "lint/recipe_check.h"
 
-#include "bookfiles/data_format.h"
-#include "platform/file_writer.h"
-#include "translate/recipe_faults.h"
+#include "translate/diagnostics.h"
+#include "translate/page_sink.h"
 #include "translate/recipe_source.h"
-#include "translate/section_reader.h"
+#include "translate/translate.h"
+
+namespace {
+
+std::string_view level_name(Level level) {
+  switch (level) {
+    case Level::kError: return "error";
+    case Level::kWarning: return "warning";
+    case Level::kNote: return "note";
+  }
+  return "note";
+}
+
+}  // namespace
 
 // Hears the translation of one recipe and writes what it hears.
-class CheckListener : public RecipeObserver {
+class CheckListener : public Diagnostics {
  public:
   CheckListener(RecipeChecker& checker, const std::string& name)
       : checker_(checker), name_(name) {}
 
-  void fault(const RecipeFault& fault) override {
-    checker_.finding(name_, fault.line, fault.column, "error", fault.message);
+  bool wants_warnings() const override { return true; }
+  void report(const Diagnostic& diagnostic) override {
+    checker_.finding(name_, diagnostic);
   }
-  void warning(const RecipeFault& warning) override {
-    checker_.finding(name_, warning.line, warning.column, "warning", warning.message);
-  }
-  void header_block(std::string_view title, std::size_t line) override {
-    auto [first, inserted] = checker_.titles_.try_emplace(std::string(title), name_, line);
+  void header_block(std::string_view title, std::size_t title_line) override {
+    auto [first, inserted] = checker_.titles_.try_emplace(std::string(title), name_, title_line);
     const auto& [file, first_line] = first->second;
     if (!inserted && file != name_)
-      checker_.finding(name_, line, 0, "warning",
-                       "the title " + RecipeChecker::printable(title) + " is also the title of " +
-                           RecipeChecker::printable(file) + ":" + std::to_string(first_line) +
-                           ", and the reader's index shows both alike");
+      checker_.finding(name_, {Level::kWarning,
+                               "the title " + RecipeChecker::printable(title) +
+                                   " is also the title of " + RecipeChecker::printable(file) +
+                                   ":" + std::to_string(first_line) +
+                                   ", and the reader's index shows both alike",
+                               title_line, 0});
   }
 
  private:
@@ -34,31 +46,20 @@ class CheckListener : public RecipeObserver {
   const std::string& name_;
 };
 
-void RecipeChecker::check(int fd, const std::string& name) {
+bool RecipeChecker::check(int fd, const std::string& name) {
   CheckListener listener(*this, name);
-  TranslationState state;
-  state.reset_for_recipe();
-  state.observer = &listener;
-  FileWriter page(FileWriter::Discard{});
+  MeasuringPageSink page;
   RecipeSource in(fd, RecipeSource::FileKind::kRegular);
-  while (in.next_line()) handle_line(state, in, page);
-
-  const std::size_t last_line = std::max<std::size_t>(in.line_number(), 1);
-  const std::size_t errors_before = errors_;
-  check_mandatory_sections(state, last_line);
-  if (errors_ > errors_before)
-    finding(name, last_line, 0, "note",
-            "not given, or not followed by its line: " + missing_sections(state));
-  if (page.written() > kLongestPage) finding(name, last_line, 0, "error", kPageTooLarge);
+  return translate(in, listener, page);
 }
 
-void RecipeChecker::finding(const std::string& name, std::size_t line, std::size_t column,
-                            std::string_view kind, std::string_view message) {
-  if (kind == "error") ++errors_;
-  if (kind == "warning") ++warnings_;
-  std::string text = printable(name) + ":" + std::to_string(line) + ":";
-  if (column > 0) text += std::to_string(column) + ":";
-  text.append(" ").append(kind).append(": ").append(message).append("\n");
+void RecipeChecker::finding(const std::string& name, const Diagnostic& diagnostic) {
+  if (diagnostic.level == Level::kError) ++errors_;
+  if (diagnostic.level == Level::kWarning) ++warnings_;
+  std::string text = printable(name) + ":" + std::to_string(diagnostic.line) + ":";
+  if (diagnostic.column > 0) text += std::to_string(diagnostic.column) + ":";
+  text.append(" ").append(level_name(diagnostic.level)).append(": ");
+  text.append(diagnostic.message).append("\n");
   out_(text);
 }
 

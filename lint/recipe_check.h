@@ -19,15 +19,17 @@
 #include <string_view>
 #include <utility>
 
+struct Diagnostic;
+
 class RecipeChecker {
  public:
   // `out` takes the lines of findings.
   explicit RecipeChecker(std::function<void(std::string_view)> out) : out_(std::move(out)) {}
 
   // Checks the recipe in the open regular file `fd`, named `name` in the
-  // findings. A read error ends the run (as the builder's does) with
-  // "cannot read recipe file".
-  void check(int fd, const std::string& name);
+  // findings. False if the file could not be read to its end: the findings
+  // up to there stand, and nothing is said of its end.
+  bool check(int fd, const std::string& name);
 
   std::size_t errors() const { return errors_; }
   std::size_t warnings() const { return warnings_; }
@@ -38,8 +40,7 @@ class RecipeChecker {
 
  private:
   friend class CheckListener;
-  void finding(const std::string& name, std::size_t line, std::size_t column,
-               std::string_view kind, std::string_view message);
+  void finding(const std::string& name, const Diagnostic& diagnostic);
 
   std::function<void(std::string_view)> out_;
   std::size_t errors_ = 0;

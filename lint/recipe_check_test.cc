@@ -5,24 +5,24 @@
 #include <random>
 
 #include "platform/fatal.h"
-#include "platform/file_writer.h"
 #include "platform/files.h"
 #include "tests/support/case_name.h"
 #include "tests/support/temp_dir.h"
-#include "translate/compile_recipe.h"
-#include "translate/section_reader.h"
+#include "translate/diagnostics.h"
+#include "translate/page_sink.h"
+#include "translate/recipe_source.h"
+#include "translate/translate.h"
 
 namespace {
 
 // What the builder says of a recipe: "" if it translates, else its message.
 std::string builder_verdict(const std::string& path) {
-  TempDir out;
   UniqueFd recipe(open_for_reading(path));
-  FileWriter page(create_or_truncate(out.file("page")));
-  TranslationState state;
-  state.reset_for_recipe();
+  RecipeSource in(recipe.get(), RecipeSource::FileKind::kRegular);
+  FailOnError diagnostics;
+  StringPageSink page;
   try {
-    translate_recipe(recipe.get(), state, page);
+    translate(in, diagnostics, page);
   } catch (const FatalError& error) {
     return error.what();
   }
@@ -120,7 +120,7 @@ TEST(RecipeCheck, SameTitleInTwoRecipesIsWarned) {
     checker.check(recipe.get(), name);
   }
   EXPECT_EQ(report,
-            "B.REC:6: warning: the title PIE is also the title of A.REC:6, and the reader's "
+            "B.REC:4: warning: the title PIE is also the title of A.REC:4, and the reader's "
             "index shows both alike\n");
   EXPECT_EQ(checker.warnings(), 1u);
 }

@@ -13,8 +13,6 @@ constexpr const char* kWriteFailed = "file write failed";
 
 FileWriter::FileWriter(int fd) : fd_(fd), buffer_(new char[kBufferSize]) {}
 
-FileWriter::FileWriter(Discard) : fd_(-1), discard_(true), buffer_(new char[kBufferSize]) {}
-
 FileWriter::~FileWriter() {
   if (fd_ >= 0) close_file(fd_);
 }
@@ -59,7 +57,6 @@ void FileWriter::flush() {
 
 void FileWriter::close() {
   flush();
-  if (discard_) return;
   const bool closed = close_file(fd_);
   fd_ = -1;
   if (!closed) fail(kWriteFailed);
@@ -82,11 +79,6 @@ void FileWriter::truncate_here() {
 // A write may take fewer bytes than asked (a file size limit reached part
 // way); the rest is tried again until it is taken or refused.
 void FileWriter::write_all(const char* data, std::size_t size) {
-  const std::string_view run(data, size);
-  if (discard_) {
-    position_ += size;
-    size = 0;
-  }
   while (size > 0) {
     std::int64_t written = write_at(fd_, data, size, position_);
     if (written <= 0) fail(kWriteFailed);
@@ -95,5 +87,4 @@ void FileWriter::write_all(const char* data, std::size_t size) {
     position_ += static_cast<std::uint64_t>(written);
     if (position_ > file_size_) file_size_ = position_;
   }
-  if (!run.empty() && on_written_) on_written_(run);
 }

@@ -2,13 +2,12 @@
 // close is checked: a failure ends the run with "file write failed", so a
 // short or damaged file can never pass for a complete one.
 //
-// The writer keeps its own position and writes with pwrite, so starting the
-// file over costs no seek.
+// The writer keeps its own position and writes by it (file_io.h's
+// write_at), so starting the file over needs no seek of its own.
 #pragma once
 
 #include <cstdint>
 #include <cstring>
-#include <functional>
 #include <memory>
 #include <string_view>
 
@@ -18,10 +17,6 @@ class FileWriter {
 
   // Takes ownership of `fd`, an empty file (just created or truncated).
   explicit FileWriter(int fd);
-  // A writer that counts what it is given and writes it nowhere, for a
-  // checker that translates without producing anything.
-  struct Discard {};
-  explicit FileWriter(Discard);
   // Closes without flushing: a writer still open here is on the failure
   // path, where the file is about to be removed.
   ~FileWriter();
@@ -52,11 +47,6 @@ class FileWriter {
   void write_le32_at(std::uint64_t offset, std::uint32_t value);
   void flush();
 
-  // Called with every run of bytes once it is written to the file, in
-  // order, so that another writer can take the same bytes without reading
-  // them back. Empty to stop.
-  using WrittenListener = std::function<void(std::string_view bytes)>;
-  void on_written(WrittenListener listener) { on_written_ = std::move(listener); }
   // Flushes and closes; both are checked.
   void close();
 
@@ -69,20 +59,16 @@ class FileWriter {
   // not; the offset of the next byte.
   std::uint64_t written() const { return position_ + buffered_; }
 
-  int fd() const { return fd_; }
-
  private:
   // write() of more than the buffer has room for.
   void write_through(std::string_view bytes);
   void write_all(const char* data, std::size_t size);
 
   int fd_;
-  bool discard_ = false;
   std::unique_ptr<char[]> buffer_;
   std::size_t buffered_ = 0;
   std::uint64_t position_ = 0;  // offset of the first buffered byte
   // The file's length: it is empty when the writer gets it, and only this
   // writer writes it.
   std::uint64_t file_size_ = 0;
-  WrittenListener on_written_;
 };

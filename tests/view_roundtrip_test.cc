@@ -4,16 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <sys/mman.h>
-#include <unistd.h>
 
-#include "platform/file_writer.h"
 #include "platform/files.h"
 #include "platform/recipe_search.h"
 #include "tests/support/run_tool.h"
 #include "tests/support/temp_dir.h"
-#include "translate/compile_recipe.h"
-#include "translate/section_reader.h"
+#include "translate/diagnostics.h"
+#include "translate/page_sink.h"
+#include "translate/recipe_source.h"
+#include "translate/translate.h"
 
 namespace fs = std::filesystem;
 
@@ -22,16 +21,11 @@ namespace {
 // What the translation writes for one recipe, made in memory.
 std::string translated_page(const std::string& recipe_name) {
   UniqueFd recipe(open_for_reading(recipe_name));
-  UniqueFd page_file(memfd_create("page", MFD_CLOEXEC));
-  FileWriter page(dup(page_file.get()));
-  TranslationState state;
-  state.reset_for_recipe();
-  translate_recipe(recipe.get(), state, page);
-  page.close();
-  std::string bytes(static_cast<std::size_t>(lseek(page_file.get(), 0, SEEK_END)), '\0');
-  if (pread(page_file.get(), bytes.data(), bytes.size(), 0) != static_cast<ssize_t>(bytes.size()))
-    ADD_FAILURE() << "cannot read the page back";
-  return bytes;
+  RecipeSource in(recipe.get(), RecipeSource::FileKind::kRegular);
+  FailOnError diagnostics;
+  StringPageSink page;
+  translate(in, diagnostics, page);
+  return page.page();
 }
 
 TEST(ViewRoundTrip, EveryPageReadsBackAsTranslated) {

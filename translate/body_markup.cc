@@ -3,22 +3,70 @@
 #include "translate/body_markup.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <cstring>
 
-#include "platform/file_writer.h"
 #include "translate/page_format.h"
+#include "translate/page_sink.h"
 #include "translate/recipe_format.h"
 #include "translate/recipe_faults.h"
 #include "translate/recipe_source.h"
-#include "translate/section_reader.h"
 
 namespace {
 
-void write_underlined(std::string_view text, FileWriter& out) {
+void write_underlined(std::string_view text, PageSink& out) {
   write_overstruck(text, Overstrike::kUnderline, out);
 }
+
+// "{IG}": "{TAB}" and the rest of the line underlined; no line end.
+void write_tab_tail(TranslationState& state, RecipeSource& in, PageSink& out, std::size_t) {
+  out.write(kTabMarker);
+  for (std::string_view bytes = in.piece(); !bytes.empty(); bytes = in.piece()) {
+    state.warn_of_backspace(bytes, in.column());
+    write_underlined(bytes, out);
+    in.consume(bytes.size());
+  }
+}
+
+// "\IT{": the span's text underlined, then past its closing brace.
+void write_italic_span(TranslationState& state, RecipeSource& in, PageSink& out,
+                       std::size_t column) {
+  for (std::string_view bytes = in.piece(); !bytes.empty(); bytes = in.piece()) {
+    std::size_t close = bytes.find(kSpanClose);
+    state.warn_of_backspace(bytes.substr(0, close), in.column());
+    write_underlined(bytes.substr(0, close), out);
+    if (close != std::string_view::npos) return in.consume(close + 1);
+    in.consume(bytes.size());
+  }
+  state.report(kUnclosedSpan, column);
+}
+
+constexpr BodyToken kBodyTokens[] = {
+    {kTabToken, write_tab_tail},
+    {kSpanToken, write_italic_span},
+};
+
+// Where plain text stops: at the first byte of every token, and of the
+// reader's own markers, which a checker warns of when they stand as text.
+struct StopBytes {
+  std::array<char, std::size(kBodyTokens) + 2> bytes{};
+  std::size_t count = 0;
+  constexpr void add(std::string_view text) {
+    if (std::find(bytes.begin(), bytes.begin() + count, text[0]) == bytes.begin() + count)
+      bytes[count++] = text[0];
+  }
+};
+
+constexpr StopBytes stop_bytes() {
+  StopBytes stops;
+  for (const BodyToken& token : kBodyTokens) stops.add(token.text);
+  stops.add(kTabMarker);
+  stops.add(kEndMarker);
+  return stops;
+}
+constexpr StopBytes kStops = stop_bytes();
 
 // Eight bytes as one number, the first byte lowest, whatever the host's
 // byte order.
@@ -37,21 +85,10 @@ std::uint64_t zero_bytes(std::uint64_t word) {
   return (word - kOnes) & ~word & kHighs;
 }
 
-// How many bytes of `text` come before the first that may begin a token
-// (the first byte of either). Plain text is most of a recipe, so it is
-// passed over eight bytes at a time; the standard find_first_of would
-// search its set once per byte.
-std::size_t plain_run(std::string_view text) {
-  constexpr std::uint64_t kOnes = 0x0101010101010101;
-  constexpr std::uint64_t kBraces = kOnes * '{', kBackslashes = kOnes * '\\';
-  std::size_t n = 0;
-  for (; n + 8 <= text.size(); n += 8) {
-    std::uint64_t word = load_le64(text.data() + n);
-    std::uint64_t marks = zero_bytes(word ^ kBraces) | zero_bytes(word ^ kBackslashes);
-    if (marks != 0) return n + static_cast<std::size_t>(std::countr_zero(marks)) / 8;
-  }
-  while (n < text.size() && text[n] != '{' && text[n] != '\\') ++n;
-  return n;
+bool is_stop(char byte) {
+  for (std::size_t i = 0; i < kStops.count; ++i)
+    if (byte == kStops.bytes[i]) return true;
+  return false;
 }
 
 // The reader's own markers written as plain text: the reader takes them for
@@ -61,29 +98,55 @@ void warn_of_literal_marker(TranslationState& state, RecipeSource& in) {
   if (text == kTabMarker || text == kEndMarker) state.warn(kLiteralMarker, in.column());
 }
 
+constexpr std::size_t longest_token() {
+  std::size_t longest = 0;
+  for (const BodyToken& token : kBodyTokens) longest = std::max(longest, token.text.size());
+  return longest;
+}
+
+// The token the line goes on with, if any.
+const BodyToken* token_at(RecipeSource& in) {
+  const std::string_view ahead = in.peek(longest_token());
+  for (const BodyToken& token : kBodyTokens)
+    if (ahead.starts_with(token.text)) return &token;
+  return nullptr;
+}
+
 }  // namespace
 
-void write_body_line(TranslationState& state, RecipeSource& in, FileWriter& out) {
+std::span<const BodyToken> body_tokens() { return kBodyTokens; }
+
+// Plain text is most of a recipe, so it is passed over eight bytes at a
+// time; the standard find_first_of would search its set once per byte.
+std::size_t plain_run(std::string_view text) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101;
+  std::size_t n = 0;
+  for (; n + 8 <= text.size(); n += 8) {
+    const std::uint64_t word = load_le64(text.data() + n);
+    std::uint64_t marks = 0;
+    for (std::size_t i = 0; i < kStops.count; ++i)
+      marks |= zero_bytes(word ^ (kOnes * static_cast<unsigned char>(kStops.bytes[i])));
+    if (marks != 0) return n + static_cast<std::size_t>(std::countr_zero(marks)) / 8;
+  }
+  while (n < text.size() && !is_stop(text[n])) ++n;
+  return n;
+}
+
+void write_body_line(TranslationState& state, RecipeSource& in, PageSink& out) {
   for (std::string_view bytes = in.piece(); !bytes.empty(); bytes = in.piece()) {
     std::size_t plain = plain_run(bytes);
     if (plain > 0) {
-      state.check_text(bytes.substr(0, plain), in.column());
+      state.warn_of_backspace(bytes.substr(0, plain), in.column());
       out.write(bytes.substr(0, plain));
       in.consume(plain);
       continue;
     }
-    std::string_view token = in.peek(kSpanToken.size());
-    if (token == kTabToken) {
-      in.consume(kTabToken.size());
-      write_tab_tail(state, in, out);
-      break;
-    }
-    if (token == kSpanToken) {
-      std::size_t column = in.column();
-      in.consume(kSpanToken.size());
-      write_italic_span(state, in, out, column);
+    if (const BodyToken* token = token_at(in)) {
+      const std::size_t column = in.column();
+      in.consume(token->text.size());
+      token->write(state, in, out, column);
     } else {
-      if (state.observer) warn_of_literal_marker(state, in);
+      if (state.warnings) warn_of_literal_marker(state, in);
       out.put(bytes[0]);
       in.consume(1);
     }
@@ -91,30 +154,9 @@ void write_body_line(TranslationState& state, RecipeSource& in, FileWriter& out)
   out.put('\n');
 }
 
-void write_tab_tail(TranslationState& state, RecipeSource& in, FileWriter& out) {
-  out.write(kTabMarker);
-  for (std::string_view bytes = in.piece(); !bytes.empty(); bytes = in.piece()) {
-    state.check_text(bytes, in.column());
-    write_underlined(bytes, out);
-    in.consume(bytes.size());
-  }
-}
-
-void write_italic_span(TranslationState& state, RecipeSource& in, FileWriter& out,
-                       std::size_t column) {
-  for (std::string_view bytes = in.piece(); !bytes.empty(); bytes = in.piece()) {
-    std::size_t close = bytes.find(kSpanClose);
-    state.check_text(bytes.substr(0, close), in.column());
-    write_underlined(bytes.substr(0, close), out);
-    if (close != std::string_view::npos) return in.consume(close + 1);
-    in.consume(bytes.size());
-  }
-  state.report(kUnclosedSpan, column);
-}
-
-void write_overstruck(std::string_view text, Overstrike kind, FileWriter& out) {
-  // In pieces that fit the writer's buffer three times over.
-  constexpr std::size_t kPiece = FileWriter::kBufferSize / 3;
+void write_overstruck(std::string_view text, Overstrike kind, PageSink& out) {
+  // In pieces that fit the sink's buffer three times over.
+  constexpr std::size_t kPiece = PageSink::kBufferSize / 3;
   const bool underline = kind == Overstrike::kUnderline;
   while (!text.empty()) {
     std::size_t count = std::min(text.size(), kPiece);

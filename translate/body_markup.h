@@ -14,27 +14,41 @@
 // The line is translated as it streams in: the markup is a small state
 // machine (plain text, in a span, in a tab tail) that needs no more than a
 // token's length of look ahead, so a line is never held whole.
+//
+// The tokens are a table (kBodyTokens): adding one is a row and the
+// function that writes it. The plain-text scan stops at the first byte of
+// every token of the table, so a new token is always reached.
 #pragma once
 
+#include <cstddef>
+#include <span>
 #include <string_view>
 
-class FileWriter;
+#include "translate/translation_state.h"
+
+class PageSink;
 class RecipeSource;
-struct TranslationState;
+
+// One inline token: its text, and the writer that takes over right after
+// it (`column` is where the token began). A writer may consume the rest of
+// the line.
+struct BodyToken {
+  std::string_view text;
+  void (*write)(TranslationState& state, RecipeSource& in, PageSink& out, std::size_t column);
+};
+
+// Every inline token, tested in this order at each position of a line.
+std::span<const BodyToken> body_tokens();
+
+// How many bytes of `text` come before the first that may begin a token
+// (or one of the reader's own markers, which a checker warns of).
+std::size_t plain_run(std::string_view text);
 
 // Writes the translated rest of the line and a line feed. A span left open
 // at the end of the line is a fault.
-void write_body_line(TranslationState& state, RecipeSource& in, FileWriter& out);
-
-// Writes "{TAB}" and the rest of the line underlined; no line end.
-void write_tab_tail(TranslationState& state, RecipeSource& in, FileWriter& out);
-
-// Just after a "\IT{" token (which opened at `column`), writes the span's
-// text underlined and moves past its closing brace.
-void write_italic_span(TranslationState& state, RecipeSource& in, FileWriter& out,
-                       std::size_t column);
+void write_body_line(TranslationState& state, RecipeSource& in, PageSink& out);
 
 // Writes every byte of `text` struck over: bold (c, backspace, c) or
 // underlined (underscore, backspace, c).
 enum class Overstrike { kBold, kUnderline };
-void write_overstruck(std::string_view text, Overstrike kind, FileWriter& out);
+void write_overstruck(std::string_view text, Overstrike kind, PageSink& out);

@@ -59,4 +59,25 @@ TEST(BodyMarkupErrors, SpanLeftOpen) {
         << line;
 }
 
+// The plain-text scan stops at the first byte of every token of the table,
+// wherever it stands in the scanned word, so no token can be passed over.
+TEST(BodyMarkupTokens, PlainScanStopsAtEveryTokensFirstByte) {
+  ASSERT_FALSE(body_tokens().empty());
+  for (const BodyToken& token : body_tokens()) {
+    for (std::size_t at = 0; at < 20; ++at) {
+      std::string text = std::string(at, 'a') + std::string(token.text) + std::string(20, 'b');
+      EXPECT_EQ(plain_run(text), at) << token.text << " at " << at;
+    }
+  }
+  EXPECT_EQ(plain_run(std::string(40, 'a')), 40u);
+}
+
+// Each token of the table is recognised where it stands in a line.
+TEST(BodyMarkupTokens, EveryTokenOfTheTableIsReached) {
+  for (const BodyToken& token : body_tokens()) {
+    const std::string line = "x" + std::string(token.text) + "y}";
+    EXPECT_NE(translate_bytes(line + "\r\n", false), line + "\n") << token.text;
+  }
+}
+
 }  // namespace

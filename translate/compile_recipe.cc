@@ -4,27 +4,42 @@
 #include "bookfiles/data_file.h"
 #include "bookfiles/staging_file.h"
 #include "platform/fatal.h"
+#include "platform/file_writer.h"
 #include "platform/files.h"
+#include "translate/diagnostics.h"
+#include "translate/page_sink.h"
+#include "translate/recipe_faults.h"
 #include "translate/recipe_source.h"
-#include "translate/section_reader.h"
+#include "translate/translate.h"
 
-void compile_recipe(const std::string& recipe_name, TranslationState& state,
-                    StagingFile& staging, FileWriter& data) {
+namespace {
+
+// Every run of the page goes to the staging file and, as it is written
+// there, into the page's record of the data file: a page is never read
+// back.
+class StagedRecord : public PageSink {
+ public:
+  StagedRecord(FileWriter& staging, PageRecord& record) : staging_(staging), record_(record) {}
+
+ private:
+  void take(std::string_view run) override {
+    staging_.write(run);
+    record_.add(run);
+  }
+  FileWriter& staging_;
+  PageRecord& record_;
+};
+
+}  // namespace
+
+void compile_recipe(const std::string& recipe_name, StagingFile& staging, FileWriter& data) {
   UniqueFd recipe(open_for_reading(recipe_name));
   if (!recipe.valid()) fail("cannot open recipe file");
   PageRecord record(data);
-  FileWriter& page = staging.begin_page([&record](std::string_view bytes) { record.add(bytes); });
-  translate_recipe(recipe.get(), state, page);
+  StagedRecord page(staging.begin_page(), record);
+  RecipeSource in(recipe.get(), RecipeSource::FileKind::kRegular);
+  FailOnError diagnostics;
+  if (!translate(in, diagnostics, page)) fail(std::string(kUnreadableRecipe));
   staging.end_page();
   append_page(record);
-}
-
-void translate_recipe(int recipe_fd, TranslationState& state, FileWriter& page) {
-  RecipeSource in(recipe_fd, RecipeSource::FileKind::kRegular);
-  translate_recipe(in, state, page);
-}
-
-void translate_recipe(RecipeSource& in, TranslationState& state, FileWriter& page) {
-  while (in.next_line()) handle_line(state, in, page);
-  check_mandatory_sections(state, in.line_number());
 }

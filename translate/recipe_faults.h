@@ -1,12 +1,7 @@
-// The faults a recipe can have, the warnings a checker gives beside them,
-// and who hears of them. The builder listens to nothing: it ends the run at
-// the first fault, with its message and nothing else. A checker listens:
-// it hears every fault with its line and column, and the translation goes
-// on after each as well as it can, so that one fault does not hide the
-// next.
+// The messages of what a recipe can get wrong: the faults the builder stops
+// at, and the warnings a checker gives beside them.
 #pragma once
 
-#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -16,6 +11,7 @@ constexpr std::string_view kShortdescBeforeType = ".SHORTDESC encountered before
 constexpr std::string_view kShortdescBeforeTitle = ".SHORTDESC encountered before .TITLE";
 constexpr std::string_view kMissingSection = "mandatory section not present or incomplete";
 constexpr std::string_view kUnclosedSpan = "'}' missing (must be on same line as '{')";
+constexpr std::string_view kUnreadableRecipe = "cannot read recipe file";
 
 // What the builder accepts but a reader of the book would feel.
 constexpr std::string_view kTextBeforeHeader =
@@ -28,18 +24,5 @@ constexpr std::string_view kBackspaceByte =
 // "the rest of this .TYPE line is ignored", for the directive named.
 std::string directive_with_text(std::string_view directive);
 
-struct RecipeFault {
-  std::string message;
-  std::size_t line;    // 1 for the first line of the recipe
-  std::size_t column;  // 1 for a line's first byte; 0 where no column applies
-};
-
-class RecipeObserver {
- public:
-  virtual ~RecipeObserver() = default;
-  // A fault: the builder would stop here.
-  virtual void fault(const RecipeFault& fault) = 0;
-  virtual void warning(const RecipeFault& warning) = 0;
-  // A header block for `title` was written at `line`.
-  virtual void header_block(std::string_view title, std::size_t line) = 0;
-};
+// The note that follows kMissingSection: which sections were not given.
+std::string missing_sections_note(std::string_view missing);

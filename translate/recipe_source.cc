@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "platform/dos_text.h"
-#include "platform/fatal.h"
 #include "platform/file_io.h"
 
 RecipeSource::RecipeSource(int fd, FileKind kind, std::size_t capacity)
@@ -24,8 +23,9 @@ std::size_t RecipeSource::read_more(char* out, std::size_t size) {
     return n;
   }
   std::int64_t n = read_some(fd_, out, size);
-  if (n < 0) fail("cannot read recipe file");
-  return static_cast<std::size_t>(n);
+  if (n >= 0) return static_cast<std::size_t>(n);
+  read_failed_ = true;
+  return 0;
 }
 
 void RecipeSource::fill() {

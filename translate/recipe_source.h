@@ -18,8 +18,6 @@
 class RecipeSource {
  public:
   static constexpr std::size_t kDefaultCapacity = 64 * 1024;
-  // The longest look ahead (peek) that is always possible.
-  static constexpr std::size_t kLongestPeek = 16;
 
   // What the file is known to be: a regular file ends at the first read
   // that gives fewer bytes than asked; anything else at a read that gives
@@ -27,7 +25,8 @@ class RecipeSource {
   enum class FileKind { kRegular, kAny };
 
   // Reads the open file `fd` from its current offset; does not own it. A
-  // read error ends the run with "cannot read recipe file".
+  // read error ends the recipe there, as its end would, and is told by
+  // read_failed().
   explicit RecipeSource(int fd, FileKind kind = FileKind::kAny,
                         std::size_t capacity = kDefaultCapacity);
   // Reads a recipe held in memory, as if it were a file of those bytes.
@@ -49,8 +48,8 @@ class RecipeSource {
     if (content_end_ > begin_) return {buffer_.get() + begin_, content_end_ - begin_};
     return line_ends_ ? std::string_view() : piece_after_fill();
   }
-  // The next `want` bytes of the line (at most kLongestPeek), or all that
-  // is left of it if fewer. Not consumed.
+  // The next `want` bytes of the line (a token's length: far less than the
+  // buffer), or all that is left of it if fewer. Not consumed.
   std::string_view peek(std::size_t want) {
     if (content_end_ - begin_ >= want || line_ends_)
       return {buffer_.get() + begin_, std::min(want, content_end_ - begin_)};
@@ -64,6 +63,10 @@ class RecipeSource {
 
   // The rest of the line, whole; for the few lines that are kept.
   std::string rest_of_line();
+
+  // Whether reading the file failed: the lines before the failure were
+  // read, and the recipe is not whole.
+  bool read_failed() const { return read_failed_; }
 
  private:
   // Reads up to `size` bytes from the file or memory; 0 at the end.
@@ -95,6 +98,7 @@ class RecipeSource {
   bool end_of_file_ = false;
   bool in_line_ = false;
   bool finished_ = false;
+  bool read_failed_ = false;
   std::size_t line_number_ = 0;
   std::size_t column_ = 1;
 };

@@ -107,8 +107,8 @@ TEST(RecipeLinesErrors, ReadErrorIsReported) {
   // Reading a directory fails with EISDIR: a read error, not an end of file.
   UniqueFd fd(open_for_reading("."));
   RecipeSource in(fd.get());
-  EXPECT_THAT([&] { in.next_line(); },
-              testing::ThrowsMessage<FatalError>(testing::StrEq("cannot read recipe file")));
+  EXPECT_FALSE(in.next_line());
+  EXPECT_TRUE(in.read_failed());
 }
 
 }  // namespace

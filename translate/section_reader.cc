@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <optional>
 
-#include "platform/fatal.h"
-#include "platform/file_writer.h"
 #include "translate/body_markup.h"
 #include "translate/page_format.h"
+#include "translate/page_sink.h"
+#include "translate/recipe_faults.h"
 #include "translate/recipe_format.h"
 #include "translate/recipe_source.h"
 
@@ -38,40 +38,12 @@ std::optional<Section> directive_at(std::string_view start) {
   return std::nullopt;
 }
 
-void TranslationState::reset_for_recipe() {
-  has_shortdesc = has_title = has_type = false;
-  section = SECTION_BODY;
-  warned_before_header = false;
-  backspace_warned_line = 0;
-}
-
-void TranslationState::report(std::string_view message, std::size_t column) {
-  if (!observer) fail(std::string(message));
-  observer->fault({std::string(message), line, column});
-}
-
-void TranslationState::warn(std::string_view message, std::size_t column) {
-  if (observer) observer->warning({std::string(message), line, column});
-}
-
-void TranslationState::check_text(std::string_view bytes, std::size_t column) {
-  if (!observer || backspace_warned_line == line) return;
-  if (std::size_t at = bytes.find(kBackspace); at != std::string_view::npos) {
-    warn(kBackspaceByte, column + at);
-    backspace_warned_line = line;
-  }
-}
-
-std::string directive_with_text(std::string_view directive) {
-  return "the rest of this " + std::string(directive) + " line is ignored";
-}
-
-void handle_line(TranslationState& state, RecipeSource& in, FileWriter& out) {
+void handle_line(TranslationState& state, RecipeSource& in, PageSink& out) {
   state.line = in.line_number();
   std::string_view start = in.peek(kShortdescDirective.size());
   if (std::optional<Section> directive = directive_at(start)) {
     state.section = *directive;
-    if (state.observer) warn_of_directive_text(state, in, *directive);
+    if (state.warnings) warn_of_directive_text(state, in, *directive);
   } else if (state.section == SECTION_TYPE) {
     // One byte more than the longest type code tells a longer one, so a
     // type line is never read whole.
@@ -81,7 +53,7 @@ void handle_line(TranslationState& state, RecipeSource& in, FileWriter& out) {
   } else if (state.section == SECTION_SHORTDESC) {
     take_shortdesc(state, in.rest_of_line(), out);
   } else {
-    if (state.observer && !state.has_shortdesc && !start.empty() && !state.warned_before_header) {
+    if (state.warnings && !state.has_shortdesc && !start.empty() && !state.warned_before_header) {
       state.warn(kTextBeforeHeader);
       state.warned_before_header = true;
     }
@@ -96,7 +68,7 @@ void handle_line(TranslationState& state, RecipeSource& in, FileWriter& out) {
 
 void take_type_code(TranslationState& state, std::string_view line) {
   if (line.empty() || line.size() > kLongestTypeCode) state.report(kTypeCodeWrongSize);
-  state.check_text(line, 1);
+  state.warn_of_backspace(line, 1);
   state.type_code = line.substr(0, kLongestTypeCode);
   state.has_type = true;
   state.section = SECTION_BODY;
@@ -105,19 +77,20 @@ void take_type_code(TranslationState& state, std::string_view line) {
 void take_title(TranslationState& state, std::string_view line) {
   std::size_t space = line.find(' ');
   if (space != std::string_view::npos) state.report(kTitleHasSpace, space + 1);
-  state.check_text(line, 1);
+  state.warn_of_backspace(line, 1);
   state.title = line;
+  state.title_line = state.line;
   state.has_title = true;
   state.section = SECTION_BODY;
 }
 
-void take_shortdesc(TranslationState& state, std::string_view line, FileWriter& out) {
+void take_shortdesc(TranslationState& state, std::string_view line, PageSink& out) {
   state.section = SECTION_BODY;
   state.has_shortdesc = true;
   if (!state.has_type) return state.report(kShortdescBeforeType);
   if (!state.has_title) return state.report(kShortdescBeforeTitle);
-  state.check_text(line, 1);
-  if (state.observer) state.observer->header_block(state.title, state.line);
+  state.warn_of_backspace(line, 1);
+  state.diagnostics.header_block(state.title, state.title_line);
   out.write(kRhPrefix);
   out.write(state.title);
   out.write(" ");
@@ -133,12 +106,6 @@ void take_shortdesc(TranslationState& state, std::string_view line, FileWriter& 
   out.write("\n");
 }
 
-void check_mandatory_sections(TranslationState& state, std::size_t last_line) {
-  if (state.has_shortdesc && state.has_title && state.has_type) return;
-  state.line = std::max<std::size_t>(last_line, 1);
-  state.report(kMissingSection);
-}
-
 std::string missing_sections(const TranslationState& state) {
   std::string missing;
   auto add = [&](bool given, std::string_view name) {
@@ -152,9 +119,9 @@ std::string missing_sections(const TranslationState& state) {
   return missing;
 }
 
-void write_bold_line(TranslationState& state, RecipeSource& in, FileWriter& out) {
+void write_bold_line(TranslationState& state, RecipeSource& in, PageSink& out) {
   for (std::string_view bytes = in.piece(); !bytes.empty(); bytes = in.piece()) {
-    state.check_text(bytes, in.column());
+    state.warn_of_backspace(bytes, in.column());
     write_overstruck(bytes, Overstrike::kBold, out);
     in.consume(bytes.size());
   }

@@ -1,4 +1,4 @@
-#include "translate/section_reader.h"
+#include "translate/translate.h"
 
 #include <gtest/gtest.h>
 
@@ -14,10 +14,6 @@ namespace {
 
 // Translates the lines of one recipe: its page text, or "ERROR: " and the
 // message it fails with.
-std::string translate(TranslationState& state, const std::vector<std::string>& lines) {
-  return translate_bytes(state, recipe_text(lines));
-}
-
 std::string translate(const std::vector<std::string>& lines) {
   return translate_bytes(recipe_text(lines));
 }
@@ -114,18 +110,15 @@ INSTANTIATE_TEST_SUITE_P(
     CaseName());
 
 TEST(SectionReader, TypeAndTitleDoNotCarryOverToTheNextRecipe) {
-  TranslationState state;
-  ASSERT_EQ(translate(state, kSections), kHeader);
-  EXPECT_EQ(translate(state, {".SHORTDESC", "again"}),
-            "ERROR: .SHORTDESC encountered before .TYPE");
-  EXPECT_EQ(translate(state, {".TYPE", "DS", ".SHORTDESC", "again"}),
+  ASSERT_EQ(translate(kSections), kHeader);
+  EXPECT_EQ(translate({".SHORTDESC", "again"}), "ERROR: .SHORTDESC encountered before .TYPE");
+  EXPECT_EQ(translate({".TYPE", "DS", ".SHORTDESC", "again"}),
             "ERROR: .SHORTDESC encountered before .TITLE");
 }
 
 TEST(SectionReader, RecipeStartsInTheBody) {
-  TranslationState state;
-  translate_bytes(state, ".TYPE\r\n", false);
-  EXPECT_EQ(translate_bytes(state, "DS\r\n", false), "DS\n");
+  translate_bytes(".TYPE\r\n", false);
+  EXPECT_EQ(translate_bytes("DS\r\n", false), "DS\n");
 }
 
 TEST(SectionReader, LongSectionLines) {

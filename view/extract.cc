@@ -4,13 +4,13 @@
 #include <optional>
 
 #include "platform/dos_text.h"
-#include "platform/fatal.h"
-#include "platform/file_writer.h"
-#include "translate/compile_recipe.h"
+#include "translate/diagnostics.h"
+#include "translate/page_sink.h"
 #include "translate/page_format.h"
 #include "translate/recipe_format.h"
 #include "translate/recipe_source.h"
 #include "translate/section_reader.h"
+#include "translate/translate.h"
 #include "view/page_text.h"
 
 namespace {
@@ -200,19 +200,12 @@ ExtractedRecipe extract_recipe(std::string_view page) {
 }
 
 bool rebuild_page(std::string_view source, std::string& page) {
-  page.clear();
-  FileWriter out(FileWriter::Discard{});
-  out.on_written([&](std::string_view bytes) { page.append(bytes); });
-  TranslationState state;
-  state.reset_for_recipe();
-  try {
-    RecipeSource in(source);
-    translate_recipe(in, state, out);
-    out.flush();
-  } catch (const FatalError&) {
-    return false;
-  }
-  return true;
+  RecipeSource in(source);
+  CollectedDiagnostics diagnostics;
+  StringPageSink out;
+  translate(in, diagnostics, out);
+  page = out.page();
+  return diagnostics.count(Level::kError) == 0;
 }
 
 std::string recipe_file_name(std::size_t number, std::size_t count, std::string_view title) {

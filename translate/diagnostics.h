@@ -1,0 +1,59 @@
+// Who hears what the translation of a recipe finds: errors (what the
+// builder stops at), warnings (what it accepts but a reader would feel) and
+// notes (more about the finding before). Each program chooses how to
+// listen:
+//
+//   the builder   FailOnError: the first error ends the run with its
+//                 message; warnings are not even looked for;
+//   the checker   its own listener, which prints every finding, while the
+//                 translation goes on after each as well as it can;
+//   in memory     CollectedDiagnostics: every finding kept, for a program
+//                 that makes a recipe and checks that it translates.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+enum class Level { kError, kWarning, kNote };
+
+struct Diagnostic {
+  Level level;
+  std::string message;
+  std::size_t line;    // 1 for the first line of the recipe
+  std::size_t column;  // 1 for a line's first byte; 0 where no column applies
+};
+
+class Diagnostics {
+ public:
+  virtual ~Diagnostics() = default;
+  // Whether warnings are looked for: finding them costs time on every line.
+  virtual bool wants_warnings() const { return false; }
+  // One finding. If this returns after an error, the translation goes on.
+  virtual void report(const Diagnostic& diagnostic) = 0;
+  // A header block for `title` was written; the title was given at
+  // `title_line`.
+  virtual void header_block(std::string_view /*title*/, std::size_t /*title_line*/) {}
+};
+
+// The builder's: an error ends the run through `fail`.
+class FailOnError : public Diagnostics {
+ public:
+  void report(const Diagnostic& diagnostic) override;
+};
+
+// Keeps every finding.
+class CollectedDiagnostics : public Diagnostics {
+ public:
+  explicit CollectedDiagnostics(bool with_warnings = false) : with_warnings_(with_warnings) {}
+  bool wants_warnings() const override { return with_warnings_; }
+  void report(const Diagnostic& diagnostic) override { found_.push_back(diagnostic); }
+
+  const std::vector<Diagnostic>& found() const { return found_; }
+  std::size_t count(Level level) const;
+
+ private:
+  bool with_warnings_;
+  std::vector<Diagnostic> found_;
+};
