@@ -5,10 +5,10 @@
 #include "platform/file_writer.h"
 #include "platform/files.h"
 
-int create_data_file(const std::string& book_name) {
-  int fd = create_or_truncate(data_file_name(book_name));
-  if (fd < 0) fail("cannot create cookbook");
-  return fd;
+UniqueFd create_data_file(const std::string& book_name) {
+  Result<UniqueFd> file = create_or_truncate(data_file_name(book_name));
+  if (!file) fail("cannot create cookbook");
+  return std::move(*file);
 }
 
 void PageRecord::add(std::string_view bytes) {

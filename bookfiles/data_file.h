@@ -8,11 +8,12 @@
 #include <string_view>
 
 #include "bookfiles/data_format.h"
+#include "platform/files.h"
 
 class FileWriter;
 
-// Creates (or truncates) the data file and returns its descriptor.
-int create_data_file(const std::string& book_name);
+// Creates (or truncates) the data file.
+UniqueFd create_data_file(const std::string& book_name);
 
 // The record of the page being staged. Its bytes go into the data file as
 // the staging file takes them, behind a length prefix that append_page

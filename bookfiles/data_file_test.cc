@@ -87,7 +87,7 @@ TEST(DataFile, ManyRecordsAcrossTheDataBuffer) {
 
 TEST(DataFile, PageTooLargeForItsPrefixFails) {
   // The bytes go nowhere; only their count matters.
-  FileWriter data(create_or_truncate(kNullDevice));
+  FileWriter data(std::move(*create_or_truncate(kNullDevice)));
   PageRecord record(data);
   const std::string piece(1 << 20, 'p');
   for (int i = 0; i < 2048; ++i) record.add(piece);  // 2 GiB: one byte past the longest page

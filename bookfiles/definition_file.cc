@@ -59,9 +59,9 @@ DefinitionContents parse_definition(std::string_view bytes) {
 }
 
 void write_definition(const std::string& book_name) {
-  int fd = create_or_truncate(definition_file_name(book_name));
-  if (fd < 0) fail("cannot create .DEF file");
-  FileWriter definition(fd);
+  Result<UniqueFd> file = create_or_truncate(definition_file_name(book_name));
+  if (!file) fail("cannot create .DEF file");
+  FileWriter definition(std::move(*file));
 
   write_stdout("Enter a name for the cookbook: ");
   flush_stdout();

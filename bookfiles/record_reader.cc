@@ -11,23 +11,19 @@ namespace {
 
 constexpr std::size_t kBufferSize = 64 * 1024;
 
-}  // namespace
-
-namespace {
-
 // Reads up to `size` bytes at `offset`, and at least `least`; `got` says
 // how many. On failure says why in `why`.
 bool read_at_least(int fd, char* out, std::size_t size, std::size_t least, std::uint64_t offset,
                    std::size_t& got, std::string& why) {
   got = 0;
   while (got < size) {
-    std::int64_t n = read_at(fd, out + got, size - got, offset + got);
-    if (n < 0) {
-      why = "cannot read: " + error_text();
+    Result<std::size_t> n = read_at(fd, out + got, size - got, offset + got);
+    if (!n) {
+      why = "cannot read: " + n.reason();
       return false;
     }
-    if (n == 0) break;
-    got += static_cast<std::size_t>(n);
+    if (*n == 0) break;
+    got += *n;
   }
   if (got >= least) return true;
   why = "the file ended early: it was changed while it was read";

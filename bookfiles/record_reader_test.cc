@@ -42,7 +42,7 @@ std::vector<std::string> pages_of(int fd, RecordWalker& walk) {
 TEST_P(RecordReader, WalksRecords) {
   TempDir dir;
   write_file(dir.file("BOOK.DAT"), GetParam().file);
-  UniqueFd fd(open_for_reading(dir.file("BOOK.DAT")));
+  UniqueFd fd(std::move(*open_for_reading(dir.file("BOOK.DAT"))));
   RecordWalker walk(fd.get(), GetParam().file.size());
   EXPECT_EQ(pages_of(fd.get(), walk), GetParam().pages);
   EXPECT_EQ(walk.count(), GetParam().pages.size());
@@ -78,7 +78,7 @@ TEST(RecordReaderFaults, ReadErrorsAreFaults) {
   TempDir dir;
   const std::string file = record("first\n") + record("second\n");
   write_file(dir.file("BOOK.DAT"), file.substr(0, 10));
-  UniqueFd cut(open_for_reading(dir.file("BOOK.DAT")));
+  UniqueFd cut(std::move(*open_for_reading(dir.file("BOOK.DAT"))));
   RecordWalker walk(cut.get(), file.size());
   EXPECT_TRUE(walk.next());
   EXPECT_FALSE(walk.next());
@@ -86,7 +86,7 @@ TEST(RecordReaderFaults, ReadErrorsAreFaults) {
             "record 2 at byte 10: the file ended early: it was changed while it was read");
 
 #ifndef _WIN32  // a folder opens for reading only on POSIX
-  UniqueFd folder(open_for_reading(dir.path()));  // reading it fails with EISDIR
+  UniqueFd folder(std::move(*open_for_reading(dir.path())));  // reading it fails with EISDIR
   RecordWalker unreadable(folder.get(), 100);
   EXPECT_FALSE(unreadable.next());
   EXPECT_EQ(describe(*unreadable.fault()), "record 1 at byte 0: cannot read: Is a directory");

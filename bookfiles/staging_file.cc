@@ -15,10 +15,10 @@ std::string StagingFile::choose_name() {
 FileWriter& StagingFile::begin_page() {
   if (!writer_) {
     InterruptsHeld held;
-    int fd = create_exclusive(name_);
-    if (fd < 0) fail("cannot create temporary file");
-    writer_.emplace(fd);
-    set_staging_owned(true);
+    Result<UniqueFd> file = create_exclusive(name_);
+    if (!file) fail("cannot create temporary file");
+    writer_.emplace(std::move(*file));
+    remove_on_interrupt(interrupt_slot_, true);
   } else {
     writer_->rewind();
   }
@@ -34,5 +34,5 @@ void StagingFile::remove() {
   InterruptsHeld held;
   writer_.reset();
   remove_file(name_);
-  set_staging_owned(false);
+  remove_on_interrupt(interrupt_slot_, false);
 }

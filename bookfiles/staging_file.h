@@ -19,7 +19,10 @@
 
 class StagingFile {
  public:
-  explicit StagingFile(std::string name) : name_(std::move(name)) {}
+  // `interrupt_slot` is the file's index among the names given to
+  // install_interrupt_cleanup (interrupts.h), if the run installed it.
+  explicit StagingFile(std::string name, std::size_t interrupt_slot = 0)
+      : name_(std::move(name)), interrupt_slot_(interrupt_slot) {}
 
   // "TMP1.$$$", "TMP2.$$$", ...: the first name no entry of the current
   // folder has.
@@ -38,5 +41,6 @@ class StagingFile {
 
  private:
   std::string name_;
+  std::size_t interrupt_slot_;
   std::optional<FileWriter> writer_;
 };

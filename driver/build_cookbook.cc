@@ -6,7 +6,7 @@
 #include "platform/fatal.h"
 #include "platform/console.h"
 #include "platform/file_writer.h"
-#include "platform/recipe_search.h"
+#include "bookfiles/recipe_files.h"
 #include "translate/compile_recipe.h"
 
 void build_cookbook(BuildContext& context) {

@@ -9,8 +9,8 @@
 // What a run knows from its start: the book name exactly as given on the
 // command line, and the staging file named before any file is created.
 struct BuildContext {
-  BuildContext(std::string book, std::string staging_name)
-      : book_name(std::move(book)), staging(std::move(staging_name)) {}
+  BuildContext(std::string book, std::string staging_name, std::size_t staging_slot)
+      : book_name(std::move(book)), staging(std::move(staging_name), staging_slot) {}
 
   std::string book_name;
   StagingFile staging;

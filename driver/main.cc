@@ -17,6 +17,11 @@ namespace {
 
 constexpr int kFailureStatus = 255;
 
+// The files an interrupt may remove, in the order they are named to it:
+// the staging file while this run owns it, the book files until the book
+// is complete.
+constexpr std::size_t kStagingSlot = 0, kDataSlot = 1, kDefinitionSlot = 2;
+
 // The same on every system, so that a build gives the same output anywhere.
 constexpr const char* kBanner = "Cookbook creation utility v1.00. trevano 1.0.\r\n";
 
@@ -59,11 +64,17 @@ int main(int argc, char** argv) {
   std::optional<BuildContext> context;
   try {
     write_stdout(kBanner);
-    context.emplace(book_name, StagingFile::choose_name());
-    install_interrupt_cleanup(context->staging.name(), data_file_name(context->book_name),
-                              definition_file_name(context->book_name));
+    context.emplace(book_name, StagingFile::choose_name(), kStagingSlot);
+    install_interrupt_cleanup({context->staging.name(), data_file_name(book_name),
+                               definition_file_name(book_name)});
+    remove_on_interrupt(kDataSlot, true);
+    remove_on_interrupt(kDefinitionSlot, true);
     build_cookbook(*context);
-    keep_book_on_interrupt();
+    // The last line is out before the book is let go of: a reader of
+    // standard output that has gone (SIGPIPE) still takes the book away.
+    flush_stdout();
+    remove_on_interrupt(kDataSlot, false);
+    remove_on_interrupt(kDefinitionSlot, false);
     context->staging.remove();
   } catch (...) {
     return fail_run(book_name, context);

@@ -8,10 +8,11 @@
 #include <vector>
 
 #include "lint/recipe_check.h"
+#include "translate/recipe_faults.h"
 #include "platform/console.h"
 #include "platform/fatal.h"
 #include "platform/files.h"
-#include "platform/recipe_search.h"
+#include "bookfiles/recipe_files.h"
 
 namespace {
 
@@ -35,15 +36,13 @@ void complain(const std::string& message) {
 // Checks one file; false if it could not be read.
 bool check_file(RecipeChecker& checker, const std::string& name) {
   const std::string shown = RecipeChecker::printable(name);
-  std::uint64_t size = 0;
-  std::string why;
-  UniqueFd file(open_regular_file(name, size, why));
-  if (!file.valid()) {
-    complain(shown + ": " + why);
+  Result<ReadableFile> file = open_regular_file(name);
+  if (!file) {
+    complain(shown + ": " + file.reason());
     return false;
   }
-  if (checker.check(file.get(), name)) return true;
-  complain(shown + ": cannot read recipe file");
+  if (checker.check(file->fd.get(), name)) return true;
+  complain(shown + ": " + std::string(kUnreadableRecipe));
   return false;
 }
 

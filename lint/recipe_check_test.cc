@@ -17,7 +17,7 @@ namespace {
 
 // What the builder says of a recipe: "" if it translates, else its message.
 std::string builder_verdict(const std::string& path) {
-  UniqueFd recipe(open_for_reading(path));
+  UniqueFd recipe(std::move(*open_for_reading(path)));
   RecipeSource in(recipe.get(), RecipeSource::FileKind::kRegular);
   FailOnError diagnostics;
   StringPageSink page;
@@ -33,7 +33,7 @@ std::string builder_verdict(const std::string& path) {
 std::string lint_report(const std::string& path, const std::string& name = "R.REC") {
   std::string report;
   RecipeChecker checker([&](std::string_view line) { report.append(line); });
-  UniqueFd recipe(open_for_reading(path));
+  UniqueFd recipe(std::move(*open_for_reading(path)));
   checker.check(recipe.get(), name);
   return report;
 }
@@ -116,7 +116,7 @@ TEST(RecipeCheck, SameTitleInTwoRecipesIsWarned) {
   std::string report;
   RecipeChecker checker([&](std::string_view line) { report.append(line); });
   for (const char* name : {"A.REC", "B.REC"}) {
-    UniqueFd recipe(open_for_reading(dir.file(name)));
+    UniqueFd recipe(std::move(*open_for_reading(dir.file(name))));
     checker.check(recipe.get(), name);
   }
   EXPECT_EQ(report,

@@ -11,10 +11,10 @@ namespace {
 constexpr const char* kWriteFailed = "file write failed";
 }
 
-FileWriter::FileWriter(int fd) : fd_(fd), buffer_(new char[kBufferSize]) {}
+FileWriter::FileWriter(UniqueFd fd) : fd_(fd.release()), buffer_(new char[kBufferSize]) {}
 
 FileWriter::~FileWriter() {
-  if (fd_ >= 0) close_file(fd_);
+  if (fd_ >= 0) (void)close_file(fd_);
 }
 
 void FileWriter::write_through(std::string_view bytes) {
@@ -44,9 +44,9 @@ void FileWriter::write_le32_at(std::uint64_t offset, std::uint32_t value) {
     return;
   }
   for (std::size_t done = 0; done < bytes.size();) {
-    std::int64_t n = write_at(fd_, bytes.data() + done, bytes.size() - done, offset + done);
-    if (n <= 0) fail(kWriteFailed);
-    done += static_cast<std::size_t>(n);
+    Result<std::size_t> n = write_at(fd_, bytes.data() + done, bytes.size() - done, offset + done);
+    if (!n || *n == 0) fail(kWriteFailed);
+    done += *n;
   }
 }
 
@@ -57,7 +57,7 @@ void FileWriter::flush() {
 
 void FileWriter::close() {
   flush();
-  const bool closed = close_file(fd_);
+  const Result<Done> closed = close_file(fd_);
   fd_ = -1;
   if (!closed) fail(kWriteFailed);
 }
@@ -80,11 +80,11 @@ void FileWriter::truncate_here() {
 // way); the rest is tried again until it is taken or refused.
 void FileWriter::write_all(const char* data, std::size_t size) {
   while (size > 0) {
-    std::int64_t written = write_at(fd_, data, size, position_);
-    if (written <= 0) fail(kWriteFailed);
-    data += written;
-    size -= static_cast<std::size_t>(written);
-    position_ += static_cast<std::uint64_t>(written);
+    Result<std::size_t> written = write_at(fd_, data, size, position_);
+    if (!written || *written == 0) fail(kWriteFailed);
+    data += *written;
+    size -= *written;
+    position_ += *written;
     if (position_ > file_size_) file_size_ = position_;
   }
 }

@@ -11,12 +11,14 @@
 #include <memory>
 #include <string_view>
 
+#include "platform/files.h"
+
 class FileWriter {
  public:
   static constexpr std::size_t kBufferSize = 64 * 1024;
 
-  // Takes ownership of `fd`, an empty file (just created or truncated).
-  explicit FileWriter(int fd);
+  // Takes an empty file (just created or truncated).
+  explicit FileWriter(UniqueFd fd);
   // Closes without flushing: a writer still open here is on the failure
   // path, where the file is about to be removed.
   ~FileWriter();

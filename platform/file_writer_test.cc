@@ -15,7 +15,7 @@ TEST(FileWriter, KeepsOrderAcrossSmallAndLargeWrites) {
   TempDir dir;
   std::string large(300000, 'L');
   {
-    FileWriter out(create_or_truncate(dir.file("f")));
+    FileWriter out(std::move(*create_or_truncate(dir.file("f"))));
     out.write("head");
     out.write(large);
     out.write_le32(0x04030201);
@@ -27,7 +27,7 @@ TEST(FileWriter, KeepsOrderAcrossSmallAndLargeWrites) {
 
 TEST(FileWriter, RewindAndTruncateLeaveOnlyTheNewBytes) {
   TempDir dir;
-  FileWriter out(create_or_truncate(dir.file("f")));
+  FileWriter out(std::move(*create_or_truncate(dir.file("f"))));
   out.write("first and longer");
   out.rewind();
   out.write("second");
@@ -38,14 +38,14 @@ TEST(FileWriter, RewindAndTruncateLeaveOnlyTheNewBytes) {
 #ifndef _WIN32  // /dev/full refuses every write, as a full disk does
 TEST(FileWriter, FailedWriteIsAnError) {
   // /dev/full refuses every write with ENOSPC, as a full disk does.
-  FileWriter out(::open("/dev/full", O_WRONLY));
+  FileWriter out(UniqueFd(::open("/dev/full", O_WRONLY)));
   out.write("buffered, not yet refused");
   EXPECT_THAT([&] { out.close(); },
               testing::ThrowsMessage<FatalError>(testing::StrEq("file write failed")));
 }
 
 TEST(FileWriter, LargeWriteToAFullDiskIsAnError) {
-  FileWriter out(::open("/dev/full", O_WRONLY));
+  FileWriter out(UniqueFd(::open("/dev/full", O_WRONLY)));
   EXPECT_THAT([&] { out.write(std::string(300000, 'x')); },
               testing::ThrowsMessage<FatalError>(testing::StrEq("file write failed")));
 }

@@ -1,9 +1,20 @@
-// File operations on names in the current folder, as thin wrappers over
-// POSIX. Every file is opened for binary I/O: bytes go in and out unchanged.
+// File operations on names in the current folder, over POSIX or the
+// Windows API. Every file is opened for binary I/O: bytes go in and out
+// unchanged.
+//
+// The error convention of the whole platform layer: a call that can fail
+// returns a Result (result.h), which holds its value or the reason it
+// failed in words: the system's message, or ours ("not a regular file").
+// The caller decides what a failure means and says it in its own message;
+// nothing here throws or ends the run. The one exception is FileWriter,
+// whose failed writes end the run through `fail` (fatal.h), so that no
+// caller can forget to check one.
 #pragma once
 
 #include <cstdint>
 #include <string>
+
+#include "platform/result.h"
 
 // Owns an open file descriptor and closes it when it goes out of scope.
 class UniqueFd {
@@ -17,31 +28,41 @@ class UniqueFd {
 
   int get() const { return fd_; }
   bool valid() const { return fd_ >= 0; }
+  // Gives up ownership.
+  int release() {
+    int fd = fd_;
+    fd_ = -1;
+    return fd;
+  }
 
  private:
   int fd_;
 };
 
-// Each returns a descriptor, or -1 if the file cannot be opened.
-int open_for_reading(const std::string& name);
+// A regular file open for reading, with its size when opened.
+struct ReadableFile {
+  UniqueFd fd;
+  std::uint64_t size = 0;
+};
+
+Result<UniqueFd> open_for_reading(const std::string& name);
 // Opens a regular file for reading without ever blocking on what the name
-// leads to (a FIFO would otherwise wait for a writer forever). Returns the
-// descriptor and its size, or -1 with the reason in `why`: the system's
-// message, or "not a regular file".
-int open_regular_file(const std::string& name, std::uint64_t& size, std::string& why);
+// leads to (a FIFO would otherwise wait for a writer forever); anything
+// else fails with "not a regular file".
+Result<ReadableFile> open_regular_file(const std::string& name);
 // Creates the file, or truncates it if it exists, for writing.
-int create_or_truncate(const std::string& name);
+Result<UniqueFd> create_or_truncate(const std::string& name);
 // Creates a file that must not exist yet, for reading and writing. Fails if
 // any entry of that name exists, a symbolic link included (never followed).
-int create_exclusive(const std::string& name);
+Result<UniqueFd> create_exclusive(const std::string& name);
 
 // Whether the folder holds an entry of this name of any kind: a file, a
 // directory, or a symbolic link even if it leads nowhere.
 bool entry_exists(const std::string& name);
 
 // Makes the folder `name`, or takes it if it exists and is an empty folder;
-// `created` says which. Returns false with the reason in `why` otherwise.
-bool make_empty_folder(const std::string& name, bool& created, std::string& why);
+// the value says whether it was made.
+Result<bool> make_empty_folder(const std::string& name);
 // Removes an empty folder; failures are ignored.
 void remove_folder(const std::string& name);
 

@@ -6,9 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/result.h"
+
 // The names (UTF-8) of the entries of the current folder that `wanted`
 // takes, by name, and that are regular files once links are followed, in
-// the order the system lists them. A folder that cannot be read in full
-// ends the run with "cannot read recipe folder": a partial listing would
-// silently give a book with recipes missing.
-std::vector<std::string> regular_files_named(const std::function<bool(const std::string&)>& wanted);
+// the order the system lists them. Fails unless the folder is read in
+// full: a partial listing would silently pass entries over.
+Result<std::vector<std::string>> regular_files_named(
+    const std::function<bool(const std::string&)>& wanted);

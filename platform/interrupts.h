@@ -1,6 +1,7 @@
-// Cleaning up when a run is interrupted. The handler removes the staging
-// file (if this run created it) and the book files, as a failed run does,
-// then ends the process as the interrupt would have.
+// Cleaning up when a run is interrupted. The program names, before it
+// creates any of them, the files an interrupt may have to remove; the
+// handler removes those of them that are marked, then ends the process as
+// the interrupt would have.
 //
 // On POSIX: SIGINT, SIGTERM, SIGHUP, SIGPIPE and SIGXFSZ; the process then
 // ends by the same signal, so that a shell sees an interrupted command, and
@@ -10,20 +11,18 @@
 // with the status Windows gives a process ended by Ctrl-C.
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <vector>
 
-// Copies the names the handler removes (the handler may only do
-// async-signal-safe work, so they are prepared here, before any file is
-// created) and installs the handler.
-void install_interrupt_cleanup(const std::string& staging_name, const std::string& data_name,
-                               const std::string& definition_name);
+// Copies the names (the handler may only do async-signal-safe work, so
+// they are prepared here, before any file is created) and installs the
+// handler. No file is marked yet.
+void install_interrupt_cleanup(const std::vector<std::string>& names);
 
-// Whether an interrupt removes the staging file: only while this run owns
-// it. Change it while interrupts are held.
-void set_staging_owned(bool owned);
-
-// The book is complete: an interrupt from now on leaves it in place.
-void keep_book_on_interrupt();
+// Whether an interrupt removes the file `names[index]`. Change it while
+// interrupts are held where the file is created or removed at that moment.
+void remove_on_interrupt(std::size_t index, bool remove);
 
 // Holds interrupts back while alive, so that creating or removing a file
 // and recording who owns it happen as one step. Holds do not nest.

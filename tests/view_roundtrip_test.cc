@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "platform/files.h"
-#include "platform/recipe_search.h"
+#include "bookfiles/recipe_files.h"
 #include "tests/support/run_tool.h"
 #include "tests/support/temp_dir.h"
 #include "translate/diagnostics.h"
@@ -20,7 +20,7 @@ namespace {
 
 // What the translation writes for one recipe, made in memory.
 std::string translated_page(const std::string& recipe_name) {
-  UniqueFd recipe(open_for_reading(recipe_name));
+  UniqueFd recipe(std::move(*open_for_reading(recipe_name)));
   RecipeSource in(recipe.get(), RecipeSource::FileKind::kRegular);
   FailOnError diagnostics;
   StringPageSink page;

@@ -33,11 +33,11 @@ class StagedRecord : public PageSink {
 }  // namespace
 
 void compile_recipe(const std::string& recipe_name, StagingFile& staging, FileWriter& data) {
-  UniqueFd recipe(open_for_reading(recipe_name));
-  if (!recipe.valid()) fail("cannot open recipe file");
+  Result<UniqueFd> recipe = open_for_reading(recipe_name);
+  if (!recipe) fail("cannot open recipe file");
   PageRecord record(data);
   StagedRecord page(staging.begin_page(), record);
-  RecipeSource in(recipe.get(), RecipeSource::FileKind::kRegular);
+  RecipeSource in(recipe->get(), RecipeSource::FileKind::kRegular);
   FailOnError diagnostics;
   if (!translate(in, diagnostics, page)) fail(std::string(kUnreadableRecipe));
   staging.end_page();

@@ -22,8 +22,8 @@ std::size_t RecipeSource::read_more(char* out, std::size_t size) {
     memory_.remove_prefix(n);
     return n;
   }
-  std::int64_t n = read_some(fd_, out, size);
-  if (n >= 0) return static_cast<std::size_t>(n);
+  Result<std::size_t> n = read_some(fd_, out, size);
+  if (n) return *n;
   read_failed_ = true;
   return 0;
 }

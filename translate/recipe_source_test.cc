@@ -20,7 +20,7 @@ std::vector<std::string> lines_of(const std::string& bytes, std::size_t capacity
                                   RecipeSource::FileKind kind) {
   TempDir dir;
   write_file(dir.file("R.REC"), bytes);
-  UniqueFd fd(open_for_reading(dir.file("R.REC")));
+  UniqueFd fd(std::move(*open_for_reading(dir.file("R.REC"))));
   RecipeSource in(fd.get(), kind, capacity);
   std::vector<std::string> lines;
   while (in.next_line()) lines.push_back(in.rest_of_line());
@@ -70,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(RecipeSource, LinesLeftUnreadArePassedOver) {
   TempDir dir;
   write_file(dir.file("R.REC"), "first line\r\n" + kLongLine + "\r\nthird\r\n");
-  UniqueFd fd(open_for_reading(dir.file("R.REC")));
+  UniqueFd fd(std::move(*open_for_reading(dir.file("R.REC"))));
   RecipeSource in(fd.get(), RecipeSource::FileKind::kRegular, 17);
   std::vector<std::string> starts;
   while (in.next_line()) starts.emplace_back(in.peek(3));
@@ -105,7 +105,7 @@ TEST(RecipeSource, ShortReadOfAPipeIsNotTheEnd) {
 
 TEST(RecipeLinesErrors, ReadErrorIsReported) {
   // Reading a directory fails with EISDIR: a read error, not an end of file.
-  UniqueFd fd(open_for_reading("."));
+  UniqueFd fd(std::move(*open_for_reading(".")));
   RecipeSource in(fd.get());
   EXPECT_FALSE(in.next_line());
   EXPECT_TRUE(in.read_failed());

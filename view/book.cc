@@ -21,9 +21,10 @@ constexpr std::size_t kDefinitionBytesRead = 4096;
 
 Book::Book(const std::string& book_name)
     : book_name_(book_name), data_name_(data_file_name(book_name)) {
-  std::string why;
-  data_ = UniqueFd(open_regular_file(data_name_, size_, why));
-  if (!data_.valid()) view_fail(data_name_, why);
+  Result<ReadableFile> data = open_regular_file(data_name_);
+  if (!data) view_fail(data_name_, data.reason());
+  data_ = std::move(data->fd);
+  size_ = data->size;
 }
 
 void Book::require_sound(const RecordWalker& walk) const {
@@ -88,13 +89,12 @@ PageSummary Book::summary(std::size_t number, const RecordSpan& record,
 
 DefinitionContents Book::definition() const {
   const std::string name = definition_file_name(book_name_);
-  std::uint64_t size = 0;
+  Result<ReadableFile> file = open_regular_file(name);
+  if (!file) view_fail(name, file.reason());
+  std::string bytes(
+      static_cast<std::size_t>(std::min<std::uint64_t>(file->size, kDefinitionBytesRead)), '\0');
   std::string why;
-  UniqueFd file(open_regular_file(name, size, why));
-  if (!file.valid()) view_fail(name, why);
-  std::string bytes(static_cast<std::size_t>(std::min<std::uint64_t>(size, kDefinitionBytesRead)),
-                    '\0');
-  if (!read_exactly(file.get(), bytes.data(), bytes.size(), 0, why)) view_fail(name, why);
+  if (!read_exactly(file->fd.get(), bytes.data(), bytes.size(), 0, why)) view_fail(name, why);
   return parse_definition(bytes);
 }
 

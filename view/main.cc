@@ -251,9 +251,9 @@ int write_source(const Book& book, std::size_t number) {
 int extract_book(const Book& book, const std::string& book_arg, const std::string& folder) {
   const std::size_t count = book.count_sound_records();
   const std::string cookbook_name = book.cookbook_name();
-  bool created = false;
-  std::string why;
-  if (!make_empty_folder(folder, created, why)) throw ViewError(folder + ": " + why);
+  Result<bool> made = make_empty_folder(folder);
+  if (!made) throw ViewError(folder + ": " + made.reason());
+  const bool created = *made;
 
   std::vector<std::string> written;
   auto take_back = [&] {
@@ -266,10 +266,10 @@ int extract_book(const Book& book, const std::string& book_arg, const std::strin
     for (std::size_t n = 1; std::optional<RecordSpan> record = walk.next(); ++n) {
       ExtractedRecipe recipe = extract_recipe(book.page(n, *record));
       const std::string path = folder + "/" + recipe_file_name(n, count, recipe.title);
-      int fd = create_exclusive(path);
-      if (fd < 0) throw ViewError(path + ": cannot create: " + std::strerror(errno));
+      Result<UniqueFd> file = create_exclusive(path);
+      if (!file) throw ViewError(path + ": cannot create: " + file.reason());
       written.push_back(path);
-      FileWriter out(fd);
+      FileWriter out(std::move(*file));
       try {
         out.write(recipe.source);
         out.close();

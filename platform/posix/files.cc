@@ -9,6 +9,20 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace {
+
+template <class T>
+Result<T> system_failure() {
+  return Result<T>::failure(std::strerror(errno));
+}
+
+Result<UniqueFd> opened(int fd) {
+  if (fd < 0) return system_failure<UniqueFd>();
+  return UniqueFd(fd);
+}
+
+}  // namespace
+
 UniqueFd::~UniqueFd() {
   if (fd_ >= 0) ::close(fd_);
 }
@@ -22,33 +36,26 @@ UniqueFd& UniqueFd::operator=(UniqueFd&& other) noexcept {
   return *this;
 }
 
-int open_for_reading(const std::string& name) {
-  return ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+Result<UniqueFd> open_for_reading(const std::string& name) {
+  return opened(::open(name.c_str(), O_RDONLY | O_CLOEXEC));
 }
 
-int open_regular_file(const std::string& name, std::uint64_t& size, std::string& why) {
-  int fd = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) {
-    why = std::strerror(errno);
-    return -1;
-  }
+Result<ReadableFile> open_regular_file(const std::string& name) {
+  Result<UniqueFd> fd = opened(::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+  if (!fd) return Result<ReadableFile>::failure(fd.reason());
   struct stat info;
-  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    why = "not a regular file";
-    ::close(fd);
-    return -1;
-  }
-  size = static_cast<std::uint64_t>(info.st_size);
-  return fd;
+  if (fstat(fd->get(), &info) != 0 || !S_ISREG(info.st_mode))
+    return Result<ReadableFile>::failure("not a regular file");
+  return ReadableFile{std::move(*fd), static_cast<std::uint64_t>(info.st_size)};
 }
 
-int create_or_truncate(const std::string& name) {
-  return ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+Result<UniqueFd> create_or_truncate(const std::string& name) {
+  return opened(::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
 }
 
-int create_exclusive(const std::string& name) {
-  return ::open(name.c_str(),
-                O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+Result<UniqueFd> create_exclusive(const std::string& name) {
+  return opened(
+      ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
 }
 
 bool entry_exists(const std::string& name) {
@@ -56,26 +63,19 @@ bool entry_exists(const std::string& name) {
   return ::lstat(name.c_str(), &info) == 0;
 }
 
-bool make_empty_folder(const std::string& name, bool& created, std::string& why) {
-  created = ::mkdir(name.c_str(), 0777) == 0;
-  if (created) return true;
-  if (errno != EEXIST) {
-    why = std::strerror(errno);
-    return false;
-  }
+Result<bool> make_empty_folder(const std::string& name) {
+  if (::mkdir(name.c_str(), 0777) == 0) return true;
+  if (errno != EEXIST) return system_failure<bool>();
   DIR* folder = ::opendir(name.c_str());
-  if (!folder) {
-    why = "exists and is not a folder";
-    return false;
-  }
+  if (!folder) return Result<bool>::failure("exists and is not a folder");
   bool empty = true;
   while (const dirent* entry = ::readdir(folder)) {
     std::string_view entry_name = entry->d_name;
     if (entry_name != "." && entry_name != "..") empty = false;
   }
   ::closedir(folder);
-  if (!empty) why = "the folder is not empty";
-  return empty;
+  if (!empty) return Result<bool>::failure("the folder is not empty");
+  return false;
 }
 
 void remove_folder(const std::string& name) { ::rmdir(name.c_str()); }

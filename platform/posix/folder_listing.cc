@@ -2,10 +2,9 @@
 #include "platform/folder_listing.h"
 
 #include <cerrno>
+#include <cstring>
 #include <dirent.h>
 #include <sys/stat.h>
-
-#include "platform/fatal.h"
 
 namespace {
 
@@ -20,10 +19,11 @@ bool is_regular_file(const dirent& entry) {
 
 }  // namespace
 
-std::vector<std::string> regular_files_named(const std::function<bool(const std::string&)>& wanted) {
-  constexpr const char* kUnreadable = "cannot read recipe folder";
+Result<std::vector<std::string>> regular_files_named(
+    const std::function<bool(const std::string&)>& wanted) {
+  using Names = Result<std::vector<std::string>>;
   DIR* folder = ::opendir(".");
-  if (!folder) fail(kUnreadable);
+  if (!folder) return Names::failure(std::strerror(errno));
   std::vector<std::string> names;
   for (;;) {
     errno = 0;
@@ -34,6 +34,6 @@ std::vector<std::string> regular_files_named(const std::function<bool(const std:
   }
   int read_error = errno;
   ::closedir(folder);
-  if (read_error != 0) fail(kUnreadable);
+  if (read_error != 0) return Names::failure(std::strerror(read_error));
   return names;
 }

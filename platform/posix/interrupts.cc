@@ -12,23 +12,19 @@ namespace {
 // limit is reached. Either would otherwise end the run with its files left.
 constexpr int kHandledSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGPIPE, SIGXFSZ};
 
-// Set once before the handler is installed, then only read.
-const char* staging_path = nullptr;
-const char* data_path = nullptr;
-const char* definition_path = nullptr;
-
-volatile sig_atomic_t staging_owned = 0;
+// The names, set once before the handler is installed, then only read;
+// and which of them an interrupt removes.
+constexpr std::size_t kMostFiles = 8;
+const char* paths[kMostFiles] = {};
+std::size_t path_count = 0;
+volatile sig_atomic_t marked[kMostFiles] = {};
 
 // The signal mask to go back to when a hold ends.
 sigset_t mask_before_hold;
-volatile sig_atomic_t book_complete = 0;
 
 extern "C" void on_interrupt(int signal_number) {
-  if (staging_owned && staging_path) unlink(staging_path);
-  if (!book_complete && data_path) {
-    unlink(data_path);
-    unlink(definition_path);
-  }
+  for (std::size_t i = 0; i < path_count; ++i)
+    if (marked[i]) unlink(paths[i]);
   signal(signal_number, SIG_DFL);
   raise(signal_number);  // delivered as soon as the handler returns
 }
@@ -42,11 +38,9 @@ sigset_t handled_set() {
 
 }  // namespace
 
-void install_interrupt_cleanup(const std::string& staging_name, const std::string& data_name,
-                               const std::string& definition_name) {
-  staging_path = strdup(staging_name.c_str());
-  data_path = strdup(data_name.c_str());
-  definition_path = strdup(definition_name.c_str());
+void install_interrupt_cleanup(const std::vector<std::string>& names) {
+  for (const std::string& name : names)
+    if (path_count < kMostFiles) paths[path_count++] = strdup(name.c_str());
 
   struct sigaction action {};
   action.sa_handler = on_interrupt;
@@ -59,9 +53,9 @@ void install_interrupt_cleanup(const std::string& staging_name, const std::strin
   }
 }
 
-void set_staging_owned(bool owned) { staging_owned = owned; }
-
-void keep_book_on_interrupt() { book_complete = 1; }
+void remove_on_interrupt(std::size_t index, bool remove) {
+  if (index < kMostFiles) marked[index] = remove;
+}
 
 InterruptsHeld::InterruptsHeld() {
   sigset_t set = handled_set();

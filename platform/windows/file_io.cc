@@ -19,28 +19,40 @@ bool seek(int fd, std::uint64_t offset) {
   return _lseeki64(fd, static_cast<__int64>(offset), SEEK_SET) >= 0;
 }
 
+// A count from the C library, or its reason for -1.
+Result<std::size_t> counted(int result) {
+  if (result < 0) return Result<std::size_t>::failure(std::strerror(errno));
+  return static_cast<std::size_t>(result);
+}
+
+template <class T>
+Result<T> seek_failure() {
+  return Result<T>::failure(std::strerror(errno));
+}
+
 }  // namespace
 
-std::int64_t read_some(int fd, char* out, std::size_t size) {
-  return _read(fd, out, chunk(size));
+Result<std::size_t> read_some(int fd, char* out, std::size_t size) {
+  return counted(_read(fd, out, chunk(size)));
 }
 
-std::int64_t read_at(int fd, char* out, std::size_t size, std::uint64_t offset) {
-  if (!seek(fd, offset)) return -1;
-  return _read(fd, out, chunk(size));
+Result<std::size_t> read_at(int fd, char* out, std::size_t size, std::uint64_t offset) {
+  if (!seek(fd, offset)) return seek_failure<std::size_t>();
+  return counted(_read(fd, out, chunk(size)));
 }
 
-std::int64_t write_at(int fd, const char* data, std::size_t size, std::uint64_t offset) {
-  if (!seek(fd, offset)) return -1;
-  return _write(fd, data, chunk(size));
+Result<std::size_t> write_at(int fd, const char* data, std::size_t size, std::uint64_t offset) {
+  if (!seek(fd, offset)) return seek_failure<std::size_t>();
+  return counted(_write(fd, data, chunk(size)));
 }
 
-bool resize_file(int fd, std::uint64_t size) {
+Result<Done> resize_file(int fd, std::uint64_t size) {
   errno_t result = _chsize_s(fd, static_cast<__int64>(size));
-  if (result != 0) errno = result;
-  return result == 0;
+  if (result == 0) return Done{};
+  return Result<Done>::failure(std::strerror(result));
 }
 
-bool close_file(int fd) { return _close(fd) == 0; }
-
-std::string error_text() { return std::strerror(errno); }
+Result<Done> close_file(int fd) {
+  if (_close(fd) == 0) return Done{};
+  return Result<Done>::failure(std::strerror(errno));
+}

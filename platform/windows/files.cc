@@ -33,6 +33,16 @@ int open_file(const std::string& name, DWORD access, DWORD disposition, DWORD fl
   return descriptor_of(handle, fd_flags);
 }
 
+template <class T>
+Result<T> system_failure() {
+  return Result<T>::failure(std::strerror(errno));
+}
+
+Result<UniqueFd> opened(int fd) {
+  if (fd < 0) return system_failure<UniqueFd>();
+  return UniqueFd(fd);
+}
+
 bool is_folder(const std::string& name) {
   DWORD attributes = GetFileAttributesW(widen(name).c_str());
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
@@ -53,40 +63,30 @@ UniqueFd& UniqueFd::operator=(UniqueFd&& other) noexcept {
   return *this;
 }
 
-int open_for_reading(const std::string& name) {
-  return open_file(name, GENERIC_READ, OPEN_EXISTING, 0, _O_RDONLY);
+Result<UniqueFd> open_for_reading(const std::string& name) {
+  return opened(open_file(name, GENERIC_READ, OPEN_EXISTING, 0, _O_RDONLY));
 }
 
-int open_regular_file(const std::string& name, std::uint64_t& size, std::string& why) {
-  if (is_folder(name)) {
-    why = "not a regular file";
-    return -1;
-  }
-  int fd = open_for_reading(name);
-  if (fd < 0) {
-    why = std::strerror(errno);
-    return -1;
-  }
-  HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(fd));
+Result<ReadableFile> open_regular_file(const std::string& name) {
+  if (is_folder(name)) return Result<ReadableFile>::failure("not a regular file");
+  Result<UniqueFd> fd = open_for_reading(name);
+  if (!fd) return Result<ReadableFile>::failure(fd.reason());
+  HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(fd->get()));
   LARGE_INTEGER length;
-  if (GetFileType(handle) != FILE_TYPE_DISK || !GetFileSizeEx(handle, &length)) {
-    why = "not a regular file";
-    _close(fd);
-    return -1;
-  }
-  size = static_cast<std::uint64_t>(length.QuadPart);
-  return fd;
+  if (GetFileType(handle) != FILE_TYPE_DISK || !GetFileSizeEx(handle, &length))
+    return Result<ReadableFile>::failure("not a regular file");
+  return ReadableFile{std::move(*fd), static_cast<std::uint64_t>(length.QuadPart)};
 }
 
-int create_or_truncate(const std::string& name) {
-  return open_file(name, GENERIC_WRITE, CREATE_ALWAYS, 0, _O_WRONLY);
+Result<UniqueFd> create_or_truncate(const std::string& name) {
+  return opened(open_file(name, GENERIC_WRITE, CREATE_ALWAYS, 0, _O_WRONLY));
 }
 
 // CREATE_NEW fails if any entry of the name exists, and with
 // FILE_FLAG_OPEN_REPARSE_POINT nothing is followed.
-int create_exclusive(const std::string& name) {
-  return open_file(name, GENERIC_READ | GENERIC_WRITE, CREATE_NEW, FILE_FLAG_OPEN_REPARSE_POINT,
-                   _O_RDWR);
+Result<UniqueFd> create_exclusive(const std::string& name) {
+  return opened(open_file(name, GENERIC_READ | GENERIC_WRITE, CREATE_NEW,
+                          FILE_FLAG_OPEN_REPARSE_POINT, _O_RDWR));
 }
 
 // A link that leads nowhere has attributes of its own, so it counts too.
@@ -94,20 +94,15 @@ bool entry_exists(const std::string& name) {
   return GetFileAttributesW(widen(name).c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
-bool make_empty_folder(const std::string& name, bool& created, std::string& why) {
+Result<bool> make_empty_folder(const std::string& name) {
   const std::wstring wide = widen(name);
-  created = CreateDirectoryW(wide.c_str(), nullptr) != 0;
-  if (created) return true;
+  if (CreateDirectoryW(wide.c_str(), nullptr) != 0) return true;
   DWORD error = GetLastError();
   if (error != ERROR_ALREADY_EXISTS) {
     set_errno_from(error);
-    why = std::strerror(errno);
-    return false;
+    return system_failure<bool>();
   }
-  if (!is_folder(name)) {
-    why = "exists and is not a folder";
-    return false;
-  }
+  if (!is_folder(name)) return Result<bool>::failure("exists and is not a folder");
   WIN32_FIND_DATAW entry;
   HANDLE search = FindFirstFileW((wide + L"\\*").c_str(), &entry);
   bool empty = true;
@@ -118,8 +113,8 @@ bool make_empty_folder(const std::string& name, bool& created, std::string& why)
     } while (empty && FindNextFileW(search, &entry));
     FindClose(search);
   }
-  if (!empty) why = "the folder is not empty";
-  return empty;
+  if (!empty) return Result<bool>::failure("the folder is not empty");
+  return false;
 }
 
 void remove_folder(const std::string& name) { RemoveDirectoryW(widen(name).c_str()); }

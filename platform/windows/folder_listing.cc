@@ -3,18 +3,22 @@
 // belong to "a.recipe".
 #include "platform/folder_listing.h"
 
+#include <cerrno>
+#include <cstring>
 #include <windows.h>
 
-#include "platform/fatal.h"
 #include "platform/windows/wide_names.h"
 
-std::vector<std::string> regular_files_named(const std::function<bool(const std::string&)>& wanted) {
-  constexpr const char* kUnreadable = "cannot read recipe folder";
+Result<std::vector<std::string>> regular_files_named(
+    const std::function<bool(const std::string&)>& wanted) {
+  using Names = Result<std::vector<std::string>>;
   WIN32_FIND_DATAW entry;
   HANDLE search = FindFirstFileExW(L"*", FindExInfoBasic, &entry, FindExSearchNameMatch, nullptr, 0);
   if (search == INVALID_HANDLE_VALUE) {
-    if (GetLastError() == ERROR_FILE_NOT_FOUND) return {};
-    fail(kUnreadable);
+    DWORD error = GetLastError();
+    if (error == ERROR_FILE_NOT_FOUND) return std::vector<std::string>();
+    set_errno_from(error);
+    return Names::failure(std::strerror(errno));
   }
   std::vector<std::string> names;
   do {
@@ -28,6 +32,9 @@ std::vector<std::string> regular_files_named(const std::function<bool(const std:
   } while (FindNextFileW(search, &entry));
   DWORD error = GetLastError();
   FindClose(search);
-  if (error != ERROR_NO_MORE_FILES) fail(kUnreadable);
+  if (error != ERROR_NO_MORE_FILES) {
+    set_errno_from(error);
+    return Names::failure(std::strerror(errno));
+  }
   return names;
 }

@@ -22,7 +22,7 @@ inline std::string translate_bytes(std::string_view recipe, bool whole_recipe,
                                    std::size_t capacity) {
   TempDir dir;
   write_file(dir.file("R.REC"), recipe);
-  UniqueFd in_fd(open_for_reading(dir.file("R.REC")));
+  UniqueFd in_fd(std::move(*open_for_reading(dir.file("R.REC"))));
   RecipeSource in(in_fd.get(), RecipeSource::FileKind::kRegular, capacity);
   CollectedDiagnostics diagnostics;
   StringPageSink page;

@@ -1,13 +1,20 @@
-// Finding the recipe files of the current folder.
+// What a recipe file is, and finding those of the current folder.
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
+
+// The extension of a recipe file, matched in any case.
+constexpr std::string_view kRecipeExtension = ".REC";
 
 // The names of the recipe files in the current folder: entries whose name
 // ends in ".REC" in any case and that are regular files once symbolic links
 // are followed. Names beginning with "." are hidden and skipped. The names
 // come sorted byte by byte, so the same folder always gives the same book.
+// A folder that cannot be read in full ends the run with "cannot read
+// recipe folder": a partial listing would silently give a book with
+// recipes missing.
 std::vector<std::string> find_recipe_files();
 
 // Whether a name is that of a recipe file, by its name alone.

@@ -1,4 +1,4 @@
-#include "platform/recipe_search.h"
+#include "bookfiles/recipe_files.h"
 
 #include <gtest/gtest.h>
 
