@@ -18,7 +18,9 @@ std::string book_to_html(std::string_view name, const std::vector<std::string>& 
   html.begin_book(name);
   html.begin_contents();
   for (std::size_t i = 0; i < pages.size(); ++i) {
-    PageHeader header = read_header(pages[i]);
+    HeaderFinder finder;
+    finder.feed(pages[i]);
+    PageHeader header = finder.finish();
     html.contents_entry(i + 1, header.title, header.shortdesc);
   }
   html.end_contents();

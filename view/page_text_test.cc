@@ -111,9 +111,4 @@ INSTANTIATE_TEST_SUITE_P(
              {false, ".RH userbook x", "", ""}}),
     CaseName());
 
-TEST(PageHeader, HasHeaderBlock) {
-  EXPECT_TRUE(has_header_block("intro\n" + kBlock));
-  EXPECT_FALSE(has_header_block("intro\n"));
-}
-
 }  // namespace

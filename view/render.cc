@@ -67,17 +67,6 @@ class BodyLine {
   std::string character_;
 };
 
-// Calls `visit` with each line of a page, without its line feed.
-template <class Visit>
-void for_each_line(std::string_view page, Visit visit) {
-  while (!page.empty()) {
-    std::size_t end = page.find('\n');
-    visit(page.substr(0, end));
-    if (end == std::string_view::npos) return;
-    page.remove_prefix(end + 1);
-  }
-}
-
 }  // namespace
 
 void PageWriter::put(std::string_view text) {
@@ -130,10 +119,10 @@ void MarkupWriter::switch_to(Style style) {
 
 void render_page(std::string_view page, Charset charset, PageWriter& out, Lines which) {
   OverstrikeDecoder overstrike;
-  for_each_line(page, [&](std::string_view line) {
-    std::string title, type_code;
-    if (parse_rh_line(line, title, type_code)) {
-      if (which != Lines::kBody) out.title_line(decode_text(title + " (" + type_code + ")", charset));
+  for_each_page_line(page, [&](std::string_view line) {
+    if (std::optional<RhLine> rh = parse_rh_line(line)) {
+      if (which != Lines::kBody)
+        out.title_line(decode_text(rh->title + " (" + rh->type_code + ")", charset));
       return;
     }
     if (which == Lines::kTitles) return;

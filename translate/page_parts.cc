@@ -1,0 +1,48 @@
+// Reading the parts of a page.
+#include "translate/page_parts.h"
+
+std::optional<std::string> struck_text(std::string_view line, Style style) {
+  std::string text;
+  bool all_struck = true;
+  auto take = [&](StyledByte byte) {
+    all_struck = all_struck && is_struck(byte, style);
+    text.push_back(byte.byte);
+  };
+  OverstrikeDecoder decoder;
+  decoder.feed(line, take);
+  decoder.end_line(take);
+  if (!all_struck) return std::nullopt;
+  return text;
+}
+
+std::optional<RhLine> parse_rh_line(std::string_view line) {
+  if (!line.starts_with(kRhPrefix)) return std::nullopt;
+  RhLine rh;
+  line.remove_prefix(kRhPrefix.size());
+  const bool has_suffix = line.ends_with(kRhSuffix);
+  if (has_suffix) line.remove_suffix(kRhSuffix.size());
+  // A title holds no blank, so the first one ends it; a type code may hold
+  // blanks of its own.
+  const std::size_t blank = line.find(' ');
+  rh.title = line.substr(0, blank);
+  if (blank != std::string_view::npos) rh.type_code = line.substr(blank + 1);
+  rh.exact = has_suffix && blank != std::string_view::npos;
+  return rh;
+}
+
+std::optional<PageHeader> match_header_block(std::string_view rh_line, std::string_view bold,
+                                             std::string_view end) {
+  std::optional<RhLine> rh = parse_rh_line(rh_line);
+  if (!rh || !rh->exact) return std::nullopt;
+  if (struck_text(bold, Style::kBold) != rh->title) return std::nullopt;
+  const std::string lead = rh->title + std::string(kTitleSeparator);
+  if (end.size() < lead.size() + kEndMarker.size() || !end.starts_with(lead) ||
+      !end.ends_with(kEndMarker))
+    return std::nullopt;
+  PageHeader header;
+  header.found = true;
+  header.title = std::move(rh->title);
+  header.type_code = std::move(rh->type_code);
+  header.shortdesc = end.substr(lead.size(), end.size() - lead.size() - kEndMarker.size());
+  return header;
+}

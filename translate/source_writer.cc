@@ -1,0 +1,154 @@
+// The recipe source writer.
+#include "translate/source_writer.h"
+
+#include <array>
+
+#include "platform/dos_text.h"
+#include "translate/recipe_format.h"
+#include "translate/section_reader.h"
+
+namespace {
+
+constexpr std::string_view kLineEnd = "\r\n";
+// An empty span: writes nothing, and keeps the text around it from being
+// read as markup.
+constexpr std::string_view kEmptySpan = "\\IT{}";
+
+// Whether `text` can stand as the line after a directive: not read as a
+// directive itself, and not the end of the recipe.
+bool can_follow_directive(std::string_view text) {
+  return !directive_at(text) && !text.starts_with(kDosEndOfFile);
+}
+
+bool is_control(char c) {
+  const auto byte = static_cast<unsigned char>(c);
+  return byte < 0x20 || byte == 0x7f;
+}
+
+// The reader's markers, shown in text mode with their first letter
+// underlined.
+constexpr std::array<std::string_view, 2> kReaderMarkers = {kTabMarker, kEndMarker};
+
+bool starts_with_marker(std::string_view text) {
+  for (std::string_view marker : kReaderMarkers)
+    if (text.starts_with(marker)) return true;
+  return false;
+}
+
+// Text that a header line can carry as it is: header lines take no markup,
+// so neither a control character nor a reader's marker can be kept from
+// the page there.
+bool is_clean_text(std::string_view text) {
+  for (std::size_t i = 0; i < text.size(); ++i)
+    if (is_control(text[i]) || starts_with_marker(text.substr(i))) return false;
+  return true;
+}
+
+}  // namespace
+
+bool SourceWriter::header_block(const PageHeader& header) {
+  if (header.type_code.empty() || header.type_code.size() > kLongestTypeCode) return false;
+  if (header.title.find(' ') != std::string::npos && mode_ == Mode::kText) return false;
+  for (const std::string* text : {&header.type_code, &header.title, &header.shortdesc})
+    if (!can_follow_directive(*text) || (mode_ == Mode::kText && !is_clean_text(*text)))
+      return false;
+  if (!type_code_ || *type_code_ != header.type_code) {
+    section(kTypeDirective, header.type_code);
+    type_code_ = header.type_code;
+  }
+  if (!title_ || *title_ != header.title) {
+    section(kTitleDirective, header.title);
+    title_ = header.title;
+  }
+  section(kShortdescDirective, header.shortdesc);
+  return true;
+}
+
+bool SourceWriter::heading(std::string_view text) {
+  const std::string line = std::string(1, kHeadingMark) + cleaned(text);
+  if (line.size() == 1 || directive_at(line)) return false;
+  out_.append(line).append(kLineEnd);
+  line_start_ = out_.size();
+  return true;
+}
+
+void SourceWriter::plain(std::string_view text) {
+  in_line_ = true;
+  plain_.append(cleaned(text));
+}
+
+// Underlined text as spans. A "}" cannot stand in a span: in exact mode it
+// is written as its overstruck bytes, which translate to themselves; in
+// text mode a brace ends one span and stands plain before the next.
+void SourceWriter::underlined(std::string_view text) {
+  const std::string clean = cleaned(text);
+  std::string_view rest = clean;
+  if (rest.empty()) return;
+  flush_plain(std::string(1, kUnderscore));
+  while (!rest.empty()) {
+    std::size_t close = rest.find(kSpanClose);
+    if (close != 0) {
+      out_.append(kSpanToken).append(rest.substr(0, close)).push_back(kSpanClose);
+      if (close == std::string_view::npos) return;
+    }
+    if (mode_ == Mode::kExact) {
+      const char struck[] = {kUnderscore, kBackspace, kSpanClose};
+      out_.append(struck, sizeof struck);
+    } else {
+      out_.push_back(kSpanClose);
+    }
+    rest.remove_prefix(close + 1);
+  }
+}
+
+// (Plain text before it cannot join the tab token into another token: the
+// page's "{TAB}" is the look ahead that breaks a "\IT" right before it.)
+void SourceWriter::tab_tail(std::string_view text) {
+  in_line_ = true;
+  flush_plain(kTabMarker);
+  out_.append(kTabToken).append(cleaned(text));
+}
+
+void SourceWriter::end_line() {
+  flush_plain({});
+  // A body line must not begin as a heading, a directive or the end of the
+  // recipe does.
+  std::string_view line = std::string_view(out_).substr(line_start_);
+  if (line.starts_with(kHeadingMark) || line.starts_with(kDosEndOfFile))
+    out_.insert(line_start_, kEmptySpan);
+  out_.append(kLineEnd);
+  line_start_ = out_.size();
+  in_line_ = false;
+}
+
+void SourceWriter::flush_plain(std::string_view following) {
+  const std::string text = plain_ + std::string(following);
+  for (std::size_t i = 0; i < plain_.size(); ++i) {
+    const std::string_view rest = std::string_view(text).substr(i);
+    if (mode_ == Mode::kText && i + 1 < plain_.size()) {
+      if (starts_with_marker(rest)) {
+        out_.push_back(plain_[i]);
+        out_.append(kSpanToken).push_back(plain_[i + 1]);
+        out_.push_back(kSpanClose);
+        ++i;
+        continue;
+      }
+    }
+    out_.push_back(plain_[i]);
+    if (rest.starts_with(kTabToken) || rest.starts_with(kSpanToken)) out_.append(kEmptySpan);
+  }
+  plain_.clear();
+}
+
+std::string SourceWriter::cleaned(std::string_view text) const {
+  if (mode_ == Mode::kExact) return std::string(text);
+  std::string clean;
+  for (char c : text)
+    if (!is_control(c)) clean.push_back(c);
+  return clean;
+}
+
+void SourceWriter::section(std::string_view directive, std::string_view text) {
+  out_.append(directive).append(kLineEnd).append(text).append(kLineEnd);
+  line_start_ = out_.size();
+}

@@ -1,0 +1,82 @@
+// Writing recipe source: the inverse of the translator. Given what a page
+// should show (header blocks, headings, body lines made of plain text,
+// underlined spans and a tab marker with its underlined tail), it writes
+// the recipe lines that trevano translates into exactly that, with the
+// escaping that keeps text plain: where text would otherwise turn into
+// markup (a line that begins with a dot or a Ctrl-Z, the texts {IG} and
+// \IT{), an empty span \IT{} breaks it without showing.
+//
+// Two modes:
+//   kExact  the bytes given are the page's bytes: they pass unchanged,
+//           backspaces and the reader's own markers included. For turning
+//           a page back into its recipe.
+//   kText   the text given is text for a person, from outside: control
+//           characters (backspace, Ctrl-Z, tab, ...) are dropped, and the
+//           reader's markers {TAB} and {END} are shown with their first
+//           letter underlined ({\IT{T}AB}), so that their bytes never stand
+//           in a page. For making recipes from other sources.
+//
+// Lines end in carriage return and line feed.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "translate/page_parts.h"
+
+class SourceWriter {
+ public:
+  enum class Mode { kExact, kText };
+  explicit SourceWriter(Mode mode) : mode_(mode) {}
+
+  // The .TYPE, .TITLE and .SHORTDESC sections that give this header block
+  // (only those that change what the recipe gave before). False, and
+  // nothing written, if no recipe can give it: a type code of other than 1
+  // to 3 characters, a text that would be read as a directive, and in text
+  // mode a title with a blank, or a control character or reader's marker
+  // in any of them (header lines take no markup to keep them off the page).
+  bool header_block(const PageHeader& header);
+
+  // A heading: `text` in bold on a line of its own. False, and nothing
+  // written, if the line would be read as a directive instead.
+  bool heading(std::string_view text);
+
+  // A body line, in parts: plain text, underlined text, and last, if any, a
+  // tab marker with its underlined tail.
+  void plain(std::string_view text);
+  void underlined(std::string_view text);
+  void tab_tail(std::string_view text);
+  void end_line();
+
+  // A whole body line of plain text.
+  void text_line(std::string_view text) {
+    plain(text);
+    end_line();
+  }
+  // An ingredient line: the amount and unit, then the tab marker and the
+  // ingredient's name underlined.
+  void ingredient(std::string_view amount, std::string_view name) {
+    plain(amount);
+    tab_tail(name);
+    end_line();
+  }
+
+  const std::string& source() const { return out_; }
+  std::string& source() { return out_; }
+
+ private:
+  // Writes the plain text held, breaking every token in it; `following`
+  // is what comes right after it on the page.
+  void flush_plain(std::string_view following);
+  // Text as it may go into a recipe line in this mode.
+  std::string cleaned(std::string_view text) const;
+  void section(std::string_view directive, std::string_view text);
+
+  Mode mode_;
+  std::string out_;
+  std::size_t line_start_ = 0;
+  bool in_line_ = false;
+  std::string plain_;  // plain text of the line not yet written
+  std::optional<std::string> type_code_, title_;
+};

@@ -1,0 +1,109 @@
+#include "translate/source_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "tests/support/book_bytes.h"
+#include "tests/support/case_name.h"
+#include "translate/diagnostics.h"
+#include "translate/page_sink.h"
+#include "translate/recipe_source.h"
+#include "translate/translate.h"
+
+namespace {
+
+const PageHeader kPie{true, "PIE", "DS", "A pie"};
+const std::string kPieHeader =
+    ".RH userbook PIE DS \"date\" 1993\n" + bold("PIE") + "\nPIE - A pie{END}\n";
+
+struct Case {
+  const char* name;
+  std::function<void(SourceWriter&)> write;
+  std::string page_after_header;  // what the page shows after the header block
+  friend void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+};
+
+class TextMode : public testing::TestWithParam<Case> {};
+
+// Text from outside becomes exactly the page meant, and the checker finds
+// nothing to warn of in the source.
+TEST_P(TextMode, TranslatesToThePageMeantWithNoFinding) {
+  SourceWriter source(SourceWriter::Mode::kText);
+  ASSERT_TRUE(source.header_block(kPie));
+  GetParam().write(source);
+  RecipeSource in(source.source());
+  CollectedDiagnostics diagnostics(true);
+  StringPageSink page;
+  ASSERT_TRUE(translate(in, diagnostics, page));
+  for (const Diagnostic& found : diagnostics.found())
+    ADD_FAILURE() << found.line << ": " << found.message << "\nin\n" << source.source();
+  EXPECT_EQ(page.page(), kPieHeader + GetParam().page_after_header) << source.source();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, TextMode,
+    testing::Values(
+        Case{"PlainLine", [](SourceWriter& s) { s.text_line("Bake it."); }, "Bake it.\n"},
+        Case{"LineBeginningWithADot", [](SourceWriter& s) { s.text_line(".5 cup cream"); },
+             ".5 cup cream\n"},
+        Case{"LinesThatLookLikeDirectives",
+             [](SourceWriter& s) {
+               s.text_line(".TYPE");
+               s.text_line(".SHORTDESC x");
+               s.text_line("...and serve");
+             },
+             ".TYPE\n.SHORTDESC x\n...and serve\n"},
+        Case{"TokensAsText", [](SourceWriter& s) { s.text_line("a \\IT{b} {IG} c\\"); },
+             "a \\IT{b} {IG} c\\\n"},
+        Case{"ReaderMarkersNeverReachThePage",
+             [](SourceWriter& s) { s.text_line("{TAB} and {END}"); },
+             "{" + underlined("T") + "AB} and {" + underlined("E") + "ND}\n"},
+        Case{"ControlCharactersDropped",
+             [](SourceWriter& s) { s.text_line(std::string("a\bb\x1a" "c\td\x7f", 8)); },
+             "abcd\n"},
+        Case{"LineBeginningWithCtrlZ", [](SourceWriter& s) { s.text_line("\x1a" "x"); }, "x\n"},
+        Case{"Heading", [](SourceWriter& s) { EXPECT_TRUE(s.heading("Method")); },
+             bold("Method") + "\n"},
+        Case{"HeadingThatWouldBeADirectiveIsRefused",
+             [](SourceWriter& s) {
+               EXPECT_FALSE(s.heading("TITLE"));
+               EXPECT_FALSE(s.heading(""));
+             },
+             ""},
+        Case{"Ingredient", [](SourceWriter& s) { s.ingredient("1 1/2 cups", "flour, sifted"); },
+             "1 1/2 cups{TAB}" + underlined("flour, sifted") + "\n"},
+        Case{"IngredientWithNoAmount", [](SourceWriter& s) { s.ingredient("", "salt {END}"); },
+             "{TAB}" + underlined("salt {END}") + "\n"},
+        Case{"AmountEndingInASpanTokensStart",
+             [](SourceWriter& s) { s.ingredient("2 \\IT", "eggs"); },
+             "2 \\IT{TAB}" + underlined("eggs") + "\n"},
+        Case{"UnderlinedTextWithBraces",
+             [](SourceWriter& s) {
+               s.plain("see ");
+               s.underlined("a}b{c");
+               s.end_line();
+             },
+             "see " + underlined("a") + "}" + underlined("b{c") + "\n"}),
+    CaseName());
+
+TEST(SourceWriter, HeaderBlocksNoRecipeCanGiveAreRefused) {
+  for (const PageHeader& header :
+       {PageHeader{true, "PIE", "", "d"}, PageHeader{true, "PIE", "ABCD", "d"},
+        PageHeader{true, "APPLE PIE", "DS", "d"}, PageHeader{true, "PIE", "DS", ".TITLE x"},
+        PageHeader{true, "PIE", "DS", "a {END} b"}, PageHeader{true, "PIE", "DS", "a\bb"}}) {
+    SourceWriter source(SourceWriter::Mode::kText);
+    EXPECT_FALSE(source.header_block(header)) << header.title << "|" << header.shortdesc;
+    EXPECT_EQ(source.source(), "");
+  }
+}
+
+TEST(SourceWriter, SecondBlockGivesOnlyWhatChanged) {
+  SourceWriter source(SourceWriter::Mode::kExact);
+  ASSERT_TRUE(source.header_block(kPie));
+  ASSERT_TRUE(source.header_block({true, "PIE", "DS", "Again"}));
+  EXPECT_EQ(source.source(), ".TYPE\r\nDS\r\n.TITLE\r\nPIE\r\n.SHORTDESC\r\nA pie\r\n"
+                             ".SHORTDESC\r\nAgain\r\n");
+}
+
+}  // namespace
