@@ -14,6 +14,12 @@ memory.
     bench/bench.py --recipes 2000 --rounds 9
     bench/bench.py --lint               # trevano-lint on the same recipes, beside
                                         # the build
+    bench/bench.py --view               # trevano-view's listing, --check, --html
+                                        # and --extract of the built book, beside
+                                        # the build
+    bench/bench.py --view --baseline OTHER/trevano-view
+                                        # the same, each paired round by round
+                                        # against another build's viewer
     bench/bench.py --scaling            # 2,000, 20,000 and 200,000 recipes,
                                         # one recipe of 100 MB, and one recipe
                                         # whose one body line is 100 MB
@@ -141,6 +147,40 @@ def lint_figures(lint, folder, rounds):
     return (statistics.median(r[0] for r in runs), statistics.median(r[1] for r in runs), peak)
 
 
+VIEW_MODES = (("listing", []), ("--check", ["--check"]), ("--html", ["--html"]),
+              ("--extract", ["--extract"]))
+
+
+def view_command(viewer, args, folder):
+    """The viewer on BOOK; --extract writes into a new folder each time."""
+    if args == ["--extract"]:
+        out = tempfile.mkdtemp(prefix="extract-", dir=folder)
+        shutil.rmtree(out)
+        return [viewer, "--extract", "BOOK", out], out
+    return [viewer] + args + ["BOOK"], None
+
+
+def view_figures(viewer, baseline, folder, rounds):
+    """For each viewer mode: median wall seconds, and with a baseline the
+    median of the per-round ratios viewer/baseline (alternating runs)."""
+    figures = []
+    for label, mode in VIEW_MODES:
+        walls, ratios = [], []
+        for _ in range(rounds):
+            times = []
+            for binary in [viewer] + ([baseline] if baseline else []):
+                command, out = view_command(binary, mode, folder)
+                times.append(timed(command, folder, b"")[0])
+                if out:
+                    shutil.rmtree(out)
+            walls.append(times[0])
+            if baseline:
+                ratios.append(times[0] / times[1])
+        figures.append((label, statistics.median(walls),
+                        statistics.median(ratios) if ratios else None))
+    return figures
+
+
 def measure(trevano, folder, rounds):
     # The recipe names in trevano's order, listed once, so that the floor is
     # cat itself (xargs splits a list too long for one command line).
@@ -194,6 +234,13 @@ def run_set(args, label, fill):
                   "%7.3f s cpu  (lint/build %4.2f wall)  peak %s"
                   % ("", wall, cpu, build_wall, build_cpu, wall / build_wall,
                      "%6.2f MiB" % (peak / 1024) if peak else "unknown"), flush=True)
+        if args.view:
+            build_wall = statistics.median(built[0] for built, _ in result[0])
+            for label, wall, ratio in view_figures(args.view_binary, args.baseline, folder,
+                                                   args.rounds):
+                print("%-20s trevano-view %-10s %7.3f s wall  (view/build %4.2f)%s"
+                      % ("", label, wall, wall / build_wall,
+                         "  against baseline %4.2f" % ratio if ratio else ""), flush=True)
     finally:
         shutil.rmtree(folder)
 
@@ -208,6 +255,10 @@ def main():
                              "and one 100 MB line")
     parser.add_argument("--lint", action="store_true",
                         help="also time trevano-lint on each set, beside the build")
+    parser.add_argument("--view", action="store_true",
+                        help="also time trevano-view's modes on each built book, beside the build")
+    parser.add_argument("--baseline", default=None,
+                        help="with --view: another trevano-view to pair each mode against")
     parser.add_argument("--trevano", default=os.path.join(ROOT, "build", "trevano"))
     parser.add_argument("--dir", default=None, help="where to make the recipe folders")
     args = parser.parse_args()
@@ -215,6 +266,9 @@ def main():
     args.lint_binary = os.path.join(os.path.dirname(args.trevano), "trevano-lint")
     if args.lint and not os.access(args.lint_binary, os.X_OK):
         sys.exit("no trevano-lint binary at %s: build it first" % args.lint_binary)
+    args.view_binary = os.path.join(os.path.dirname(args.trevano), "trevano-view")
+    if args.view and not os.access(args.view_binary, os.X_OK):
+        sys.exit("no trevano-view binary at %s: build it first" % args.view_binary)
     if not os.access(args.trevano, os.X_OK):
         sys.exit("no trevano binary at %s: build it first" % args.trevano)
 

@@ -2,6 +2,9 @@
 #include "translate/page_parts.h"
 
 std::optional<std::string> struck_text(std::string_view line, Style style) {
+  // Every struck character is three bytes, the second a backspace: most
+  // lines are told from the first two.
+  if (!line.empty() && (line.size() % 3 != 0 || line[1] != kBackspace)) return std::nullopt;
   std::string text;
   bool all_struck = true;
   auto take = [&](StyledByte byte) {

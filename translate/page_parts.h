@@ -46,6 +46,12 @@ class OverstrikeDecoder {
       if (held_ == 3) settle_first(emit);
     }
   }
+  // Whether every byte held back (at most two) is below 0x80.
+  bool holds_only_ascii() const {
+    for (std::size_t i = 0; i < held_; ++i)
+      if (static_cast<unsigned char>(window_[i]) >= 0x80) return false;
+    return true;
+  }
   // The line has ended: what is held back is plain.
   template <class Emit>
   void end_line(Emit&& emit) {
@@ -80,6 +86,16 @@ class OverstrikeDecoder {
   std::size_t held_ = 0;
   Style last_ = Style::kPlain;
 };
+
+// How many bytes at the start of a line the decoder reads as plain, found
+// without decoding: every byte before the one right before the line's first
+// backspace. A decoder that starts there (plain, as a line starts) reads
+// the rest of the line as one that read the whole line would.
+inline std::size_t plain_prefix_length(std::string_view line) {
+  const std::size_t backspace = line.find(kBackspace);
+  if (backspace == std::string_view::npos) return line.size();
+  return backspace == 0 ? 0 : backspace - 1;
+}
 
 // Whether a decoded byte is struck in `style`. An underscore struck over
 // itself is the same bytes in bold and in underline, so it is either.

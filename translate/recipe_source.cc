@@ -9,8 +9,12 @@
 RecipeSource::RecipeSource(int fd, FileKind kind, std::size_t capacity)
     : fd_(fd), kind_(kind), capacity_(capacity), buffer_(new char[capacity]) {}
 
+// A recipe in memory needs no larger buffer than itself (and room for the
+// longest look ahead), so that translating many small recipes in memory
+// does not take and give back a full buffer for each.
 RecipeSource::RecipeSource(std::string_view bytes)
-    : RecipeSource(-1, FileKind::kRegular) {
+    : RecipeSource(-1, FileKind::kRegular,
+                   std::clamp<std::size_t>(bytes.size() + 1, kSmallestCapacity, kDefaultCapacity)) {
   memory_ = bytes;
   from_memory_ = true;
 }

@@ -18,6 +18,8 @@
 class RecipeSource {
  public:
   static constexpr std::size_t kDefaultCapacity = 64 * 1024;
+  // Room for the longest look ahead a reader of lines asks for.
+  static constexpr std::size_t kSmallestCapacity = 64;
 
   // What the file is known to be: a regular file ends at the first read
   // that gives fewer bytes than asked; anything else at a read that gives

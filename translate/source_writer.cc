@@ -73,8 +73,10 @@ bool SourceWriter::heading(std::string_view text) {
 }
 
 void SourceWriter::plain(std::string_view text) {
-  in_line_ = true;
-  plain_.append(cleaned(text));
+  if (mode_ == Mode::kExact)
+    plain_.append(text);
+  else
+    plain_.append(cleaned(text));
 }
 
 // Underlined text as spans. A "}" cannot stand in a span: in exact mode it
@@ -104,7 +106,6 @@ void SourceWriter::underlined(std::string_view text) {
 // (Plain text before it cannot join the tab token into another token: the
 // page's "{TAB}" is the look ahead that breaks a "\IT" right before it.)
 void SourceWriter::tab_tail(std::string_view text) {
-  in_line_ = true;
   flush_plain(kTabMarker);
   out_.append(kTabToken).append(cleaned(text));
 }
@@ -118,25 +119,29 @@ void SourceWriter::end_line() {
     out_.insert(line_start_, kEmptySpan);
   out_.append(kLineEnd);
   line_start_ = out_.size();
-  in_line_ = false;
 }
 
+// Tokens and markers all begin with "{" or "\\", so only those bytes are
+// looked at; the text between goes out in one piece.
 void SourceWriter::flush_plain(std::string_view following) {
   const std::string text = plain_ + std::string(following);
-  for (std::size_t i = 0; i < plain_.size(); ++i) {
+  std::size_t written = 0;
+  for (std::size_t i = plain_.find_first_of("{\\"); i < plain_.size();
+       i = plain_.find_first_of("{\\", i + 1)) {
     const std::string_view rest = std::string_view(text).substr(i);
-    if (mode_ == Mode::kText && i + 1 < plain_.size()) {
-      if (starts_with_marker(rest)) {
-        out_.push_back(plain_[i]);
-        out_.append(kSpanToken).push_back(plain_[i + 1]);
-        out_.push_back(kSpanClose);
-        ++i;
-        continue;
-      }
+    if (mode_ == Mode::kText && i + 1 < plain_.size() && starts_with_marker(rest)) {
+      out_.append(plain_, written, i + 1 - written);
+      out_.append(kSpanToken).push_back(plain_[i + 1]);
+      out_.push_back(kSpanClose);
+      written = i + 2;
+      ++i;
+    } else if (rest.starts_with(kTabToken) || rest.starts_with(kSpanToken)) {
+      out_.append(plain_, written, i + 1 - written);
+      out_.append(kEmptySpan);
+      written = i + 1;
     }
-    out_.push_back(plain_[i]);
-    if (rest.starts_with(kTabToken) || rest.starts_with(kSpanToken)) out_.append(kEmptySpan);
   }
+  out_.append(plain_, written, std::string::npos);
   plain_.clear();
 }
 

@@ -76,7 +76,6 @@ class SourceWriter {
   Mode mode_;
   std::string out_;
   std::size_t line_start_ = 0;
-  bool in_line_ = false;
   std::string plain_;  // plain text of the line not yet written
   std::optional<std::string> type_code_, title_;
 };

@@ -5,7 +5,7 @@
 
 #include "bookfiles/data_format.h"
 #include "bookfiles/definition_format.h"
-#include "view/render.h"
+#include "view/charset.h"
 
 namespace {
 

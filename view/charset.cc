@@ -1,6 +1,9 @@
 // Character set decoding into UTF-8.
 #include "view/charset.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace {
 
 // Code page 437, bytes 128 to 255.
@@ -135,4 +138,76 @@ void append_character(std::string_view bytes, Charset charset, std::string& out)
     if (charset == Charset::kUtf8) code = kReplacement;  // not valid UTF-8
   }
   append_utf8(is_control(code) ? kReplacement : code, out);
+}
+
+std::string decode_text(std::string_view bytes, Charset charset) {
+  std::string out;
+  while (!bytes.empty()) {
+    append_character(bytes, charset, out);
+    bytes.remove_prefix(character_length(bytes, charset));
+  }
+  return out;
+}
+
+namespace {
+
+// Whether every byte is below 0x80, looked at eight at a time.
+bool all_ascii(std::string_view bytes) {
+  constexpr std::uint64_t kHighs = 0x8080808080808080;
+  std::size_t i = 0;
+  for (; i + 8 <= bytes.size(); i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, bytes.data() + i, sizeof word);
+    if (word & kHighs) return false;
+  }
+  for (; i < bytes.size(); ++i)
+    if (byte_at(bytes, i) >= 0x80) return false;
+  return true;
+}
+
+}  // namespace
+
+// A line that starts afresh and holds nothing but ASCII gives the
+// validator nothing but ASCII: unless a sequence is pending, it is passed
+// over without decoding.
+void CharsetGuesser::decode(std::string_view bytes) {
+  auto validate = [&](StyledByte byte) { utf8_.feed(byte.byte); };
+  bool at_line_start = false;
+  while (!bytes.empty() && !utf8_.failed()) {
+    const std::size_t end = bytes.find('\n');
+    const std::string_view line = bytes.substr(0, end);
+    if (!at_line_start || utf8_.pending() || end == std::string_view::npos || !all_ascii(line))
+      overstrike_.feed(line, validate);
+    if (end == std::string_view::npos) return;
+    overstrike_.end_line(validate);
+    bytes.remove_prefix(end + 1);
+    at_line_start = true;
+  }
+}
+
+// A piece of nothing but ASCII gives the validator nothing but ASCII, which
+// is valid unless a sequence is pending. The decoder starts afresh at every
+// line, so its state at the end of the piece is that of the piece's last
+// line alone: only that line need be decoded.
+void CharsetGuesser::feed(std::string_view bytes) {
+  if (utf8_.failed()) return;
+  const std::size_t last_line = bytes.rfind('\n');
+  if (last_line != std::string_view::npos && !utf8_.pending() &&
+      overstrike_.holds_only_ascii() && all_ascii(bytes)) {
+    overstrike_.end_line([](StyledByte) {});
+    return decode(bytes.substr(last_line + 1));
+  }
+  decode(bytes);
+}
+
+Charset CharsetGuesser::guess() {
+  overstrike_.end_line([&](StyledByte byte) { utf8_.feed(byte.byte); });
+  return utf8_.valid() ? Charset::kUtf8 : Charset::kCp437;
+}
+
+Charset page_charset(std::string_view page, std::optional<Charset> asked) {
+  if (asked) return *asked;
+  CharsetGuesser guesser;
+  guesser.feed(page);
+  return guesser.guess();
 }

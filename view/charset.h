@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "translate/page_parts.h"
+
 enum class Charset { kUtf8, kCp437, kLatin1 };
 
 // "utf-8", "cp437" or "latin1".
@@ -20,6 +22,10 @@ class Utf8Validator {
   void feed(char byte);
   // Whether everything fed is valid, with no sequence left unfinished.
   bool valid() const { return valid_ && pending_size_ == 0; }
+  // Whether something fed was invalid: nothing fed later changes that.
+  bool failed() const { return !valid_; }
+  // Whether a sequence is begun and not yet finished.
+  bool pending() const { return pending_size_ != 0; }
 
  private:
   bool valid_ = true;
@@ -40,3 +46,27 @@ std::size_t character_length(std::string_view bytes, Charset charset);
 // become U+FFFD, so that no byte of a page can drive a terminal or break a
 // document.
 void append_character(std::string_view bytes, Charset charset, std::string& out);
+
+// Decodes bytes with no overstrike, such as a title, into UTF-8.
+std::string decode_text(std::string_view bytes, Charset charset);
+
+// Guesses the character set of a page that arrives in pieces: UTF-8 if all
+// its bytes, without the overstrike, are valid UTF-8, else code page 437.
+// Only bytes of 0x80 or more can make a page other than UTF-8, so a piece
+// without one is passed over a word at a time, and nothing is looked at
+// once the page is known not to be UTF-8.
+class CharsetGuesser {
+ public:
+  void feed(std::string_view bytes);
+  Charset guess();
+
+ private:
+  // Feeds bytes through the overstrike decoder into the validator.
+  void decode(std::string_view bytes);
+  OverstrikeDecoder overstrike_;
+  Utf8Validator utf8_;
+};
+
+// The character set a page is shown in: the one asked for, or else the one
+// its bytes fit.
+Charset page_charset(std::string_view page, std::optional<Charset> asked = std::nullopt);

@@ -15,53 +15,52 @@ namespace {
 
 constexpr std::size_t kLongestTitleInName = 40;
 
-// A page's line decoded, each byte with its style and where it stands in
-// the line's bytes.
-struct DecodedByte {
-  StyledByte styled;
-  std::size_t offset;
-  std::size_t length;  // 1 plain, 3 struck
-};
-
-std::vector<DecodedByte> decode_line(std::string_view line) {
-  std::vector<DecodedByte> bytes;
-  std::size_t offset = 0;
-  auto take = [&](StyledByte byte) {
-    const std::size_t length = byte.style == Style::kPlain ? 1 : 3;
-    bytes.push_back({byte, offset, length});
-    offset += length;
-  };
-  OverstrikeDecoder decoder;
-  decoder.feed(line, take);
-  decoder.end_line(take);
-  return bytes;
+// The text of a tab marker's tail if `rest`, from a plain byte on, is a
+// tab marker followed by nothing but underlined bytes.
+std::optional<std::string> tab_tail_at(std::string_view rest) {
+  if (!rest.starts_with(kTabMarker)) return std::nullopt;
+  return struck_text(rest.substr(kTabMarker.size()), Style::kUnderline);
 }
 
 // Writes one body line of source that translates into `line`: underlined
 // runs as spans, a tab marker followed by an underlined rest as a tab
 // tail, everything else (bold bytes too) as the page's own bytes.
 void write_body_line(SourceWriter& source, std::string_view line) {
-  const std::vector<DecodedByte> bytes = decode_line(line);
-  for (std::size_t i = 0; i < bytes.size();) {
-    const DecodedByte& at = bytes[i];
-    const std::string_view rest = line.substr(at.offset);
-    if (at.styled.style == Style::kPlain && rest.starts_with(kTabMarker)) {
-      if (std::optional<std::string> tail =
-              struck_text(rest.substr(kTabMarker.size()), Style::kUnderline)) {
-        source.tab_tail(*tail);
-        break;
-      }
-    }
-    if (is_struck(at.styled, Style::kUnderline)) {
-      std::string run;
-      for (; i < bytes.size() && is_struck(bytes[i].styled, Style::kUnderline); ++i)
-        run.push_back(bytes[i].styled.byte);
-      source.underlined(run);
-    } else {
-      source.plain(line.substr(at.offset, at.length));
-      ++i;
+  // The plain start of the line goes as it is, unless a tail begins in it.
+  const std::size_t plain = plain_prefix_length(line);
+  for (std::size_t brace = line.find(kTabMarker[0]); brace < plain;
+       brace = line.find(kTabMarker[0], brace + 1)) {
+    if (std::optional<std::string> tail = tab_tail_at(line.substr(brace))) {
+      source.plain(line.substr(0, brace));
+      source.tab_tail(*tail);
+      return source.end_line();
     }
   }
+  source.plain(line.substr(0, plain));
+
+  std::string underlined;
+  std::size_t offset = plain;
+  bool ended = false;
+  auto take = [&](StyledByte byte) {
+    const std::size_t at = offset, length = byte.style == Style::kPlain ? 1 : 3;
+    offset += length;
+    if (ended) return;
+    if (is_struck(byte, Style::kUnderline)) return underlined.push_back(byte.byte);
+    if (!underlined.empty()) source.underlined(underlined);
+    underlined.clear();
+    if (byte.style == Style::kPlain && byte.byte == kTabMarker[0]) {
+      if (std::optional<std::string> tail = tab_tail_at(line.substr(at))) {
+        source.tab_tail(*tail);
+        ended = true;
+        return;
+      }
+    }
+    source.plain(line.substr(at, length));
+  };
+  OverstrikeDecoder decoder;
+  decoder.feed(line.substr(plain), take);
+  decoder.end_line(take);
+  if (!underlined.empty()) source.underlined(underlined);
   source.end_line();
 }
 

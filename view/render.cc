@@ -1,6 +1,8 @@
 // Page layout and its plain and terminal forms.
 #include "view/render.h"
 
+#include <algorithm>
+
 #include "translate/page_format.h"
 
 namespace {
@@ -19,6 +21,15 @@ class BodyLine {
     styles_[size_] = byte.style;
     ++size_;
     while (size_ >= kMarkerLength) settle_first();
+  }
+  // Plain text that lays out as itself: printable ASCII with no "{", so no
+  // marker can begin in it. Its first bytes settle what is held back; the
+  // rest goes out in one piece.
+  void push_plain_run(std::string_view run) {
+    const std::size_t settling = std::min(run.size(), kMarkerLength - 1);
+    for (char byte : run.substr(0, settling)) push({byte, Style::kPlain});
+    while (size_ > 0) settle_first();
+    if (run.size() > settling) out_.text(Style::kPlain, run.substr(settling));
   }
   void end() {
     while (size_ > 0) settle_first();
@@ -66,6 +77,26 @@ class BodyLine {
   std::size_t size_ = 0;
   std::string character_;
 };
+
+bool lays_out_as_itself(char byte) { return byte >= 0x20 && byte < 0x7f && byte != '{'; }
+
+// Plain bytes of a body line into the layout, runs that lay out as
+// themselves in one piece.
+void push_plain(std::string_view bytes, BodyLine& body) {
+  constexpr std::size_t kShortestRun = 8;
+  std::size_t i = 0;
+  while (i < bytes.size()) {
+    std::size_t end = i;
+    while (end < bytes.size() && lays_out_as_itself(bytes[end])) ++end;
+    if (end - i >= kShortestRun) {
+      body.push_plain_run(bytes.substr(i, end - i));
+      i = end;
+    } else {
+      body.push({bytes[i], Style::kPlain});
+      ++i;
+    }
+  }
+}
 
 }  // namespace
 
@@ -128,40 +159,10 @@ void render_page(std::string_view page, Charset charset, PageWriter& out, Lines 
     if (which == Lines::kTitles) return;
     BodyLine body(charset, out);
     auto push = [&](StyledByte byte) { body.push(byte); };
-    overstrike.feed(line, push);
+    const std::size_t plain = plain_prefix_length(line);
+    push_plain(line.substr(0, plain), body);
+    overstrike.feed(line.substr(plain), push);
     overstrike.end_line(push);
     body.end();
   });
-}
-
-std::string decode_text(std::string_view bytes, Charset charset) {
-  std::string out;
-  while (!bytes.empty()) {
-    append_character(bytes, charset, out);
-    bytes.remove_prefix(character_length(bytes, charset));
-  }
-  return out;
-}
-
-void CharsetGuesser::feed(std::string_view bytes) {
-  auto validate = [&](StyledByte byte) { utf8_.feed(byte.byte); };
-  while (!bytes.empty()) {
-    std::size_t end = bytes.find('\n');
-    overstrike_.feed(bytes.substr(0, end), validate);
-    if (end == std::string_view::npos) return;
-    overstrike_.end_line(validate);
-    bytes.remove_prefix(end + 1);
-  }
-}
-
-Charset CharsetGuesser::guess() {
-  overstrike_.end_line([&](StyledByte byte) { utf8_.feed(byte.byte); });
-  return utf8_.valid() ? Charset::kUtf8 : Charset::kCp437;
-}
-
-Charset page_charset(std::string_view page, std::optional<Charset> asked) {
-  if (asked) return *asked;
-  CharsetGuesser guesser;
-  guesser.feed(page);
-  return guesser.guess();
 }

@@ -81,22 +81,3 @@ enum class Lines { kAll, kTitles, kBody };
 
 void render_page(std::string_view page, Charset charset, PageWriter& out,
                  Lines which = Lines::kAll);
-
-// Decodes bytes with no overstrike, such as a title, into UTF-8.
-std::string decode_text(std::string_view bytes, Charset charset);
-
-// Guesses the character set of a page that arrives in pieces: UTF-8 if all
-// its bytes, without the overstrike, are valid UTF-8, else code page 437.
-class CharsetGuesser {
- public:
-  void feed(std::string_view bytes);
-  Charset guess();
-
- private:
-  OverstrikeDecoder overstrike_;
-  Utf8Validator utf8_;
-};
-
-// The character set a page is shown in: the one asked for, or else the one
-// its bytes fit.
-Charset page_charset(std::string_view page, std::optional<Charset> asked = std::nullopt);
