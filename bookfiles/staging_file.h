@@ -19,8 +19,8 @@
 
 class StagingFile {
  public:
-  // `interrupt_slot` is the file's index among the names given to
-  // install_interrupt_cleanup (interrupts.h), if the run installed it.
+  // `interrupt_slot` is the file's slot for the interrupt handler
+  // (interrupts.h), if the run installed one.
   explicit StagingFile(std::string name, std::size_t interrupt_slot = 0)
       : name_(std::move(name)), interrupt_slot_(interrupt_slot) {}
 

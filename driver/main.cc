@@ -17,10 +17,6 @@ namespace {
 
 constexpr int kFailureStatus = 255;
 
-// The files an interrupt may remove, in the order they are named to it:
-// the staging file while this run owns it, the book files until the book
-// is complete.
-constexpr std::size_t kStagingSlot = 0, kDataSlot = 1, kDefinitionSlot = 2;
 
 // The same on every system, so that a build gives the same output anywhere.
 constexpr const char* kBanner = "Cookbook creation utility v1.00. trevano 1.0.\r\n";
@@ -64,17 +60,19 @@ int main(int argc, char** argv) {
   std::optional<BuildContext> context;
   try {
     write_stdout(kBanner);
-    context.emplace(book_name, StagingFile::choose_name(), kStagingSlot);
-    install_interrupt_cleanup({context->staging.name(), data_file_name(book_name),
-                               definition_file_name(book_name)});
-    remove_on_interrupt(kDataSlot, true);
-    remove_on_interrupt(kDefinitionSlot, true);
+    // An interrupt removes the staging file while this run owns it, and the
+    // book files until the book is complete.
+    install_interrupt_cleanup();
+    const std::string staging_name = StagingFile::choose_name();
+    context.emplace(book_name, staging_name, watch_on_interrupt(staging_name, false));
+    const std::size_t data_slot = watch_on_interrupt(data_file_name(book_name), true);
+    const std::size_t definition_slot = watch_on_interrupt(definition_file_name(book_name), true);
     build_cookbook(*context);
     // The last line is out before the book is let go of: a reader of
     // standard output that has gone (SIGPIPE) still takes the book away.
     flush_stdout();
-    remove_on_interrupt(kDataSlot, false);
-    remove_on_interrupt(kDefinitionSlot, false);
+    remove_on_interrupt(data_slot, false);
+    remove_on_interrupt(definition_slot, false);
     context->staging.remove();
   } catch (...) {
     return fail_run(book_name, context);

@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "platform/result.h"
 
@@ -68,3 +69,12 @@ void remove_folder(const std::string& name);
 
 // Removes a file, never a directory; failures are ignored.
 void remove_file(const std::string& name);
+
+// `name` inside `folder`, joined with the system's separator.
+std::string join_path(const std::string& folder, const std::string& name);
+// The last part of a path: what follows its last separator.
+std::string_view base_name(std::string_view path);
+
+// Whether the system's shell is a POSIX shell, in which a command line
+// given to the user to run (printf ... | trevano ...) works.
+bool has_posix_shell();

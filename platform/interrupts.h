@@ -1,7 +1,7 @@
-// Cleaning up when a run is interrupted. The program names, before it
-// creates any of them, the files an interrupt may have to remove; the
-// handler removes those of them that are marked, then ends the process as
-// the interrupt would have.
+// Cleaning up when a run is interrupted. The program names the files (and
+// folders) an interrupt may have to remove; the handler removes those of
+// them that are marked, files before folders in the order named, then ends
+// the process as the interrupt would have.
 //
 // On POSIX: SIGINT, SIGTERM, SIGHUP, SIGPIPE and SIGXFSZ; the process then
 // ends by the same signal, so that a shell sees an interrupted command, and
@@ -13,16 +13,20 @@
 
 #include <cstddef>
 #include <string>
-#include <vector>
 
-// Copies the names (the handler may only do async-signal-safe work, so
-// they are prepared here, before any file is created) and installs the
-// handler. No file is marked yet.
-void install_interrupt_cleanup(const std::vector<std::string>& names);
+// Installs the handler.
+void install_interrupt_cleanup();
 
-// Whether an interrupt removes the file `names[index]`. Change it while
-// interrupts are held where the file is created or removed at that moment.
-void remove_on_interrupt(std::size_t index, bool remove);
+// Names a file or an empty folder for the handler, marked to be removed or
+// not, and returns its slot. The name is copied here: the handler may only
+// do async-signal-safe work. Call it while interrupts are held where the
+// file is created at that moment.
+std::size_t watch_on_interrupt(const std::string& name, bool remove);
+
+// Whether an interrupt removes the entry of `slot`. Change it while
+// interrupts are held where the entry is created or removed at that
+// moment.
+void remove_on_interrupt(std::size_t slot, bool remove);
 
 // Holds interrupts back while alive, so that creating or removing a file
 // and recording who owns it happen as one step. Holds do not nest.

@@ -34,18 +34,21 @@ std::optional<RhLine> parse_rh_line(std::string_view line) {
 }
 
 std::optional<PageHeader> match_header_block(std::string_view rh_line, std::string_view bold,
-                                             std::string_view end) {
+                                             std::string_view end, EndLine given) {
   std::optional<RhLine> rh = parse_rh_line(rh_line);
   if (!rh || !rh->exact) return std::nullopt;
   if (struck_text(bold, Style::kBold) != rh->title) return std::nullopt;
   const std::string lead = rh->title + std::string(kTitleSeparator);
-  if (end.size() < lead.size() + kEndMarker.size() || !end.starts_with(lead) ||
-      !end.ends_with(kEndMarker))
-    return std::nullopt;
+  if (!end.starts_with(lead)) return std::nullopt;
+  if (given == EndLine::kWhole) {
+    if (end.size() < lead.size() + kEndMarker.size() || !end.ends_with(kEndMarker))
+      return std::nullopt;
+    end.remove_suffix(kEndMarker.size());
+  }
   PageHeader header;
   header.found = true;
   header.title = std::move(rh->title);
   header.type_code = std::move(rh->type_code);
-  header.shortdesc = end.substr(lead.size(), end.size() - lead.size() - kEndMarker.size());
+  header.shortdesc = end.substr(lead.size());
   return header;
 }

@@ -126,8 +126,12 @@ struct PageHeader {
   std::string shortdesc;
 };
 
-// The header of three whole lines if they are a header block exactly as
-// the translator writes it: the .RH line, the title in bold, then
-// "TITLE - SHORTDESC{END}".
+// The header of three lines if they are a header block exactly as the
+// translator writes it: the .RH line, the title in bold, then
+// "TITLE - SHORTDESC{END}". The last line may be given whole, or by its
+// head alone (its end known to be "{END}"), for a line too long to keep:
+// the short description is then what the head holds of it.
+enum class EndLine { kWhole, kHead };
 std::optional<PageHeader> match_header_block(std::string_view rh, std::string_view bold,
-                                             std::string_view end);
+                                             std::string_view end,
+                                             EndLine given = EndLine::kWhole);

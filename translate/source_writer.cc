@@ -46,12 +46,20 @@ bool is_clean_text(std::string_view text) {
 
 }  // namespace
 
-bool SourceWriter::header_block(const PageHeader& header) {
+bool recipe_can_give(const PageHeader& header) {
   if (header.type_code.empty() || header.type_code.size() > kLongestTypeCode) return false;
-  if (header.title.find(' ') != std::string::npos && mode_ == Mode::kText) return false;
   for (const std::string* text : {&header.type_code, &header.title, &header.shortdesc})
-    if (!can_follow_directive(*text) || (mode_ == Mode::kText && !is_clean_text(*text)))
-      return false;
+    if (!can_follow_directive(*text)) return false;
+  return true;
+}
+
+bool SourceWriter::header_block(const PageHeader& header) {
+  if (!recipe_can_give(header)) return false;
+  if (mode_ == Mode::kText) {
+    if (header.title.find(' ') != std::string::npos) return false;
+    for (const std::string* text : {&header.type_code, &header.title, &header.shortdesc})
+      if (!is_clean_text(*text)) return false;
+  }
   if (!type_code_ || *type_code_ != header.type_code) {
     section(kTypeDirective, header.type_code);
     type_code_ = header.type_code;

@@ -25,6 +25,11 @@
 
 #include "translate/page_parts.h"
 
+// Whether a recipe can give this header block: a type code of 1 to 3
+// characters, and no type code, title or short description that would be
+// read as a directive or the end of the recipe.
+bool recipe_can_give(const PageHeader& header);
+
 class SourceWriter {
  public:
   enum class Mode { kExact, kText };

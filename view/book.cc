@@ -31,6 +31,8 @@ void Book::require_sound(const RecordWalker& walk) const {
   if (walk.fault()) view_fail(data_name_, describe(*walk.fault()));
 }
 
+void Book::fail_changed() const { throw ViewError(data_name_ + " changed while it was read"); }
+
 std::size_t Book::count_sound_records() const {
   RecordWalker walk = records();
   while (walk.next()) {
@@ -75,16 +77,24 @@ std::string Book::page(std::size_t number, const RecordSpan& record) const {
 
 PageSummary Book::summary(std::size_t number, const RecordSpan& record,
                           std::optional<Charset> asked) const {
-  PageReader reader(data_.get(), record);
   HeaderFinder header;
   CharsetGuesser charset;
-  for (std::string_view piece = reader.next(); !piece.empty(); piece = reader.next()) {
+  read_pieces(number, record, [&](std::string_view piece) {
     header.feed(piece);
-    if (asked && header.found()) break;
-    if (!asked) charset.feed(piece);
+    if (asked) return !header.found();
+    charset.feed(piece);
+    return true;
+  });
+  return {header.finish(), asked ? *asked : charset.guess()};
+}
+
+void Book::read_pieces(std::size_t number, const RecordSpan& record,
+                       const std::function<bool(std::string_view)>& take) const {
+  PageReader reader(data_.get(), record);
+  for (std::string_view piece = reader.next(); !piece.empty() && take(piece);
+       piece = reader.next()) {
   }
   if (reader.fault()) fail_at(number, *reader.fault());
-  return {header.finish(), asked ? *asked : charset.guess()};
 }
 
 DefinitionContents Book::definition() const {

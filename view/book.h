@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -37,6 +38,9 @@ class Book {
   RecordWalker records() const { return RecordWalker(data_.get(), size_); }
   // Fails, naming the data file, with the fault of a walk if it met one.
   void require_sound(const RecordWalker& walk) const;
+  // Fails with "BOOK.DAT changed while it was read": for a reader that
+  // reads the book more than once and finds it changed.
+  [[noreturn]] void fail_changed() const;
   // Walks every record; fails at the first fault. Returns the page count.
   std::size_t count_sound_records() const;
 
@@ -49,6 +53,11 @@ class Book {
   PageSummary summary(std::size_t number, const RecordSpan& record,
                       std::optional<Charset> asked) const;
 
+  // Hands the page of a record to `take` a piece at a time, until the page
+  // ends or `take` returns false.
+  void read_pieces(std::size_t number, const RecordSpan& record,
+                   const std::function<bool(std::string_view)>& take) const;
+
   // The cookbook name as BOOK.DEF holds it; fails unless BOOK.DEF is sound.
   std::string cookbook_name() const;
   // The same, decoded as UTF-8 for showing.
@@ -56,6 +65,14 @@ class Book {
 
  private:
   [[noreturn]] void fail_at(std::size_t number, const RecordFault& fault) const;
+ public:
+  // Fails naming the data file, with the fault `what` of page `number`.
+  [[noreturn]] void fail_page(std::size_t number, const RecordSpan& record,
+                              const std::string& what) const {
+    fail_at(number, {number, record.offset, what});
+  }
+
+ private:
   // BOOK.DEF as read back; fails if it cannot be read.
   DefinitionContents definition() const;
 

@@ -3,6 +3,8 @@
 
 #include <optional>
 
+#include "platform/files.h"
+
 #include "translate/diagnostics.h"
 #include "translate/page_sink.h"
 #include "translate/page_format.h"
@@ -134,7 +136,8 @@ std::string rebuild_command(std::string_view cookbook_name, std::string_view boo
   std::string typed;
   for (char c : cookbook_name) {
     const auto byte = static_cast<unsigned char>(c);
-    if (byte >= 0x20 && byte < 0x7f && c != '\'' && c != '\\' && c != '%') {
+    const bool leading_dash = c == '-' && typed.empty();
+    if (byte >= 0x20 && byte < 0x7f && c != '\'' && c != '\\' && c != '%' && !leading_dash) {
       typed.push_back(c);
     } else {
       const char octal[] = {'\\', static_cast<char>('0' + (byte >> 6)),
@@ -151,4 +154,11 @@ std::string rebuild_command(std::string_view cookbook_name, std::string_view boo
       quoted_book.push_back(c);
   }
   return "printf '" + typed + "\\n' | trevano '" + quoted_book + "'";
+}
+
+std::string rebuild_hint(std::string_view cookbook_name, std::string_view book) {
+  if (has_posix_shell())
+    return "To rebuild the book, run there:\n  " + rebuild_command(cookbook_name, book);
+  return "To rebuild the book, run there: trevano " + std::string(book) +
+         "\nand give it the cookbook name: " + std::string(cookbook_name);
 }

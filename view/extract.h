@@ -36,5 +36,10 @@ std::string recipe_file_name(std::size_t number, std::size_t count, std::string_
 
 // A shell command that types `name` and a line feed into trevano in a
 // folder: printf with every byte that is not plain ASCII written as an
-// octal escape, so that the name comes back byte for byte.
+// octal escape, so that the name comes back byte for byte (and a leading
+// "-" too, which printf would take for an option).
 std::string rebuild_command(std::string_view cookbook_name, std::string_view book);
+
+// What to tell the user about rebuilding the book from an extracted folder:
+// the command above where the shell is a POSIX one; elsewhere, in words.
+std::string rebuild_hint(std::string_view cookbook_name, std::string_view book);

@@ -1,17 +1,28 @@
-// Header block parsing.
+// Finding the header block of a page that arrives in pieces.
 #include "view/page_text.h"
 
 #include <optional>
 #include <utility>
 
+namespace {
+
+// As many last bytes of a line as the end marker has.
+constexpr std::size_t kKeptTail = kEndMarker.size();
+
+}  // namespace
+
+void HeaderFinder::KeptLine::append(std::string_view part) {
+  if (head.size() < kLongestKeptLine) head.append(part.substr(0, kLongestKeptLine - head.size()));
+  length += part.size();
+  tail.append(part.substr(part.size() - std::min(part.size(), kKeptTail)));
+  if (tail.size() > kKeptTail) tail.erase(0, tail.size() - kKeptTail);
+}
+
 void HeaderFinder::feed(std::string_view bytes) {
+  if (!bytes.empty()) last_byte_ = bytes.back();
   while (!bytes.empty() && !header_.found) {
     std::size_t end = bytes.find('\n');
-    std::string_view part = bytes.substr(0, end);
-    KeptLine& line = lines_[2];
-    if (line.head.size() < kLongestKeptLine)
-      line.head.append(part.substr(0, kLongestKeptLine - line.head.size()));
-    line.length += part.size();
+    lines_[2].append(bytes.substr(0, end));
     if (end == std::string_view::npos) return;
     end_line();
     bytes.remove_prefix(end + 1);
@@ -37,8 +48,13 @@ void HeaderFinder::end_line() {
 }
 
 void HeaderFinder::check_block() {
-  if (!lines_[0].whole() || !lines_[1].whole() || !lines_[2].whole()) return;
-  if (std::optional<PageHeader> header =
-          match_header_block(lines_[0].head, lines_[1].head, lines_[2].head))
-    header_ = std::move(*header);
+  const KeptLine& rh = lines_[0];
+  const KeptLine& bold = lines_[1];
+  const KeptLine& end = lines_[2];
+  if (!rh.whole() || !bold.whole()) return;
+  // A last line too long to keep is read by its head and its end.
+  if (!end.whole() && end.tail != kEndMarker) return;
+  std::optional<PageHeader> header =
+      match_header_block(rh.head, bold.head, end.head, end.whole() ? EndLine::kWhole : EndLine::kHead);
+  if (header && (!accept_ || accept_(*header))) header_ = std::move(*header);
 }

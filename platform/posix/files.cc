@@ -82,3 +82,14 @@ void remove_folder(const std::string& name) { ::rmdir(name.c_str()); }
 
 // unlink(2), unlike remove(3), refuses directories.
 void remove_file(const std::string& name) { ::unlink(name.c_str()); }
+
+std::string join_path(const std::string& folder, const std::string& name) {
+  return folder + "/" + name;
+}
+
+std::string_view base_name(std::string_view path) {
+  const std::size_t slash = path.find_last_of('/');
+  return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+
+bool has_posix_shell() { return true; }

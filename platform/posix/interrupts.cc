@@ -4,6 +4,7 @@
 #include <csignal>
 #include <cstring>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -12,19 +13,26 @@ namespace {
 // limit is reached. Either would otherwise end the run with its files left.
 constexpr int kHandledSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGPIPE, SIGXFSZ};
 
-// The names, set once before the handler is installed, then only read;
-// and which of them an interrupt removes.
-constexpr std::size_t kMostFiles = 8;
-const char* paths[kMostFiles] = {};
-std::size_t path_count = 0;
-volatile sig_atomic_t marked[kMostFiles] = {};
+// The names, and which of them an interrupt removes. They only grow, and
+// only while interrupts are held, so the handler never sees them half
+// changed.
+struct Watched {
+  char* path;
+  sig_atomic_t marked;  // read and written through volatile_mark()
+};
+std::vector<Watched>* watched = new std::vector<Watched>();
+
+volatile sig_atomic_t& volatile_mark(Watched& entry) { return entry.marked; }
 
 // The signal mask to go back to when a hold ends.
 sigset_t mask_before_hold;
 
 extern "C" void on_interrupt(int signal_number) {
-  for (std::size_t i = 0; i < path_count; ++i)
-    if (marked[i]) unlink(paths[i]);
+  // A folder is named before the files in it, and removed after them.
+  for (Watched& entry : *watched)
+    if (volatile_mark(entry)) unlink(entry.path);
+  for (auto entry = watched->rbegin(); entry != watched->rend(); ++entry)
+    if (volatile_mark(*entry)) rmdir(entry->path);
   signal(signal_number, SIG_DFL);
   raise(signal_number);  // delivered as soon as the handler returns
 }
@@ -38,10 +46,7 @@ sigset_t handled_set() {
 
 }  // namespace
 
-void install_interrupt_cleanup(const std::vector<std::string>& names) {
-  for (const std::string& name : names)
-    if (path_count < kMostFiles) paths[path_count++] = strdup(name.c_str());
-
+void install_interrupt_cleanup() {
   struct sigaction action {};
   action.sa_handler = on_interrupt;
   action.sa_mask = handled_set();
@@ -53,8 +58,16 @@ void install_interrupt_cleanup(const std::vector<std::string>& names) {
   }
 }
 
-void remove_on_interrupt(std::size_t index, bool remove) {
-  if (index < kMostFiles) marked[index] = remove;
+std::size_t watch_on_interrupt(const std::string& name, bool remove) {
+  sigset_t set = handled_set(), before;
+  sigprocmask(SIG_BLOCK, &set, &before);
+  watched->push_back({strdup(name.c_str()), remove});
+  sigprocmask(SIG_SETMASK, &before, nullptr);
+  return watched->size() - 1;
+}
+
+void remove_on_interrupt(std::size_t slot, bool remove) {
+  if (slot < watched->size()) volatile_mark((*watched)[slot]) = remove;
 }
 
 InterruptsHeld::InterruptsHeld() {

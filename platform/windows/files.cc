@@ -121,3 +121,15 @@ void remove_folder(const std::string& name) { RemoveDirectoryW(widen(name).c_str
 
 // DeleteFileW, like unlink(2), refuses folders.
 void remove_file(const std::string& name) { DeleteFileW(widen(name).c_str()); }
+
+std::string join_path(const std::string& folder, const std::string& name) {
+  return folder + "\\" + name;
+}
+
+// Either slash separates, and a drive's colon ends its name.
+std::string_view base_name(std::string_view path) {
+  const std::size_t separator = path.find_last_of("/\\:");
+  return separator == std::string_view::npos ? path : path.substr(separator + 1);
+}
+
+bool has_posix_shell() { return false; }

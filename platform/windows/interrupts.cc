@@ -17,12 +17,20 @@ std::recursive_mutex hold;
 std::vector<std::wstring> paths;
 std::vector<bool> marked;
 
+bool is_folder(const std::wstring& path) {
+  DWORD attributes = GetFileAttributesW(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
 BOOL WINAPI on_console_event(DWORD event) {
   if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT && event != CTRL_CLOSE_EVENT)
     return FALSE;
   hold.lock();  // held until the process ends
+  // A folder is named before the files in it, and removed after them.
   for (std::size_t i = 0; i < paths.size(); ++i)
-    if (marked[i]) DeleteFileW(paths[i].c_str());
+    if (marked[i] && !is_folder(paths[i])) DeleteFileW(paths[i].c_str());
+  for (std::size_t i = paths.size(); i-- > 0;)
+    if (marked[i] && is_folder(paths[i])) RemoveDirectoryW(paths[i].c_str());
   // The status of a process ended by Ctrl-C. The files still open are
   // marked for deletion and go when the process ends.
   ExitProcess(STATUS_CONTROL_C_EXIT);
@@ -30,10 +38,13 @@ BOOL WINAPI on_console_event(DWORD event) {
 
 }  // namespace
 
-void install_interrupt_cleanup(const std::vector<std::string>& names) {
-  for (const std::string& name : names) paths.push_back(widen(name));
-  marked.assign(paths.size(), false);
-  SetConsoleCtrlHandler(on_console_event, TRUE);
+void install_interrupt_cleanup() { SetConsoleCtrlHandler(on_console_event, TRUE); }
+
+std::size_t watch_on_interrupt(const std::string& name, bool remove) {
+  std::lock_guard<std::recursive_mutex> held(hold);
+  paths.push_back(widen(name));
+  marked.push_back(remove);
+  return paths.size() - 1;
 }
 
 // Marks are changed under the hold: the handler reads them on a thread of

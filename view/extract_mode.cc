@@ -1,0 +1,112 @@
+// --source and --extract: pages back into recipe files.
+#include "platform/fatal.h"
+#include "platform/file_writer.h"
+#include "platform/files.h"
+#include "platform/interrupts.h"
+
+#include <optional>
+#include <vector>
+
+#include "view/book.h"
+#include "view/extract.h"
+#include "view/view_mode.h"
+
+namespace {
+
+// Says on standard error what a page's recipe could not keep; false if
+// anything.
+bool report_problems(const Book& book, std::size_t number, const std::string& file,
+                     const ExtractedRecipe& recipe, const ViewOutput& output) {
+  for (const std::string& problem : recipe.problems)
+    output.err("trevano-view: " + book.data_name() + ": page " + std::to_string(number) +
+               (file.empty() ? "" : " (" + file + ")") + ": " + problem + "\n");
+  return recipe.problems.empty();
+}
+
+// The files of one extraction: every one is taken back, and the folder if
+// this run made it, when the run fails or is interrupted before the end.
+class Extraction {
+ public:
+  explicit Extraction(const std::string& folder) : folder_(folder) {
+    Result<bool> made = make_empty_folder(folder);
+    if (!made) throw ViewError(folder + ": " + made.reason());
+    created_ = *made;
+    install_interrupt_cleanup();
+    if (created_) slots_.push_back(watch_on_interrupt(folder, true));
+  }
+  ~Extraction() {
+    if (done_) return;
+    for (auto path = written_.rbegin(); path != written_.rend(); ++path) remove_file(*path);
+    if (created_) remove_folder(folder_);
+  }
+
+  void write(const std::string& name, const std::string& source) {
+    const std::string path = join_path(folder_, name);
+    std::optional<FileWriter> out;
+    {
+      InterruptsHeld held;
+      Result<UniqueFd> file = create_exclusive(path);
+      if (!file) throw ViewError(path + ": cannot create: " + file.reason());
+      written_.push_back(path);
+      slots_.push_back(watch_on_interrupt(path, true));
+      out.emplace(std::move(*file));
+    }
+    try {
+      out->write(source);
+      out->close();
+    } catch (const FatalError& error) {
+      throw ViewError(path + ": " + error.what());
+    }
+  }
+
+  // Everything is written: the files stay, whatever comes.
+  void keep() {
+    InterruptsHeld held;
+    for (std::size_t slot : slots_) remove_on_interrupt(slot, false);
+    done_ = true;
+  }
+
+ private:
+  std::string folder_;
+  bool created_ = false;
+  bool done_ = false;
+  std::vector<std::string> written_;
+  std::vector<std::size_t> slots_;
+};
+
+}  // namespace
+
+int write_source(const Book& book, const ViewRequest& request, const ViewOutput& output) {
+  ExtractedRecipe recipe = extract_recipe(book.page(*request.page));
+  output.out(recipe.source);
+  return report_problems(book, *request.page, "", recipe, output) ? 0 : 1;
+}
+
+// Writes every page into the folder as a recipe file. A run that fails, or
+// is interrupted, takes back every file it wrote, so that a half-extracted
+// folder is never taken for a whole one.
+int extract_book(const Book& book, const ViewRequest& request, const ViewOutput& output) {
+  const std::size_t count = book.count_sound_records();
+  if (count == 0) throw ViewError(book.data_name() + ": holds no pages");
+  const std::string cookbook_name = book.cookbook_name();
+  Extraction extraction(request.folder);
+  bool all_kept = true;
+  RecordWalker walk = book.records();
+  std::size_t n = 0;
+  for (std::optional<RecordSpan> record = walk.next(); record; record = walk.next()) {
+    if (++n > count) book.fail_changed();
+    ExtractedRecipe recipe = extract_recipe(book.page(n, *record));
+    const std::string name = recipe_file_name(n, count, recipe.title);
+    extraction.write(name, recipe.source);
+    all_kept = report_problems(book, n, join_path(request.folder, name), recipe, output) &&
+               all_kept;
+  }
+  book.require_sound(walk);
+  if (n != count) book.fail_changed();
+  extraction.keep();
+  if (!all_kept) return 1;
+  output.out("Wrote " + std::to_string(count) + (count == 1 ? " recipe" : " recipes") +
+             " into " + request.folder + ". " +
+             rebuild_hint(cookbook_name, std::string(base_name(request.book))) + "\n");
+  return 0;
+}

@@ -1,0 +1,85 @@
+// The listing: one line per page, in columns: number, title, type code,
+// short description.
+#include <algorithm>
+#include <optional>
+
+#include "view/book.h"
+#include "view/view_mode.h"
+
+namespace {
+
+// Longer titles and descriptions are cut on display; the page view shows
+// them whole.
+constexpr std::size_t kWidestTitle = 32;
+constexpr std::size_t kWidestDescription = 60;
+constexpr std::string_view kCut = "...";
+
+// The width of UTF-8 text in characters (a fair guess of its columns).
+std::size_t text_width(std::string_view text) {
+  std::size_t width = 0;
+  for (char c : text) width += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  return width;
+}
+
+// The text cut to at most `widest` characters, ending in "..." if cut.
+std::string capped(std::string text, std::size_t widest) {
+  if (text_width(text) <= widest) return text;
+  std::size_t kept = 0, end = 0;
+  for (; end < text.size(); ++end) {
+    if ((static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) continue;
+    if (kept++ == widest - kCut.size()) break;
+  }
+  text.resize(end);
+  return text + std::string(kCut);
+}
+
+std::string padded(const std::string& text, std::size_t width) {
+  const std::size_t used = text_width(text);
+  return text + std::string(width > used ? width - used : 0, ' ');
+}
+
+struct Row {
+  std::string title, type_code, shortdesc;
+};
+
+Row row_of(const Book& book, std::size_t number, const RecordSpan& record,
+           std::optional<Charset> charset) {
+  PageSummary page = book.summary(number, record, charset);
+  return Row{capped(decode_text(page.header.title, page.charset), kWidestTitle),
+             decode_text(page.header.type_code, page.charset),
+             capped(decode_text(page.header.shortdesc, page.charset), kWidestDescription)};
+}
+
+}  // namespace
+
+// The book is read twice, once for the columns' widths and once to write
+// the lines, so that the listing holds one page's header at a time however
+// many pages the book has. A book that changes between the two readings is
+// an error, never a misaligned or partial listing.
+int list_pages(const Book& book, const ViewRequest& request, const ViewOutput& output) {
+  std::size_t title_width = 0, type_width = 0, count = 0;
+  RecordWalker sizing = book.records();
+  while (std::optional<RecordSpan> record = sizing.next()) {
+    Row row = row_of(book, ++count, *record, request.charset);
+    title_width = std::max(title_width, text_width(row.title));
+    type_width = std::max(type_width, text_width(row.type_code));
+  }
+  book.require_sound(sizing);
+  output.out(book.display_name() + "\n");
+  const std::size_t number_width = std::to_string(count).size();
+  RecordWalker walk = book.records();
+  std::size_t n = 0;
+  for (std::optional<RecordSpan> record = walk.next(); record; record = walk.next()) {
+    Row row = row_of(book, ++n, *record, request.charset);
+    if (n > count || text_width(row.title) > title_width ||
+        text_width(row.type_code) > type_width)
+      book.fail_changed();
+    std::string number = std::to_string(n);
+    output.out(std::string(number_width - number.size() + 2, ' ') + number + "  " +
+               padded(row.title, title_width) + "  " + padded(row.type_code, type_width) +
+               "  " + row.shortdesc + "\n");
+  }
+  book.require_sound(walk);
+  if (n != count) book.fail_changed();
+  return 0;
+}

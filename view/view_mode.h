@@ -1,0 +1,55 @@
+// trevano-view's modes, as a table: each mode is a row with its option,
+// its operands, whether it takes --charset, its line of the usage, and the
+// function that runs it. main.cc parses the command line against the table
+// and runs the row it names; adding a mode is a row here and its own file.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "view/charset.h"
+#include "view/render.h"
+
+class Book;
+
+// What a mode is asked to do.
+struct ViewRequest {
+  std::string book;                 // BOOK as given
+  std::optional<std::size_t> page;  // N, for the modes that take one
+  std::string folder;               // DIR, for --extract
+  std::optional<Charset> charset;   // --charset, for the modes that take it
+};
+
+// Where a mode writes: its output (checked: a failed write is an error),
+// its notes on standard error, and whether the output is a terminal.
+struct ViewOutput {
+  TextSink out;
+  TextSink err;
+  bool terminal = false;
+};
+
+struct ViewMode {
+  std::string_view option;     // empty for the modes named by their operands alone
+  std::string_view operands;   // "BOOK", "BOOK N" or "BOOK DIR"
+  bool takes_charset;
+  std::string_view summary;    // after the synopsis in the usage; "\n" starts a line
+  int (*run)(const Book& book, const ViewRequest& request, const ViewOutput& output);
+};
+
+std::span<const ViewMode> view_modes();
+
+// The usage text, made from the table.
+std::string view_usage();
+
+// The modes' functions, each in a file of its own. Each returns the exit
+// status, or fails with a ViewError.
+int list_pages(const Book& book, const ViewRequest& request, const ViewOutput& output);
+int show_page(const Book& book, const ViewRequest& request, const ViewOutput& output);
+int show_raw_page(const Book& book, const ViewRequest& request, const ViewOutput& output);
+int write_html(const Book& book, const ViewRequest& request, const ViewOutput& output);
+int check_book(const Book& book, const ViewRequest& request, const ViewOutput& output);
+int write_source(const Book& book, const ViewRequest& request, const ViewOutput& output);
+int extract_book(const Book& book, const ViewRequest& request, const ViewOutput& output);
