@@ -5,9 +5,13 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <chrono>
+#include <csignal>
 #include <random>
+#include <thread>
 
 #include "tests/support/book_bytes.h"
+#include "tests/support/fault_points.h"
 #include "tests/support/run_tool.h"
 #include "tests/support/temp_dir.h"
 
@@ -17,8 +21,7 @@ namespace {
 
 RunResult view(const std::string& folder, const std::vector<std::string>& args,
                RunOptions options = {}) {
-  options.program = TREVANO_VIEW_BINARY;
-  return run_program(folder, args, options);
+  return run_view(folder, args, std::move(options));
 }
 
 // Builds the recipes of `recipes` (a folder) into a book, extracts it, builds
@@ -89,7 +92,7 @@ TEST(ExtractRoundTrip, GeneratedBooks) {
   }
 }
 
-const fs::path kBook = fs::path(TREVANO_CASES_DIR) / "complete-book" / "expected" / "files";
+const fs::path kBook = TREVANO_BUILT_BOOK;
 
 TEST(ExtractRefuses, AFolderThatIsNotEmptyOrCannotBeMade) {
   TempDir work;
@@ -120,25 +123,21 @@ TEST(ExtractWriteFaults, AFailedWriteLeavesNothing) {
   TempDir work;
   fs::copy(kBook, work.path());
   const FolderSnapshot before = snapshot(work.path());
-  TempDir marks;
-  const std::string mark = marks.file("injected");
-  int failed_writes = 0;
-  for (int n = 1;; ++n) {
-    SCOPED_TRACE("write " + std::to_string(n) + " failing");
-    RunOptions options;
-    options.environment = fault_environment("TREVANO_FAULT_AT", n, ENOSPC, mark);
-    RunResult result = view(work.path(), {"--extract", "BOOK", "OUT"}, options);
-    if (!fs::exists(mark)) {
-      EXPECT_EQ(result.status, 0) << result.err;
-      EXPECT_EQ(snapshot(work.file("OUT")).size(), 3u);
-      break;
-    }
-    fs::remove(mark);
-    ++failed_writes;
-    EXPECT_EQ(result.status, 1);
-    EXPECT_NE(result.err.find(": file write failed"), std::string::npos) << result.err;
-    EXPECT_EQ(snapshot(work.path()), before);
-  }
+  const int failed_writes = for_each_fault_point(
+      "TREVANO_FAULT_AT", ENOSPC,
+      [&](RunOptions options) {
+        return view(work.path(), {"--extract", "BOOK", "OUT"}, std::move(options));
+      },
+      [&](const RunResult& result, int n) {
+        SCOPED_TRACE("write " + std::to_string(n) + " failing");
+        EXPECT_EQ(result.status, 1);
+        EXPECT_NE(result.err.find(": file write failed"), std::string::npos) << result.err;
+        EXPECT_EQ(snapshot(work.path()), before);
+      },
+      [&](const RunResult& result) {
+        EXPECT_EQ(result.status, 0) << result.err;
+        EXPECT_EQ(snapshot(work.file("OUT")).size(), 3u);
+      });
   EXPECT_GE(failed_writes, 3);
 }
 
@@ -153,6 +152,69 @@ TEST(ExtractProblems, PageWithoutAHeaderIsWrittenAndReported) {
             "trevano-view: BOOK.DAT: page 4 (OUT/004.REC): the page has no header block "
             "that a recipe can give, so the recipe written does not build\n");
   EXPECT_EQ(read_file(work.file("OUT/004.REC")), "loose\r\n");
+  EXPECT_EQ(result.out, "");  // no rebuild line for a folder that does not rebuild
+}
+
+// The rebuild line, run as printed, types the cookbook name back byte for
+// byte: a one-page book, and a name that begins with "-", which printf
+// would take for an option.
+TEST(ExtractRebuildLine, RunAsPrintedGivesTheSameDefinition) {
+  SKIP_ON_WINDOWS_BUILD("the rebuild line is a POSIX shell command");
+  for (const std::string name : {"-n Book", "Plain", "--help 50% \\ \x82"}) {
+    SCOPED_TRACE(name);
+    TempDir work;
+    write_file(work.file("ONE.REC"), ".TYPE\r\nDS\r\n.TITLE\r\nONE\r\n.SHORTDESC\r\nd\r\n");
+    RunOptions typed;
+    typed.stdin_bytes = name + "\n";
+    ASSERT_EQ(run_program(work.path(), {"BOOK"}, typed).status, 0);
+    RunResult extracted = view(work.path(), {"--extract", "BOOK", "OUT"});
+    ASSERT_EQ(extracted.status, 0) << extracted.err;
+    const std::string marker = "run there:\n  ";
+    const std::size_t at = extracted.out.find(marker);
+    ASSERT_NE(at, std::string::npos) << extracted.out;
+    std::string command = extracted.out.substr(at + marker.size());
+    command.pop_back();  // its line feed
+    command.replace(command.find("| trevano"), 9, std::string("| '") + TREVANO_BINARY + "'");
+    RunOptions shell;
+    shell.program = "/bin/sh";
+    RunResult rebuilt = run_program(work.file("OUT"), {"-c", command}, shell);
+    EXPECT_EQ(rebuilt.status, 0) << rebuilt.err;
+    EXPECT_EQ(read_file(work.file("OUT/BOOK.DEF")), read_file(work.file("BOOK.DEF")));
+    EXPECT_EQ(read_file(work.file("OUT/BOOK.DAT")), read_file(work.file("BOOK.DAT")));
+  }
+}
+
+TEST(ExtractRefuses, AnEmptyBook) {
+  TempDir work;
+  write_file(work.file("BOOK.DAT"), "");
+  fs::copy(kBook / "BOOK.DEF", work.path());
+  RunResult result = view(work.path(), {"--extract", "BOOK", "OUT"});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.err, "trevano-view: BOOK.DAT: holds no pages\n");
+  EXPECT_FALSE(fs::exists(work.file("OUT")));
+}
+
+// Interrupted mid-book, the extract takes back every file it wrote and the
+// folder it made. Its notes on standard error, which the test does not
+// read, fill the pipe and hold it mid-book until the signal comes.
+TEST(ExtractInterrupted, TakesBackEveryFileAndTheFolder) {
+  SKIP_ON_WINDOWS_BUILD("POSIX signals");
+  TempDir work;
+  std::string loose_pages;
+  for (int i = 0; i < 3000; ++i) loose_pages += record("loose\n");
+  write_file(work.file("BOOK.DAT"), loose_pages);
+  fs::copy(kBook / "BOOK.DEF", work.path());
+  const FolderSnapshot before = snapshot(work.path());
+  RunOptions options;
+  options.program = TREVANO_VIEW_BINARY;
+  ToolProcess tool(work.path(), {"--extract", "BOOK", "OUT"}, options);
+  for (int tries = 0; tries < 10000 && !fs::exists(work.file("OUT/0100.REC")); ++tries)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  ASSERT_TRUE(fs::exists(work.file("OUT/0100.REC")));
+  kill(tool.pid(), SIGINT);
+  RunResult result = tool.finish();
+  EXPECT_EQ(result.signal, SIGINT);
+  EXPECT_EQ(snapshot(work.path()), before);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "tests/support/book_outcome.h"
+#include "tests/support/fault_points.h"
 #include "tests/support/run_tool.h"
 #include "tests/support/temp_dir.h"
 
@@ -34,29 +35,23 @@ TEST_P(WritePointFails, CompleteBookOrNothing) {
   FolderSnapshot complete = inputs;
   for (const auto& [name, what] : snapshot((kCase / "expected" / "files").string()))
     complete[name] = what;
-  TempDir marks;
-  const std::string mark = marks.file("injected");
-
-  int write_points = 0;
-  for (int n = 1;; ++n) {
-    SCOPED_TRACE("failing write point " + std::to_string(n));
-    RunOptions options;
-    options.stdin_bytes = read_file((kCase / "stdin").string());
-    options.environment = fault_environment("TREVANO_FAULT_AT", n, GetParam().error, mark);
-    RunResult result = run_program(dir.path(), {"BOOK"}, options);
-    FolderSnapshot after = snapshot(dir.path());
-    if (!fs::exists(mark)) {
-      // The run had fewer write points than n: it must have built the book.
-      EXPECT_EQ(result.status, 0) << result.err;
-      EXPECT_EQ(after, complete);
-      break;
-    }
-    ++write_points;
-    fs::remove(mark);
-    expect_complete_book_or_nothing(result, after, complete, inputs);
-    fs::remove(dir.file("BOOK.DAT"));
-    fs::remove(dir.file("BOOK.DEF"));
-  }
+  const int write_points = for_each_fault_point(
+      "TREVANO_FAULT_AT", GetParam().error,
+      [&](RunOptions options) {
+        options.stdin_bytes = read_file((kCase / "stdin").string());
+        return run_program(dir.path(), {"BOOK"}, options);
+      },
+      [&](const RunResult& result, int n) {
+        SCOPED_TRACE("failing write point " + std::to_string(n));
+        expect_complete_book_or_nothing(result, snapshot(dir.path()), complete, inputs);
+        fs::remove(dir.file("BOOK.DAT"));
+        fs::remove(dir.file("BOOK.DEF"));
+      },
+      [&](const RunResult& result) {
+        // The run had fewer write points than asked: it built the book.
+        EXPECT_EQ(result.status, 0) << result.err;
+        EXPECT_EQ(snapshot(dir.path()), complete);
+      });
   // At least: a write per staged page, and a write and a close of each
   // book file.
   EXPECT_GE(write_points, 7);

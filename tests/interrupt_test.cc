@@ -107,6 +107,26 @@ TEST(OutputReaderGone, LeavesTheFolderAsItWasAndEndsBySigpipe) {
   EXPECT_EQ(snapshot(dir.path()), before);
 }
 
+// The reader of standard output goes away right after the prompt: the last
+// line, written once the book is complete, raises SIGPIPE, and the run
+// still takes its book away.
+TEST(OutputReaderGone, AtTheLastLineLeavesNothing) {
+  SKIP_ON_WINDOWS_BUILD("SIGPIPE is a POSIX signal");
+  TempDir dir;
+  write_file(dir.file("A.REC"), recipe("ALPHA"));
+  const FolderSnapshot before = snapshot(dir.path());
+  RunOptions options;
+  options.stdin_pipe = true;
+  ToolProcess tool(dir.path(), {"BOOK"}, options);
+  ASSERT_TRUE(tool.wait_for_output_ending(kPrompt));
+  tool.close_output();
+  tool.send_stdin_and_close("Name\n");
+  RunResult result = tool.finish();
+
+  EXPECT_EQ(result.signal, SIGPIPE);
+  EXPECT_EQ(snapshot(dir.path()), before);
+}
+
 // A file size limit whose signal is not ignored: the first write past it
 // raises SIGXFSZ, wherever it falls.
 TEST(FileSizeLimitSignal, LeavesTheFolderAsItWasAndEndsBySigxfsz) {

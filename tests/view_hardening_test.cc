@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "tests/support/book_bytes.h"
+#include "tests/support/fault_points.h"
 #include "tests/support/run_tool.h"
 #include "tests/support/temp_dir.h"
 
@@ -17,12 +18,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const fs::path kBook = fs::path(TREVANO_CASES_DIR) / "complete-book" / "expected" / "files";
+const fs::path kBook = TREVANO_BUILT_BOOK;
 
 RunResult view(const TempDir& dir, const std::vector<std::string>& args,
                RunOptions options = {}) {
-  options.program = TREVANO_VIEW_BINARY;
-  return run_program(dir.path(), args, options);
+  return run_view(dir.path(), args, std::move(options));
 }
 
 const std::vector<std::vector<std::string>> kEveryMode = {
@@ -34,30 +34,23 @@ TEST(ViewReadFaults, EveryFailedReadIsAnErrorNamingTheFile) {
   TempDir dir;
   fs::copy(kBook, dir.path());
   const FolderSnapshot before = snapshot(dir.path());
-  TempDir marks;
-  const std::string mark = marks.file("injected");
   for (const std::vector<std::string>& args : kEveryMode) {
-    int failed_reads = 0;
-    for (int n = 1;; ++n) {
-      SCOPED_TRACE(args[0] + " with read " + std::to_string(n) + " failing");
-      RunOptions options;
-      options.environment = fault_environment("TREVANO_READ_FAULT_AT", n, EIO, mark);
-      RunResult result = view(dir, args, options);
-      EXPECT_EQ(result.signal, 0);
-      if (!fs::exists(mark)) {
-        EXPECT_EQ(result.status, 0) << result.err;
-        break;
-      }
-      fs::remove(mark);
-      ++failed_reads;
-      EXPECT_EQ(result.status, 1);
-      EXPECT_TRUE(result.err.starts_with("trevano-view: BOOK.DAT: ") ||
-                  result.err.starts_with("trevano-view: BOOK.DEF: "))
-          << result.err;
-      EXPECT_NE(result.err.find("cannot read: Input/output error"), std::string::npos)
-          << result.err;
-    }
-    EXPECT_GE(failed_reads, 2) << args[0];
+    SCOPED_TRACE(args[0]);
+    const int failed_reads = for_each_fault_point(
+        "TREVANO_READ_FAULT_AT", EIO,
+        [&](RunOptions options) { return view(dir, args, std::move(options)); },
+        [](const RunResult& result, int n) {
+          SCOPED_TRACE("read " + std::to_string(n) + " failing");
+          EXPECT_EQ(result.signal, 0);
+          EXPECT_EQ(result.status, 1);
+          EXPECT_TRUE(result.err.starts_with("trevano-view: BOOK.DAT: ") ||
+                      result.err.starts_with("trevano-view: BOOK.DEF: "))
+              << result.err;
+          EXPECT_NE(result.err.find("cannot read: Input/output error"), std::string::npos)
+              << result.err;
+        },
+        [](const RunResult& result) { EXPECT_EQ(result.status, 0) << result.err; });
+    EXPECT_GE(failed_reads, 2);
     EXPECT_EQ(snapshot(dir.path()), before);
   }
 }

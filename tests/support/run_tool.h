@@ -111,6 +111,17 @@ inline std::vector<std::string> fault_environment(const std::string& kind, int n
 RunResult run_program(const std::string& folder, const std::vector<std::string>& args,
                       const RunOptions& options = {});
 
+// Runs trevano-view with `args` in `folder`.
+inline RunResult run_view(const std::string& folder, const std::vector<std::string>& args,
+                          RunOptions options = {}) {
+  options.program = TREVANO_VIEW_BINARY;
+  return run_program(folder, args, options);
+}
+
+// The book files that trevano builds of the complete-book case: a sound
+// book of three pages for the viewer's tests to read.
+#define TREVANO_BUILT_BOOK TREVANO_CASES_DIR "/complete-book/expected/files"
+
 // Every entry of a folder by name: "file:" and its bytes, "dir", or "link:"
 // and its target.
 using FolderSnapshot = std::map<std::string, std::string>;
