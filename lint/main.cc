@@ -28,9 +28,17 @@ constexpr int kClean = 0, kFaultsFound = 1, kTrouble = 2;
 
 void write_out(std::string_view text) { std::fwrite(text.data(), 1, text.size(), stdout); }
 
-void complain(const std::string& message) {
+// A line on standard error, after what standard output holds.
+void complain_plain(const std::string& line) {
   std::fflush(stdout);
-  std::fprintf(stderr, "trevano-lint: %s\n", message.c_str());
+  std::fprintf(stderr, "%s\n", line.c_str());
+}
+
+void complain(const std::string& message) { complain_plain("trevano-lint: " + message); }
+
+// "1 error", "2 errors".
+std::string counted(std::size_t count, const std::string& noun) {
+  return std::to_string(count) + " " + noun + (count == 1 ? "" : "s");
 }
 
 // Checks one file; false if it could not be read.
@@ -64,12 +72,7 @@ int run(std::vector<std::string> names) {
   }
   names = std::move(files);
   if (names.empty()) {
-    try {
-      names = find_recipe_files();
-    } catch (const FatalError& error) {
-      complain(error.what());
-      return kTrouble;
-    }
+    names = find_recipe_files();
     if (names.empty()) {
       complain("no recipe files found");
       return kFaultsFound;
@@ -84,24 +87,33 @@ int run(std::vector<std::string> names) {
     else
       trouble = true;
   }
-  if (checked > 1) {
-    std::fflush(stdout);
-    std::fprintf(stderr, "%zu files checked: %zu errors, %zu warnings\n", checked,
-                 checker.errors(), checker.warnings());
-  }
+  if (checked > 1)
+    complain_plain(std::to_string(checked) + " files checked: " +
+                   counted(checker.errors(), "error") + ", " +
+                   counted(checker.warnings(), "warning"));
   if (trouble) return kTrouble;
   return checker.errors() > 0 ? kFaultsFound : kClean;
 }
 
 }  // namespace
 
+// Every way out is here: whatever was thrown is reported, with status 2.
 int main(int argc, char** argv) {
   int status;
   try {
     ensure_standard_descriptors();
     status = run(program_arguments(argc, argv));
+  } catch (const FatalError& error) {
+    complain(error.what());  // the folder could not be read
+    return kTrouble;
   } catch (const std::bad_alloc&) {
     complain("out of memory");
+    return kTrouble;
+  } catch (const std::exception& error) {
+    complain(std::string("unexpected error: ") + error.what());
+    return kTrouble;
+  } catch (...) {
+    complain("unexpected error");
     return kTrouble;
   }
   if (std::fflush(stdout) != 0) {

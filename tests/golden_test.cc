@@ -34,13 +34,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::vector<std::string> case_names() {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(TREVANO_CASES_DIR))
-    if (entry.is_directory()) names.push_back(entry.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
+// The folders of tests/cases, listed at build time: a new folder makes this
+// program rebuild, and so become a test without configuring again.
+const std::vector<std::string> kCaseNames = {
+#include "golden_cases.inc"
+};
 
 std::string read_if_present(const fs::path& path) {
   return fs::exists(path) ? read_file(path.string()) : "";
@@ -136,7 +134,7 @@ TEST(GoldenRunUnderValgrind, CompleteBookIsMemoryClean) {
   check_case("complete-book", options);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, GoldenRun, testing::ValuesIn(case_names()),
+INSTANTIATE_TEST_SUITE_P(Cases, GoldenRun, testing::ValuesIn(kCaseNames),
                          [](const testing::TestParamInfo<std::string>& case_info) {
                            std::string name = case_info.param;
                            std::replace(name.begin(), name.end(), '-', '_');
