@@ -84,8 +84,13 @@ TEST(RecordReaderFaults, ReadErrorsAreFaults) {
   EXPECT_FALSE(walk.next());
   EXPECT_EQ(describe(*walk.fault()),
             "record 2 at byte 10: the file ended early: it was changed while it was read");
+}
 
-#ifndef _WIN32  // a folder opens for reading only on POSIX
+TEST(RecordReaderFaults, UnreadableFileIsAFault) {
+#ifdef _WIN32
+  GTEST_SKIP() << "a folder opens for reading only on POSIX, where reading it fails";
+#else
+  TempDir dir;
   UniqueFd folder(std::move(*open_for_reading(dir.path())));  // reading it fails with EISDIR
   RecordWalker unreadable(folder.get(), 100);
   EXPECT_FALSE(unreadable.next());

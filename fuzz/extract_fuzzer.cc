@@ -1,7 +1,8 @@
-// Fuzz target: arbitrary bytes as a page, turned back into a recipe source.
-// The source must rebuild the page byte for byte unless extraction says
-// what it could not keep; anything else (a crash, undefined behaviour, a
-// source passed off as sound that rebuilds another page) is a bug.
+// Fuzz target: arbitrary bytes as a recipe source. A source that trevano
+// translates gives a page; that page, turned back into a recipe source,
+// must raise no problem and translate into the same page again. Anything
+// else (a crash, undefined behaviour, a problem, another page) is a bug of
+// the translator, the extraction or the source writer.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -10,10 +11,12 @@
 #include "view/extract.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  std::string_view page(reinterpret_cast<const char*>(data), size);
+  std::string_view source(reinterpret_cast<const char*>(data), size);
+  std::string page;
+  if (!rebuild_page(source, page)) return 0;  // not a recipe trevano builds
   ExtractedRecipe recipe = extract_recipe(page);
   std::string rebuilt;
-  if (recipe.problems.empty() && (!rebuild_page(recipe.source, rebuilt) || rebuilt != page))
+  if (!recipe.problems.empty() || !rebuild_page(recipe.source, rebuilt) || rebuilt != page)
     __builtin_trap();
   return 0;
 }

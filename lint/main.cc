@@ -26,7 +26,8 @@ constexpr const char* kUsage =
 
 constexpr int kClean = 0, kFaultsFound = 1, kTrouble = 2;
 
-void write_out(std::string_view text) { std::fwrite(text.data(), 1, text.size(), stdout); }
+// A failed write shows at the flush that main checks.
+void write_out(std::string_view text) { (void)write_stdout_text(text); }
 
 // A line on standard error, after what standard output holds.
 void complain_plain(const std::string& line) {

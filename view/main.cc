@@ -90,6 +90,10 @@ Parsed parse_arguments(const std::vector<std::string>& args) {
 }
 
 void write_out(std::string_view bytes) {
+  if (!write_stdout_text(bytes)) throw ViewError("cannot write standard output");
+}
+
+void write_bytes(std::string_view bytes) {
   if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size())
     throw ViewError("cannot write standard output");
 }
@@ -106,7 +110,7 @@ int run(const std::vector<std::string>& args) {
   if (args.size() == 1 && args[0] == "--version") return write_out("trevano-view 1.0\n"), 0;
   Parsed parsed = parse_arguments(args);
   Book book(parsed.request.book);
-  return parsed.mode->run(book, parsed.request, {write_out, write_err, stdout_is_terminal()});
+  return parsed.mode->run(book, parsed.request, {write_out, write_err, stdout_is_terminal(), write_bytes});
 }
 
 }  // namespace

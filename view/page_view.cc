@@ -18,6 +18,6 @@ int show_page(const Book& book, const ViewRequest& request, const ViewOutput& ou
 }
 
 int show_raw_page(const Book& book, const ViewRequest& request, const ViewOutput& output) {
-  output.out(book.page(*request.page));
+  output.bytes(book.page(*request.page));
   return 0;
 }

@@ -23,12 +23,14 @@ struct ViewRequest {
   std::optional<Charset> charset;   // --charset, for the modes that take it
 };
 
-// Where a mode writes: its output (checked: a failed write is an error),
-// its notes on standard error, and whether the output is a terminal.
+// Where a mode writes: its output as text (checked: a failed write is an
+// error), its notes on standard error, whether the output is a terminal,
+// and the output for bytes that go out untouched (--raw).
 struct ViewOutput {
   TextSink out;
   TextSink err;
   bool terminal = false;
+  TextSink bytes;
 };
 
 struct ViewMode {

@@ -37,7 +37,7 @@ std::string run_mode(int (*mode)(const Book&, const ViewRequest&, const ViewOutp
                         if (on_output) on_output();
                         out.append(text);
                       },
-                      [](std::string_view) {}, false};
+                      [](std::string_view) {}, false, [&](std::string_view bytes) { out.append(bytes); }};
     mode(book, ViewRequest{"BOOK", {}, {}, {}}, output);
   } catch (const ViewError& error) {
     return std::string("ERROR: ") + error.what();

@@ -25,6 +25,10 @@ void write_stdout(std::string_view text) {
   std::fwrite(text.data(), 1, text.size(), stdout);
 }
 
+bool write_stdout_text(std::string_view utf8) {
+  return std::fwrite(utf8.data(), 1, utf8.size(), stdout) == utf8.size();
+}
+
 void write_stderr(std::string_view text) {
   std::fflush(stdout);
   std::fwrite(text.data(), 1, text.size(), stderr);
