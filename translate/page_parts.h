@@ -12,16 +12,29 @@
 
 #include "translate/page_format.h"
 
-// Calls `visit` with each line of `page` without its line feed. A last
-// line without a line feed is a line too; an empty page has none.
+// The one line splitter of page text, for a page that arrives in pieces:
+// calls `take(bytes, line_ends)` with each run of a line's bytes within
+// `piece` (without the line feed), and whether the line ends there. A line
+// may come in several runs, over several pieces. Stops early when `take`
+// returns false.
+template <class Take>
+void split_lines(std::string_view piece, Take&& take) {
+  while (!piece.empty()) {
+    const std::size_t end = piece.find('\n');
+    if (!take(piece.substr(0, end), end != std::string_view::npos)) return;
+    if (end == std::string_view::npos) return;
+    piece.remove_prefix(end + 1);
+  }
+}
+
+// Calls `visit` with each line of a whole page without its line feed. A
+// last line without a line feed is a line too; an empty page has none.
 template <class Visit>
 void for_each_page_line(std::string_view page, Visit&& visit) {
-  while (!page.empty()) {
-    const std::size_t end = page.find('\n');
-    visit(page.substr(0, end));
-    if (end == std::string_view::npos) return;
-    page.remove_prefix(end + 1);
-  }
+  split_lines(page, [&](std::string_view line, bool) {
+    visit(line);
+    return true;
+  });
 }
 
 enum class Style : unsigned char { kPlain, kBold, kUnderline };

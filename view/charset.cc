@@ -172,17 +172,14 @@ bool all_ascii(std::string_view bytes) {
 // over without decoding.
 void CharsetGuesser::decode(std::string_view bytes) {
   auto validate = [&](StyledByte byte) { utf8_.feed(byte.byte); };
-  bool at_line_start = false;
-  while (!bytes.empty() && !utf8_.failed()) {
-    const std::size_t end = bytes.find('\n');
-    const std::string_view line = bytes.substr(0, end);
-    if (!at_line_start || utf8_.pending() || end == std::string_view::npos || !all_ascii(line))
-      overstrike_.feed(line, validate);
-    if (end == std::string_view::npos) return;
-    overstrike_.end_line(validate);
-    bytes.remove_prefix(end + 1);
+  bool at_line_start = false;  // the first run goes on with the line before
+  split_lines(bytes, [&](std::string_view part, bool line_ends) {
+    if (!at_line_start || !line_ends || utf8_.pending() || !all_ascii(part))
+      overstrike_.feed(part, validate);
+    if (line_ends) overstrike_.end_line(validate);
     at_line_start = true;
-  }
+    return !utf8_.failed();
+  });
 }
 
 // A piece of nothing but ASCII gives the validator nothing but ASCII, which

@@ -20,13 +20,12 @@ void HeaderFinder::KeptLine::append(std::string_view part) {
 
 void HeaderFinder::feed(std::string_view bytes) {
   if (!bytes.empty()) last_byte_ = bytes.back();
-  while (!bytes.empty() && !header_.found) {
-    std::size_t end = bytes.find('\n');
-    lines_[2].append(bytes.substr(0, end));
-    if (end == std::string_view::npos) return;
-    end_line();
-    bytes.remove_prefix(end + 1);
-  }
+  if (header_.found) return;
+  split_lines(bytes, [&](std::string_view part, bool line_ends) {
+    lines_[2].append(part);
+    if (line_ends) end_line();
+    return !header_.found;
+  });
 }
 
 PageHeader HeaderFinder::finish() {
