@@ -2,6 +2,7 @@
 // short description.
 #include <algorithm>
 #include <optional>
+#include <vector>
 
 #include "view/book.h"
 #include "view/view_mode.h"
@@ -42,9 +43,7 @@ struct Row {
   std::string title, type_code, shortdesc;
 };
 
-Row row_of(const Book& book, std::size_t number, const RecordSpan& record,
-           std::optional<Charset> charset) {
-  PageSummary page = book.summary(number, record, charset);
+Row row_of(const PageSummary& page) {
   return Row{capped(decode_text(page.header.title, page.charset), kWidestTitle),
              decode_text(page.header.type_code, page.charset),
              capped(decode_text(page.header.shortdesc, page.charset), kWidestDescription)};
@@ -54,13 +53,18 @@ Row row_of(const Book& book, std::size_t number, const RecordSpan& record,
 
 // The book is read twice, once for the columns' widths and once to write
 // the lines, so that the listing holds one page's header at a time however
-// many pages the book has. A book that changes between the two readings is
-// an error, never a misaligned or partial listing.
+// many pages the book has. Each page's character set is settled once, in
+// the first reading (a byte a page), so the second reads no further than
+// the header. A book that changes between the two readings is an error,
+// never a misaligned or partial listing.
 int list_pages(const Book& book, const ViewRequest& request, const ViewOutput& output) {
   std::size_t title_width = 0, type_width = 0, count = 0;
+  std::vector<Charset> charsets;
   RecordWalker sizing = book.records();
   while (std::optional<RecordSpan> record = sizing.next()) {
-    Row row = row_of(book, ++count, *record, request.charset);
+    PageSummary page = book.summary(++count, *record, request.charset);
+    charsets.push_back(page.charset);
+    Row row = row_of(page);
     title_width = std::max(title_width, text_width(row.title));
     type_width = std::max(type_width, text_width(row.type_code));
   }
@@ -70,8 +74,9 @@ int list_pages(const Book& book, const ViewRequest& request, const ViewOutput& o
   RecordWalker walk = book.records();
   std::size_t n = 0;
   for (std::optional<RecordSpan> record = walk.next(); record; record = walk.next()) {
-    Row row = row_of(book, ++n, *record, request.charset);
-    if (n > count || text_width(row.title) > title_width ||
+    if (++n > count) book.fail_changed();
+    Row row = row_of(book.summary(n, *record, charsets[n - 1]));
+    if (text_width(row.title) > title_width ||
         text_width(row.type_code) > type_width)
       book.fail_changed();
     std::string number = std::to_string(n);
