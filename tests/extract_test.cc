@@ -148,9 +148,11 @@ TEST(ExtractProblems, PageWithoutAHeaderIsWrittenAndReported) {
   fs::copy(kBook / "BOOK.DEF", work.path());
   RunResult result = view(work.path(), {"--extract", "BOOK", "OUT"});
   EXPECT_EQ(result.status, 1);
-  EXPECT_EQ(result.err,
-            "trevano-view: BOOK.DAT: page 4 (OUT/004.REC): the page has no header block "
-            "that a recipe can give, so the recipe written does not build\n");
+  // The path is joined with the system's separator.
+  const std::string path = testing_windows_build() ? "OUT\\004.REC" : "OUT/004.REC";
+  EXPECT_EQ(result.err, "trevano-view: BOOK.DAT: page 4 (" + path +
+                            "): the page has no header block that a recipe can give, so the "
+                            "recipe written does not build\n");
   EXPECT_EQ(read_file(work.file("OUT/004.REC")), "loose\r\n");
   EXPECT_EQ(result.out, "");  // no rebuild line for a folder that does not rebuild
 }
