@@ -7,14 +7,13 @@
 #include <string>
 #include <string_view>
 
+#include "text/unicode.h"
 #include "translate/page_parts.h"
 
 enum class Charset { kUtf8, kCp437, kLatin1 };
 
 // "utf-8", "cp437" or "latin1".
 std::optional<Charset> charset_named(std::string_view name);
-
-bool is_valid_utf8(std::string_view bytes);
 
 // Whether bytes that arrive one at a time are valid UTF-8, all together.
 class Utf8Validator {

@@ -1,0 +1,34 @@
+// Unicode text in UTF-8, and the 8-bit character sets recipes and books
+// are written in: code page 437 (DOS, the cookbook reader's), Windows-1252
+// and Latin-1. Shared by the viewer, which shows pages, and the importer,
+// which writes them.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+constexpr char32_t kReplacementCharacter = 0xFFFD;
+
+// The length of the valid UTF-8 sequence at the start of `bytes`, or 0.
+std::size_t utf8_sequence_length(std::string_view bytes);
+// How long a UTF-8 sequence that begins with `lead` is, or 0 if no valid
+// one begins with it.
+std::size_t utf8_lead_length(unsigned char lead);
+// The code point of the valid UTF-8 sequence of `length` bytes at the start
+// of `bytes`.
+char32_t decode_utf8(std::string_view bytes, std::size_t length);
+void append_utf8(char32_t code, std::string& out);
+bool is_valid_utf8(std::string_view bytes);
+
+enum class CodePage { kCp437, kCp1252, kLatin1 };
+
+// The character a byte stands for in a code page (bytes below 0x80 are
+// ASCII in all of them); U+FFFD for the few bytes Windows-1252 leaves
+// undefined.
+char32_t code_page_character(unsigned char byte, CodePage page);
+// The byte that stands for `code` in the code page, if it has one.
+std::optional<unsigned char> code_page_byte(char32_t code, CodePage page);
+// Bytes in a code page as UTF-8.
+std::string code_page_to_utf8(std::string_view bytes, CodePage page);
