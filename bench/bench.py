@@ -17,6 +17,9 @@ memory.
     bench/bench.py --view               # trevano-view's listing, --check, --html
                                         # and --extract of the built book, beside
                                         # the build
+    bench/bench.py --import             # trevano-import of 10,000 generated MealMaster
+                                        # recipes and of a folder of generated web
+                                        # pages, beside trevano building the result
     bench/bench.py --view --baseline OTHER/trevano-view
                                         # the same, each paired round by round
                                         # against another build's viewer
@@ -28,6 +31,7 @@ Build trevano first (see README); --trevano names another binary.
 """
 
 import argparse
+import json
 import os
 import random
 import resource
@@ -36,6 +40,7 @@ import statistics
 import subprocess
 import sys
 import tempfile
+import textwrap
 import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
@@ -245,6 +250,72 @@ def run_set(args, label, fill):
         shutil.rmtree(folder)
 
 
+def mealmaster_file(path, rng, count):
+    """One file of `count` MealMaster recipes in the two-column layout."""
+    units = ["c", "tb", "ts", "lg", "oz", "lb", "g"]
+    with open(path, "wb") as f:
+        for n in range(count):
+            lines = ["MMMMM----- Recipe via Meal-Master (tm) v8.05", "",
+                     "      Title: Dish number %d" % n, " Categories: Desserts, Baking",
+                     "      Yield: %d servings" % rng.randint(2, 12), ""]
+            for _ in range(rng.randint(3, 8)):
+                left = "%7s %-2s %s" % (rng.randint(1, 9), rng.choice(units),
+                                        sentence(rng, 2).decode("latin1"))
+                right = "%7s %-2s %s" % ("1/2", rng.choice(units), sentence(rng, 2).decode("latin1"))
+                lines.append(left.ljust(40)[:40] + right)
+            lines.append("")
+            for _ in range(rng.randint(2, 4)):
+                words = sentence(rng, rng.randint(20, 40)).decode("latin1")
+                lines += ["  " + line for line in textwrap.wrap(words, 70)] + [""]
+            lines += ["MMMMM", ""]
+            f.write(("\r\n".join(lines)).encode("latin1"))
+
+
+def web_page(path, rng, number):
+    """A page with one schema.org recipe in JSON-LD."""
+    recipe = {"@context": "https://schema.org", "@type": "Recipe", "name": "Page dish %d" % number,
+              "description": sentence(rng, 15).decode("cp437") + ".",
+              "recipeCategory": ["Main dish"], "recipeYield": "4 servings", "prepTime": "PT20M",
+              "cookTime": "PT1H5M",
+              "recipeIngredient": ["%d \u00bd cups %s" % (rng.randint(1, 3), sentence(rng, 2).decode("cp437"))
+                                   for _ in range(rng.randint(4, 10))],
+              "recipeInstructions": [{"@type": "HowToStep", "text": sentence(rng, 25).decode("cp437")}
+                                     for _ in range(rng.randint(3, 6))]}
+    html = ("<!DOCTYPE html><html><head><title>x</title><script type=\"application/ld+json\">" +
+            json.dumps(recipe) + "</script></head><body>" + "<p>text</p>" * 200 + "</body></html>")
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(html)
+
+
+def import_figures(args):
+    """trevano-import of generated inputs, and trevano building what it wrote."""
+    importer = os.path.join(os.path.dirname(args.trevano), "trevano-import")
+    if not os.access(importer, os.X_OK):
+        sys.exit("no trevano-import binary at %s: build it first" % importer)
+    rng = random.Random(args.seed)
+    for label, make in (("10,000 MealMaster recipes",
+                         lambda d: [mealmaster_file(os.path.join(d, "ALL.MMF"), rng, 10000)]),
+                        ("1,000 web pages",
+                         lambda d: [web_page(os.path.join(d, "page%04d.html" % n), rng, n)
+                                    for n in range(1000)])):
+        folder = tempfile.mkdtemp(prefix="trevano-bench-import-", dir=args.dir)
+        try:
+            make(folder)
+            inputs = sorted(n for n in os.listdir(folder))
+            imports, builds = [], []
+            for _ in range(args.rounds):
+                out = os.path.join(folder, "OUT")
+                shutil.rmtree(out, ignore_errors=True)
+                imports.append(timed([importer, "--into", "OUT"] + inputs, folder, b""))
+                builds.append(timed([args.trevano, "BOOK"], out, b"Benchmark Book\n"))
+            imported = statistics.median(w for w, _ in imports)
+            built = statistics.median(w for w, _ in builds)
+            print("%-26s import %7.3f s wall  build of what it wrote %7.3f s  (import/build %4.2f)"
+                  % (label, imported, built, imported / built), flush=True)
+        finally:
+            shutil.rmtree(folder)
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--recipes", type=int, default=20000, help="number of recipes (default 20000)")
@@ -255,6 +326,8 @@ def main():
                              "and one 100 MB line")
     parser.add_argument("--lint", action="store_true",
                         help="also time trevano-lint on each set, beside the build")
+    parser.add_argument("--import", dest="import_", action="store_true",
+                        help="time trevano-import on generated inputs, beside the build")
     parser.add_argument("--view", action="store_true",
                         help="also time trevano-view's modes on each built book, beside the build")
     parser.add_argument("--baseline", default=None,
@@ -272,6 +345,8 @@ def main():
     if not os.access(args.trevano, os.X_OK):
         sys.exit("no trevano binary at %s: build it first" % args.trevano)
 
+    if args.import_:
+        return import_figures(args)
     counts = [2000, 20000, 200000] if args.scaling else [args.recipes]
     for count in counts:
         run_set(args, "%d recipes" % count, lambda folder, n=count: make_folder(folder, n, args.seed))

@@ -7,9 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
-#include <sys/mman.h>
-#include <unistd.h>
 
+#include "fuzz/memory_file.h"
 #include "lint/recipe_check.h"
 #include "platform/fatal.h"
 #include "platform/files.h"
@@ -19,19 +18,6 @@
 #include "translate/translate.h"
 
 namespace {
-
-// An in-memory file holding `size` bytes of `data`, read from its start.
-int memory_file(const std::uint8_t* data, std::size_t size) {
-  int fd = memfd_create("recipe", MFD_CLOEXEC);
-  if (fd < 0) __builtin_trap();
-  for (std::size_t done = 0; done < size;) {
-    ssize_t n = write(fd, data + done, size - done);
-    if (n <= 0) __builtin_trap();
-    done += static_cast<std::size_t>(n);
-  }
-  lseek(fd, 0, SEEK_SET);
-  return fd;
-}
 
 // What the builder says: "" if the recipe translates, else its message.
 std::string build(const std::uint8_t* data, std::size_t size) {

@@ -70,6 +70,10 @@ void remove_folder(const std::string& name);
 // Removes a file, never a directory; failures are ignored.
 void remove_file(const std::string& name);
 
+// Gives the file `from` the name `to`, which must not exist: an entry of
+// that name is never replaced.
+Result<Done> move_to_new_name(const std::string& from, const std::string& to);
+
 // `name` inside `folder`, joined with the system's separator.
 std::string join_path(const std::string& folder, const std::string& name);
 // The last part of a path: what follows its last separator.

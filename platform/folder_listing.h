@@ -14,3 +14,7 @@
 // full: a partial listing would silently pass entries over.
 Result<std::vector<std::string>> regular_files_named(
     const std::function<bool(const std::string&)>& wanted);
+
+// The names (UTF-8) of every entry of `folder`, of any kind, in the order
+// the system lists them, "." and ".." left out.
+Result<std::vector<std::string>> folder_entries(const std::string& folder);

@@ -8,8 +8,8 @@
 //                    reads a built book reads the one the builder makes now;
 //                    a file of in/ then takes the place of one of them
 //   args             the arguments, one a line (optional; "BOOK" if absent)
-//   program          "trevano-view" or "trevano-lint" to run the viewer or
-//                    the checker (optional)
+//   program          "trevano-view", "trevano-lint" or "trevano-import" to
+//                    run the viewer, the checker or the importer (optional)
 //   stdin            what standard input holds (optional; empty if absent)
 //   expected/stdout  the exact bytes of standard output
 //   expected/stderr  the exact bytes of standard error
@@ -95,7 +95,17 @@ void check_case(const std::string& name, RunOptions options = {}) {
   const std::string program = read_if_present(dir / "program");
   if (program == "trevano-view\n") options.program = TREVANO_VIEW_BINARY;
   if (program == "trevano-lint\n") options.program = TREVANO_LINT_BINARY;
-  const bool reader = !program.empty();
+  if (program == "trevano-import\n") {
+#ifdef TREVANO_IMPORT_BINARY
+    if (testing_windows_build()) GTEST_SKIP() << "trevano-import is built for Linux only";
+    options.program = TREVANO_IMPORT_BINARY;
+#else
+    GTEST_SKIP() << "trevano-import is not built (it needs nlohmann-json and libxml2)";
+#endif
+  }
+  // The viewer and the checker only read; the builder and the importer
+  // write.
+  const bool reader = program == "trevano-view\n" || program == "trevano-lint\n";
   RunResult result = run_program(work.path(), arguments_of(dir), options);
   FolderSnapshot after = snapshot(work.path());
 

@@ -2,6 +2,8 @@
 // --install` gives working programs, and the Debian package holds them.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include <cstdlib>
 #include <filesystem>
 
@@ -12,7 +14,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char* const kManPages[] = {"trevano.1", "trevano-view.1", "trevano-lint.1"};
+const std::vector<const char*> kManPages = {"trevano.1", "trevano-view.1", "trevano-lint.1",
+#ifdef TREVANO_IMPORT_BINARY
+                                            "trevano-import.1",
+#endif
+};
 
 bool have(const char* command) {
   return std::system((std::string("command -v ") + command + " >/dev/null 2>&1").c_str()) == 0;
@@ -88,7 +94,11 @@ TEST(DebianPackage, HoldsBothProgramsAndTheirManualPages) {
        {"./usr/bin/trevano\n", "./usr/bin/trevano-view\n", "./usr/bin/trevano-lint\n",
         "./usr/share/man/man1/trevano.1.gz\n", "./usr/share/man/man1/trevano-lint.1.gz\n",
         "./usr/share/man/man1/trevano-view.1.gz\n", "./usr/share/doc/trevano/copyright\n",
-        "./usr/share/doc/trevano/changelog.gz\n"})
+        "./usr/share/doc/trevano/changelog.gz\n",
+#ifdef TREVANO_IMPORT_BINARY
+        "./usr/bin/trevano-import\n", "./usr/share/man/man1/trevano-import.1.gz\n",
+#endif
+       })
     EXPECT_NE(listing.out.find(path), std::string::npos) << path << " in\n" << listing.out;
 }
 

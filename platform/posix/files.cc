@@ -93,3 +93,17 @@ std::string_view base_name(std::string_view path) {
 }
 
 bool has_posix_shell() { return true; }
+
+// A hard link cannot replace anything; where the file system has none, a
+// rename after a look for the name is the best there is.
+Result<Done> move_to_new_name(const std::string& from, const std::string& to) {
+  if (::link(from.c_str(), to.c_str()) == 0) {
+    ::unlink(from.c_str());
+    return Done{};
+  }
+  if (errno != EPERM && errno != ENOTSUP && errno != EXDEV && errno != EMLINK)
+    return system_failure<Done>();
+  if (entry_exists(to)) return Result<Done>::failure(std::strerror(EEXIST));
+  if (::rename(from.c_str(), to.c_str()) != 0) return system_failure<Done>();
+  return Done{};
+}

@@ -37,3 +37,21 @@ Result<std::vector<std::string>> regular_files_named(
   if (read_error != 0) return Names::failure(std::strerror(read_error));
   return names;
 }
+
+Result<std::vector<std::string>> folder_entries(const std::string& folder) {
+  using Names = Result<std::vector<std::string>>;
+  DIR* listing = ::opendir(folder.c_str());
+  if (!listing) return Names::failure(std::strerror(errno));
+  std::vector<std::string> names;
+  for (;;) {
+    errno = 0;
+    const dirent* entry = ::readdir(listing);
+    if (!entry) break;
+    std::string name = entry->d_name;
+    if (name != "." && name != "..") names.push_back(std::move(name));
+  }
+  int read_error = errno;
+  ::closedir(listing);
+  if (read_error != 0) return Names::failure(std::strerror(read_error));
+  return names;
+}

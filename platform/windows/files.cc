@@ -133,3 +133,10 @@ std::string_view base_name(std::string_view path) {
 }
 
 bool has_posix_shell() { return false; }
+
+// Without MOVEFILE_REPLACE_EXISTING, a name that exists is never replaced.
+Result<Done> move_to_new_name(const std::string& from, const std::string& to) {
+  if (MoveFileExW(widen(from).c_str(), widen(to).c_str(), MOVEFILE_WRITE_THROUGH)) return Done{};
+  set_errno_from(GetLastError());
+  return system_failure<Done>();
+}

@@ -38,3 +38,26 @@ Result<std::vector<std::string>> regular_files_named(
   }
   return names;
 }
+
+Result<std::vector<std::string>> folder_entries(const std::string& folder) {
+  using Names = Result<std::vector<std::string>>;
+  WIN32_FIND_DATAW entry;
+  HANDLE search = FindFirstFileExW(widen(folder + "\\*").c_str(), FindExInfoBasic, &entry,
+                                   FindExSearchNameMatch, nullptr, 0);
+  if (search == INVALID_HANDLE_VALUE) {
+    set_errno_from(GetLastError());
+    return Names::failure(std::strerror(errno));
+  }
+  std::vector<std::string> names;
+  do {
+    std::string name = narrow(entry.cFileName);
+    if (name != "." && name != "..") names.push_back(std::move(name));
+  } while (FindNextFileW(search, &entry));
+  DWORD error = GetLastError();
+  FindClose(search);
+  if (error != ERROR_NO_MORE_FILES) {
+    set_errno_from(error);
+    return Names::failure(std::strerror(errno));
+  }
+  return names;
+}

@@ -1,0 +1,17 @@
+// Fuzz target: arbitrary bytes as a web page or JSON file, read for
+// schema.org recipes in JSON-LD. Every recipe found must make a recipe
+// source that translates cleanly; a crash, undefined behaviour, a hang on
+// deep nesting or anything else is a bug.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "fuzz/import_check.h"
+#include "import/jsonld.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string page(reinterpret_cast<const char*>(data), size);
+  InputEvents events{check_imported, [](const std::string&, const std::string&) {}};
+  read_web_page(page, "PAGE", {}, events);
+  return 0;
+}

@@ -1,0 +1,40 @@
+// Reading one input of the importer: what format it is, by its content,
+// and every recipe it holds, one at a time. MealMaster and MasterCook
+// files stream a line at a time, so a file of any size is read in the
+// memory of one recipe; a web page or JSON file is read whole, up to
+// kLargestPage.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "import/imported_recipe.h"
+#include "text/unicode.h"
+
+// The largest web page or JSON file read.
+constexpr std::size_t kLargestPage = 16 * 1024 * 1024;
+
+struct InputOptions {
+  // The character set of input that is not valid UTF-8; the format's own
+  // if none (MealMaster code page 437, MasterCook Windows-1252, a web page
+  // what it declares, else Windows-1252).
+  std::optional<CodePage> from;
+};
+
+struct InputEvents {
+  std::function<void(ImportedRecipe)> recipe;
+  // A fault of the input at `where` ("FILE:LINE", "FILE: block N").
+  std::function<void(const std::string& where, const std::string& why)> problem;
+};
+
+// Reads the open file `fd`, shown as `name`. Returns how many recipes it
+// gave; an input that gives none has had its problem reported.
+std::size_t read_input(int fd, const std::string& name, const InputOptions& options,
+                       const InputEvents& events);
+
+// Text of an input as UTF-8: as it is where valid, else from `page`; every
+// control character dropped but the tab, which becomes a blank, and
+// U+00A0 a blank too.
+std::string clean_text(std::string_view bytes, CodePage page);

@@ -1,0 +1,27 @@
+// Recipes in schema.org JSON-LD: a web page's <script
+// type="application/ld+json"> blocks, or a JSON file. The Recipe may stand
+// at the top, in an array, in "@graph" or in an ItemList, and a page may
+// hold several. Every field may come as a string, a list, an object, a
+// number, false or null; text may hold HTML, entities (twice escaped too)
+// and raw control characters.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+
+#include "import/input_reader.h"
+
+// Reads the recipes of a web page or JSON file held whole in `page`.
+// Returns how many it gave; a page that gives none has its problem
+// reported.
+std::size_t read_web_page(const std::string& page, const std::string& name,
+                          std::optional<CodePage> from, const InputEvents& events);
+
+// Text of an HTML fragment: tags dropped, entities decoded (an entity
+// escaped twice, "&amp;amp;", too), a block's end a line end, blanks
+// collapsed on each line.
+std::string html_text(const std::string& fragment);
+
+// The most a JSON value is nested: deeper parts are left out.
+constexpr int kDeepestJson = 64;

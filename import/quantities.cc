@@ -1,0 +1,191 @@
+// Reading amounts, units and durations.
+#include "import/quantities.h"
+
+#include <array>
+#include <cctype>
+#include <cstdint>
+
+namespace {
+
+// Units a recipe writes after its amount, in lower case; the longest
+// spellings first where one begins another.
+constexpr std::array<std::string_view, 64> kUnits = {
+    "tablespoons", "tablespoon", "teaspoons", "teaspoon", "kilograms", "kilogram",
+    "milliliters", "millilitres", "milliliter", "millilitre", "liters", "litres", "liter",
+    "litre", "grams", "gram", "ounces", "ounce", "pounds", "pound", "pints", "pint", "quarts",
+    "quart", "gallons", "gallon", "cups", "cup", "tbsp.", "tbsp", "tbs", "tsp.", "tsp",
+    "oz.", "oz", "lbs.", "lbs", "lb.", "lb", "kg", "ml", "cl", "dl", "l", "g", "pinches",
+    "pinch", "dashes", "dash", "cloves", "clove", "cans", "can", "packages", "package",
+    "slices", "slice", "sticks", "stick", "bunches", "bunch", "sprigs", "sprig", "handful"};
+
+struct Vulgar {
+  std::string_view utf8;
+  std::string_view ascii;
+};
+constexpr Vulgar kVulgarFractions[] = {
+    {"\u00BD", "1/2"}, {"\u00BC", "1/4"}, {"\u00BE", "3/4"}, {"\u2153", "1/3"},
+    {"\u2154", "2/3"}, {"\u2155", "1/5"}, {"\u2156", "2/5"}, {"\u2157", "3/5"},
+    {"\u2158", "4/5"}, {"\u2159", "1/6"}, {"\u215A", "5/6"}, {"\u215B", "1/8"},
+    {"\u215C", "3/8"}, {"\u215D", "5/8"}, {"\u215E", "7/8"}, {"\u2150", "1/7"},
+    {"\u2151", "1/9"}, {"\u2152", "1/10"}};
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// Vulgar fractions and the fraction slash as ASCII, a vulgar fraction
+// right after a digit parted from it by a blank ("1½" is "1 1/2").
+std::string ascii_fractions(std::string_view text) {
+  std::string out;
+  while (!text.empty()) {
+    bool replaced = false;
+    for (const Vulgar& vulgar : kVulgarFractions) {
+      if (!text.starts_with(vulgar.utf8)) continue;
+      if (!out.empty() && is_digit(out.back())) out.push_back(' ');
+      out.append(vulgar.ascii);
+      text.remove_prefix(vulgar.utf8.size());
+      replaced = true;
+      break;
+    }
+    if (replaced) continue;
+    if (text.starts_with("\u2044")) {  // fraction slash
+      out.push_back('/');
+      text.remove_prefix(3);
+      continue;
+    }
+    out.push_back(text.front());
+    text.remove_prefix(1);
+  }
+  return out;
+}
+
+// The length of a number at the start of `text`: digits, with a decimal
+// point or a fraction slash and more digits.
+std::size_t number_length(std::string_view text) {
+  // ".5" is a number too.
+  if (text.size() >= 2 && text[0] == '.' && is_digit(text[1])) return 1 + number_length(text.substr(1));
+  std::size_t n = 0;
+  while (n < text.size() && is_digit(text[n])) ++n;
+  if (n == 0) return 0;
+  if (n + 1 < text.size() && (text[n] == '.' || text[n] == ',' || text[n] == '/') &&
+      is_digit(text[n + 1])) {
+    n += 1;
+    while (n < text.size() && is_digit(text[n])) ++n;
+  }
+  return n;
+}
+
+// The length of an amount: a number, a mixed number ("1 1/2"), or a range
+// of them ("2-3", "2 - 3", "2 to 3").
+std::size_t amount_length(std::string_view text) {
+  std::size_t n = number_length(text);
+  if (n == 0) return 0;
+  // A mixed number: a whole number, a blank, a fraction.
+  if (n < text.size() && text[n] == ' ') {
+    const std::size_t fraction = number_length(text.substr(n + 1));
+    if (fraction > 0 && text.substr(n + 1, fraction).find('/') != std::string_view::npos)
+      n += 1 + fraction;
+  }
+  for (std::string_view dash : {"-", " - ", " to ", "\u2013", " \u2013 "}) {
+    if (!text.substr(n).starts_with(dash)) continue;
+    const std::size_t second = amount_length(text.substr(n + dash.size()));
+    if (second > 0) return n + dash.size() + second;
+  }
+  return n;
+}
+
+// The length of a unit at the start of `text`, with the blank after it, if
+// a whole word there is one of the table.
+std::size_t unit_length(std::string_view text) {
+  for (std::string_view unit : kUnits) {
+    if (text.size() < unit.size()) continue;
+    bool same = true;
+    for (std::size_t i = 0; i < unit.size() && same; ++i) same = lower(text[i]) == unit[i];
+    if (!same) continue;
+    if (text.size() == unit.size()) return unit.size();
+    const char after = text[unit.size()];
+    if (after == ' ' || after == ',' || after == ')') return unit.size();
+  }
+  return 0;
+}
+
+}  // namespace
+
+AmountAndText split_amount(std::string_view utf8) {
+  const std::string text = ascii_fractions(utf8);
+  std::string_view rest = text;
+  const std::size_t amount = amount_length(rest);
+  if (amount == 0) return {"", text};
+  std::string_view after = rest.substr(amount);
+  while (after.starts_with(' ')) after.remove_prefix(1);
+  const std::size_t unit = unit_length(after);
+  std::string result_amount(rest.substr(0, amount));
+  if (unit > 0) {
+    result_amount.append(" ").append(after.substr(0, unit));
+    after.remove_prefix(unit);
+    while (after.starts_with(' ')) after.remove_prefix(1);
+  }
+  return {result_amount, std::string(after)};
+}
+
+std::string mealmaster_unit(std::string_view code) {
+  struct Code {
+    std::string_view code, unit;
+  };
+  static constexpr Code kCodes[] = {
+      {"x", "per serving"}, {"sm", "small"},  {"md", "medium"}, {"lg", "large"},
+      {"cn", "can"},        {"pk", "package"}, {"pn", "pinch"}, {"dr", "drop"},
+      {"ds", "dash"},       {"ct", "carton"}, {"bn", "bunch"},  {"sl", "slice"},
+      {"ea", "each"},       {"t", "tsp"},     {"ts", "tsp"},    {"T", "tbsp"},
+      {"tb", "tbsp"},       {"fl", "fl oz"},  {"c", "cup"},     {"pt", "pint"},
+      {"qt", "quart"},      {"ga", "gallon"}, {"oz", "oz"},     {"lb", "lb"},
+      {"ml", "ml"},         {"cb", "cubic cm"}, {"cl", "cl"},   {"dl", "dl"},
+      {"l", "l"},           {"mg", "mg"},     {"cg", "cg"},     {"dg", "dg"},
+      {"g", "g"},           {"kg", "kg"}};
+  for (const Code& known : kCodes)
+    if (known.code == code) return std::string(known.unit);
+  return std::string(code);
+}
+
+std::optional<std::string> readable_duration(std::string_view iso) {
+  if (!iso.starts_with('P') && !iso.starts_with('p')) return std::nullopt;
+  iso.remove_prefix(1);
+  std::uint64_t minutes = 0, seconds = 0;
+  bool in_time = false, any = false;
+  while (!iso.empty()) {
+    if (iso.front() == 'T' || iso.front() == 't') {
+      in_time = true;
+      iso.remove_prefix(1);
+      continue;
+    }
+    if (!is_digit(iso.front())) return std::nullopt;
+    std::size_t digits = 0;
+    while (digits < iso.size() && (is_digit(iso[digits]) || iso[digits] == '.')) ++digits;
+    if (digits == 0 || digits == iso.size() || digits > 9) return std::nullopt;
+    const double value = std::stod(std::string(iso.substr(0, digits)));
+    const char unit = static_cast<char>(std::toupper(static_cast<unsigned char>(iso[digits])));
+    iso.remove_prefix(digits + 1);
+    any = true;
+    if (unit == 'Y') minutes += static_cast<std::uint64_t>(value * 365 * 24 * 60);
+    else if (unit == 'W') minutes += static_cast<std::uint64_t>(value * 7 * 24 * 60);
+    else if (unit == 'D') minutes += static_cast<std::uint64_t>(value * 24 * 60);
+    else if (unit == 'H') minutes += static_cast<std::uint64_t>(value * 60);
+    else if (unit == 'M' && !in_time) minutes += static_cast<std::uint64_t>(value * 30 * 24 * 60);
+    else if (unit == 'M') minutes += static_cast<std::uint64_t>(value);
+    else if (unit == 'S') seconds += static_cast<std::uint64_t>(value);
+    else return std::nullopt;
+  }
+  minutes += seconds / 60;
+  if (!any || minutes == 0) return std::nullopt;
+  std::string out;
+  const std::uint64_t days = minutes / (24 * 60), hours = minutes / 60 % 24, mins = minutes % 60;
+  auto add = [&](std::uint64_t value, const char* unit) {
+    if (value == 0) return;
+    if (!out.empty()) out += ' ';
+    out += std::to_string(value) + " " + unit;
+  };
+  add(days, days == 1 ? "day" : "days");
+  add(hours, "h");
+  add(mins, "min");
+  return out;
+}

@@ -1,0 +1,53 @@
+#include "import/quantities.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(Quantities, AmountAndUnitFromTheFrontOfAnIngredient) {
+  struct Case {
+    const char* text;
+    const char* amount;
+    const char* rest;
+  };
+  for (const Case& c : {Case{"1 \u00BD cups flour, sifted", "1 1/2 cups", "flour, sifted"},
+                        Case{"1\u00BD cups flour", "1 1/2 cups", "flour"},
+                        Case{"2 eggs", "2", "eggs"},
+                        Case{"2.5 kg potatoes", "2.5 kg", "potatoes"},
+                        Case{".5 cup cream", ".5 cup", "cream"},
+                        Case{"2-3 tbsp oil", "2-3 tbsp", "oil"},
+                        Case{"2 to 3 Cloves garlic", "2 to 3 Cloves", "garlic"},
+                        Case{"1\u20444 tsp salt", "1/4 tsp", "salt"},
+                        Case{"\u2153 cup milk", "1/3 cup", "milk"},
+                        Case{"1 gallon milk", "1 gallon", "milk"},
+                        Case{"3 great apples", "3", "great apples"},
+                        Case{"salt to taste", "", "salt to taste"},
+                        Case{"", "", ""}}) {
+    AmountAndText split = split_amount(c.text);
+    EXPECT_EQ(split.amount, c.amount) << c.text;
+    EXPECT_EQ(split.text, c.rest) << c.text;
+  }
+}
+
+TEST(Quantities, DurationsAsAPersonWritesThem) {
+  struct Case {
+    const char* iso;
+    std::optional<std::string> readable;
+  };
+  for (const Case& c : {Case{"PT20M", "20 min"}, Case{"PT120M", "2 h"}, Case{"P0DT0H15M", "15 min"},
+                        Case{"P0Y0M0DT0H15M0S", "15 min"}, Case{"PT0D4H45M", "4 h 45 min"},
+                        Case{"P1DT2H", "1 day 2 h"}, Case{"PT1H30M", "1 h 30 min"},
+                        Case{"PT", std::nullopt}, Case{"", std::nullopt}, Case{"-PT5M", std::nullopt},
+                        Case{"about an hour", std::nullopt}, Case{"PT.5H", std::nullopt},
+                        Case{"PT0M", std::nullopt}})
+    EXPECT_EQ(readable_duration(c.iso), c.readable) << c.iso;
+}
+
+TEST(Quantities, MealMasterUnitCodesWrittenOut) {
+  EXPECT_EQ(mealmaster_unit("tb"), "tbsp");
+  EXPECT_EQ(mealmaster_unit("c"), "cup");
+  EXPECT_EQ(mealmaster_unit("lg"), "large");
+  EXPECT_EQ(mealmaster_unit("zz"), "zz");
+}
+
+}  // namespace

@@ -1,0 +1,320 @@
+// Imported recipes as recipe source.
+#include "import/recipe_source.h"
+
+#include <algorithm>
+
+#include "translate/diagnostics.h"
+#include "translate/page_parts.h"
+#include "translate/page_sink.h"
+#include "translate/recipe_format.h"
+#include "translate/recipe_source.h"
+#include "translate/source_writer.h"
+#include "translate/translate.h"
+
+namespace {
+
+constexpr std::size_t kBodyWidth = 76;
+constexpr std::size_t kLongestShortDescription = 60;
+constexpr std::string_view kCut = "...";
+
+// Common categories and their codes; a category matches a row as a whole
+// or by one of its words. The codes of the bundled examples are among them.
+struct Category {
+  std::string_view name, code;
+};
+constexpr Category kCategories[] = {
+    {"soup", "SP"},        {"soups", "SP"},       {"stew", "SP"},       {"salad", "SL"},
+    {"salads", "SL"},      {"bread", "BR"},       {"breads", "BR"},     {"dessert", "DS"},
+    {"desserts", "DS"},    {"pie", "DS"},         {"pies", "DS"},       {"drink", "DR"},
+    {"drinks", "DR"},      {"beverage", "DR"},    {"beverages", "DR"},  {"cocktail", "DR"},
+    {"main dish", "MC"},   {"main course", "MC"}, {"main", "MC"},       {"mains", "MC"},
+    {"entree", "MC"},      {"entrees", "MC"},     {"dinner", "MC"},     {"eggs", "EG"},
+    {"egg", "EG"},         {"sauce", "SC"},       {"sauces", "SC"},     {"dressing", "SC"},
+    {"baking", "BK"},      {"cake", "BK"},        {"cakes", "BK"},      {"cookie", "BK"},
+    {"cookies", "BK"},     {"biscuits", "BK"},    {"scones", "BK"},     {"appetizer", "AP"},
+    {"appetizers", "AP"},  {"starter", "AP"},     {"starters", "AP"},   {"snack", "AP"},
+    {"side dish", "SD"},   {"side", "SD"},        {"sides", "SD"},      {"vegetable", "VG"},
+    {"vegetables", "VG"},  {"vegetarian", "VG"},  {"breakfast", "BF"},  {"brunch", "BF"},
+    {"fish", "FS"},        {"seafood", "FS"},     {"meat", "MT"},       {"beef", "MT"},
+    {"pork", "MT"},        {"lamb", "MT"},        {"poultry", "PO"},    {"chicken", "PO"},
+    {"pasta", "PA"},       {"rice", "PA"},        {"preserve", "PR"},   {"preserves", "PR"},
+    {"jam", "PR"},         {"candy", "DS"}};
+
+std::string lower_ascii(std::string_view text) {
+  std::string out(text);
+  for (char& c : out)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return out;
+}
+
+std::string trimmed(std::string_view text) {
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  return std::string(text);
+}
+
+// Whether `category` is `name`, or holds it as a word.
+bool category_matches(const std::string& category, std::string_view name) {
+  if (category == name) return true;
+  for (std::size_t at = category.find(name); at != std::string::npos;
+       at = category.find(name, at + 1)) {
+    const auto boundary = [](char c) { return !(c >= 'a' && c <= 'z') && !(c >= '0' && c <= '9'); };
+    const bool start = at == 0 || boundary(category[at - 1]);
+    const std::size_t end = at + name.size();
+    if (start && (end == category.size() || boundary(category[end]))) return true;
+  }
+  return false;
+}
+
+std::size_t columns(std::string_view text, bool utf8) {
+  if (!utf8) return text.size();
+  std::size_t count = 0;
+  for (char c : text) count += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  return count;
+}
+
+// The first sentence of a description: up to the first ". ", "! " or "? ".
+std::string first_sentence(const std::string& text) {
+  for (std::size_t i = 0; i + 1 < text.size(); ++i)
+    if ((text[i] == '.' || text[i] == '!' || text[i] == '?') && text[i + 1] == ' ')
+      return text.substr(0, i + 1);
+  return text;
+}
+
+// At most kLongestShortDescription characters, cut at a word with "...".
+std::string short_description(const std::string& text, bool utf8) {
+  if (columns(text, utf8) <= kLongestShortDescription) return text;
+  std::vector<std::string> lines =
+      reflow(text, kLongestShortDescription - kCut.size(), "", utf8);
+  std::string first = lines.empty() ? "" : lines.front();
+  if (columns(first, utf8) > kLongestShortDescription - kCut.size()) {
+    // One long word: cut it.
+    std::size_t end = 0, kept = 0;
+    for (; end < first.size() && kept < kLongestShortDescription - kCut.size(); ++end)
+      if (!utf8 || (static_cast<unsigned char>(first[end]) & 0xC0) != 0x80) ++kept;
+    while (utf8 && end < first.size() && (static_cast<unsigned char>(first[end]) & 0xC0) == 0x80)
+      ++end;
+    first.resize(end);
+  }
+  return first + std::string(kCut);
+}
+
+// A header line takes no markup, so braces, which could make a reader's
+// marker, become parentheses, and a control character `lead` (a title
+// holds no blank); and a text that would read as a directive is moved off
+// the line's start by `lead`.
+std::string header_text(std::string text, char lead = ' ') {
+  for (char& c : text) {
+    if (c == '{') c = '(';
+    if (c == '}') c = ')';
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = lead;
+  }
+  if (text.starts_with(kTypeDirective) || text.starts_with(kTitleDirective) ||
+      text.starts_with(kShortdescDirective))
+    text.insert(0, 1, lead);
+  return text;
+}
+
+// Writes the body lines of a recipe, in output text, through the writer.
+class BodyWriter {
+ public:
+  BodyWriter(SourceWriter& source, OutputText& out, bool utf8)
+      : source_(source), out_(out), utf8_(utf8) {}
+
+  void heading(std::string_view utf8_text) {
+    std::string text = out_.encode(utf8_text);
+    if (!source_.heading(text)) source_.heading(" " + text);
+    headings_.push_back(text);
+  }
+  void paragraph(std::string_view utf8_text, std::string_view indent = "") {
+    for (const std::string& line : reflow(out_.encode(utf8_text), kBodyWidth, indent, utf8_))
+      source_.text_line(line);
+  }
+  void ingredient(const IngredientLine& line) {
+    source_.ingredient(out_.encode(line.amount), out_.encode(line.text));
+  }
+  void blank() { source_.text_line(""); }
+
+  const std::vector<std::string>& headings() const { return headings_; }
+
+ private:
+  SourceWriter& source_;
+  OutputText& out_;
+  bool utf8_;
+  std::vector<std::string> headings_;
+};
+
+std::string yield_heading(const std::string& yield) {
+  const std::string lower = lower_ascii(yield);
+  for (std::string_view lead : {"serves", "makes", "yield", "servings"})
+    if (lower.starts_with(lead)) return yield;
+  if (!yield.empty() && yield.find_first_not_of("0123456789 -") == std::string::npos)
+    return "Serves " + yield;
+  for (std::string_view people : {" servings", " serving", " people", " persons"})
+    if (lower.ends_with(people) &&
+        lower.substr(0, lower.size() - people.size()).find_first_not_of("0123456789 -") ==
+            std::string::npos)
+      return "Serves " + yield.substr(0, yield.size() - people.size());
+  return "Makes " + yield;
+}
+
+void write_body(const ImportedRecipe& recipe, const std::string& shortdesc_utf8,
+                BodyWriter& body) {
+  if (!recipe.description.empty() && recipe.description != shortdesc_utf8)
+    body.paragraph(recipe.description);
+  if (!recipe.yield.empty()) body.heading(yield_heading(recipe.yield));
+  for (const auto& [label, time] : {std::pair<const char*, const std::string*>{"Preparation", &recipe.prep_time},
+                                    {"Cooking", &recipe.cook_time}, {"Total time", &recipe.total_time}})
+    if (!time->empty()) body.paragraph(std::string(label) + ": " + *time);
+  for (const IngredientLine& line : recipe.ingredients) {
+    if (line.is_heading)
+      body.heading(line.text);
+    else
+      body.ingredient(line);
+  }
+  if (!recipe.method.empty()) body.heading("Method");
+  std::size_t step = 0;
+  for (const MethodLine& line : recipe.method) {
+    if (line.is_heading) {
+      body.heading(line.text);
+    } else if (recipe.numbered_steps) {
+      const std::string number = std::to_string(++step) + ". ";
+      body.paragraph(number + line.text, std::string(number.size(), ' '));
+    } else {
+      body.paragraph(line.text);
+    }
+  }
+  for (const ExtraPart& part : recipe.extras) {
+    body.heading(part.heading);
+    for (const std::string& paragraph : part.paragraphs) body.paragraph(paragraph);
+  }
+  if (!recipe.source.empty()) body.paragraph("Source: " + recipe.source);
+}
+
+// The recipe translated as trevano will: no fault, no warning, and the
+// header block and headings meant.
+std::string check_translation(const std::string& source, const PageHeader& header,
+                              const std::vector<std::string>& headings) {
+  RecipeSource in(source);
+  CollectedDiagnostics diagnostics(true);
+  StringPageSink page;
+  translate(in, diagnostics, page);
+  for (const Diagnostic& found : diagnostics.found())
+    return "the recipe written would not build cleanly: line " + std::to_string(found.line) +
+           ": " + found.message;
+  std::vector<std::string_view> lines;
+  for_each_page_line(page.page(), [&](std::string_view line) { lines.push_back(line); });
+  std::optional<PageHeader> written =
+      lines.size() >= 3 ? match_header_block(lines[0], lines[1], lines[2]) : std::nullopt;
+  if (!written || written->title != header.title || written->type_code != header.type_code ||
+      written->shortdesc != header.shortdesc)
+    return "the recipe written does not give the header block meant";
+  std::vector<std::string> found_headings;
+  for (std::size_t i = 3; i < lines.size(); ++i)
+    if (std::optional<std::string> bold = struck_text(lines[i], Style::kBold); bold && !bold->empty())
+      found_headings.push_back(bold->front() == ' ' ? bold->substr(1) : *bold);
+  if (found_headings != headings) return "the recipe written does not give the headings meant";
+  return "";
+}
+
+}  // namespace
+
+std::size_t TypeCodes::add_user_table(std::string_view text) {
+  std::size_t number = 0;
+  while (!text.empty()) {
+    ++number;
+    const std::size_t end = text.find('\n');
+    std::string line(text.substr(0, end));
+    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (trimmed(line).empty() || trimmed(line).front() == '#') continue;
+    const std::size_t equals = line.find('=');
+    if (equals == std::string::npos) return number;
+    std::string category = lower_ascii(trimmed(line.substr(0, equals)));
+    std::string code = trimmed(line.substr(equals + 1));
+    if (category.empty() || code.empty() || code.size() > kLongestTypeCode ||
+        code.find(' ') != std::string::npos)
+      return number;
+    user_.emplace_back(std::move(category), std::move(code));
+  }
+  return 0;
+}
+
+std::string TypeCodes::code_for(const std::vector<std::string>& categories) const {
+  if (forced_) return *forced_;
+  for (const std::string& category : categories) {
+    const std::string lower = lower_ascii(category);
+    for (const auto& [name, code] : user_)
+      if (category_matches(lower, name)) return code;
+  }
+  for (const std::string& category : categories) {
+    const std::string lower = lower_ascii(category);
+    for (const Category& known : kCategories)
+      if (category_matches(lower, known.name)) return std::string(known.code);
+  }
+  return std::string(kDefaultTypeCode);
+}
+
+std::vector<std::string> reflow(std::string_view text, std::size_t width, std::string_view indent,
+                                bool utf8) {
+  std::vector<std::string> lines;
+  std::string line;
+  std::size_t used = 0;
+  while (!text.empty()) {
+    while (text.starts_with(' ')) text.remove_prefix(1);
+    if (text.empty()) break;
+    const std::size_t end = std::min(text.find(' '), text.size());
+    const std::string_view word = text.substr(0, end);
+    text.remove_prefix(end);
+    const std::size_t word_columns = columns(word, utf8);
+    if (!line.empty() && used + 1 + word_columns > width) {
+      lines.push_back(line);
+      line = std::string(indent);
+      used = columns(indent, utf8);
+    } else if (!line.empty()) {
+      line += ' ';
+      ++used;
+    }
+    line.append(word);
+    used += word_columns;
+  }
+  if (!line.empty()) lines.push_back(line);
+  return lines;
+}
+
+MadeSource make_recipe_source(const ImportedRecipe& recipe, const TypeCodes& types,
+                              const SourceOptions& options) {
+  MadeSource made;
+  const bool utf8 = options.charset == OutputCharset::kUtf8;
+  OutputText out(options.charset);
+
+  std::string title = recipe.title;
+  std::replace(title.begin(), title.end(), ' ', '-');
+  title = header_text(options.keep_case ? out.encode(title) : out.encode_upper(title), '-');
+  if (title.find_first_not_of('-') == std::string::npos) {
+    made.fault = "the recipe has no title";
+    return made;
+  }
+  std::string categories;
+  for (const std::string& category : recipe.categories)
+    categories += (categories.empty() ? "" : ", ") + category;
+  const std::string shortdesc_utf8 =
+      recipe.description.empty() ? categories : first_sentence(recipe.description);
+  const PageHeader header{true, title, types.code_for(recipe.categories),
+                          header_text(short_description(out.encode(shortdesc_utf8), utf8))};
+
+  SourceWriter source(SourceWriter::Mode::kText);
+  if (!source.header_block(header)) {
+    made.fault = "no recipe can give the title " + title;
+    return made;
+  }
+  BodyWriter body(source, out, utf8);
+  write_body(recipe, header.shortdesc.ends_with(kCut) ? "" : shortdesc_utf8, body);
+  if (std::size_t unknown = out.take_unknown())
+    made.warnings.push_back(std::to_string(unknown) + (unknown == 1 ? " character" : " characters") +
+                            " that the character set cannot show written as \"?\"");
+  made.fault = check_translation(source.source(), header, body.headings());
+  made.title = title;
+  made.source = std::move(source.source());
+  return made;
+}

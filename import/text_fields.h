@@ -1,0 +1,18 @@
+// Small text helpers the importer's readers share: the fields of
+// MealMaster, MasterCook and JSON-LD are trimmed, compared without case and
+// split at commas alike.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Without blanks, tabs and line ends at either end.
+std::string_view trim(std::string_view text);
+// Runs of blanks as one, and none at the end.
+std::string squeezed(std::string_view text);
+// ASCII letters compared without case.
+bool equals_ignoring_case(std::string_view a, std::string_view b);
+bool contains_ignoring_case(std::string_view text, std::string_view part);
+// The parts of a comma-separated list, trimmed, empty ones left out.
+std::vector<std::string> comma_list(std::string_view text);

@@ -1,0 +1,94 @@
+// trevano-import end to end: recipes imported from every format build with
+// trevano, pass trevano-lint with no finding, and the book shows every
+// ingredient and step; and importing again changes nothing.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "tests/support/run_tool.h"
+#include "tests/support/temp_dir.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+#ifdef TREVANO_IMPORT_BINARY
+
+const fs::path kCases = TREVANO_CASES_DIR;
+
+RunResult import(const std::string& folder, const std::vector<std::string>& args) {
+  RunOptions options;
+  options.program = TREVANO_IMPORT_BINARY;
+  return run_program(folder, args, options);
+}
+
+TEST(ImportRoundTrip, EveryFormatBuildsCleanAndShowsEverything) {
+  if (testing_windows_build()) GTEST_SKIP() << "trevano-import is built for Linux only";
+  TempDir work;
+  const std::vector<fs::path> inputs = {kCases / "import-mealmaster/in/RECIPES.MMF",
+                                        kCases / "import-mastercook/in/EXPORT.MXP",
+                                        kCases / "import-web-page/in/PAGE.HTML",
+                                        kCases / "import-json-shapes/in/list.json"};
+  std::vector<std::string> args = {"--into", "BOOKDIR"};
+  for (const fs::path& input : inputs) args.push_back(input.string());
+  RunResult imported = import(work.path(), args);
+  EXPECT_EQ(imported.status, 1) << imported.err;  // the inputs hold faults of their own
+  const std::string folder = work.file("BOOKDIR");
+
+  RunOptions typed;
+  typed.stdin_bytes = "Imported\n";
+  RunResult built = run_program(folder, {"BOOK"}, typed);
+  ASSERT_EQ(built.status, 0) << built.err;
+  RunOptions lint;
+  lint.program = TREVANO_LINT_BINARY;
+  RunResult linted = run_program(folder, {}, lint);
+  EXPECT_EQ(linted.status, 0);
+  EXPECT_EQ(linted.out, "");
+
+  std::string shown;
+  RunOptions view;
+  view.program = TREVANO_VIEW_BINARY;
+  for (int page = 1; page <= 7; ++page)
+    shown += run_program(folder, {"BOOK", std::to_string(page)}, view).out;
+  for (const char* text :
+       {"1 1/2 cup\tFlour", "1/2 cup\tButter, cold cut in small pieces", "1 tsp\tCinnamon",
+        "2 tbsp\tSugar", "4 large\tApples, peeled", "TOPPING", "Stir in the sugar.",
+        "Bake at 180 C for 40 minutes. {TAB} \\IT{not markup}", "1 l\tStock", "Heat and serve.",
+        "3 large\tleeks, sliced", "STOCK", "Blend until smooth.", "Good the next day",
+        "Source: A. Cook", "1 1/2 cups\tflour, sifted", "1/4 cup\tsugar", "\ta pinch of salt",
+        ".5 cup\tcream", "1. Melt the sugar until golden.", "3. Bake 45 minutes.",
+        "Caramel", "calories 320 kcal", "Source: Jeanne, https://example.org/tarte",
+        "500 g\tdried peas", "Simmer 2-3 hours - stir now and then.", "\tWater {END}",
+        "2. Stir in the honey.\\IT{x}", "Total time: 2 h", "Cooking: 1 h 15 min"})
+    EXPECT_NE(shown.find(text), std::string::npos) << text << "\nin\n" << shown;
+}
+
+TEST(ImportAgain, LeavesTheFolderAsTheFirstRunLeftIt) {
+  if (testing_windows_build()) GTEST_SKIP() << "trevano-import is built for Linux only";
+  TempDir work;
+  fs::copy(kCases / "import-mealmaster/in/RECIPES.MMF", work.path());
+  ASSERT_EQ(import(work.path(), {"RECIPES.MMF"}).status, 0);
+  const FolderSnapshot first = snapshot(work.path());
+  RunResult again = import(work.path(), {"RECIPES.MMF"});
+  EXPECT_EQ(again.status, 0) << again.err;
+  EXPECT_NE(again.out.find("(already there)"), std::string::npos);
+  EXPECT_EQ(snapshot(work.path()), first);
+}
+
+TEST(ImportRefuses, DeepJsonAndTooLargeAPage) {
+  if (testing_windows_build()) GTEST_SKIP() << "trevano-import is built for Linux only";
+  TempDir work;
+  write_file(work.file("DEEP.JSON"), std::string(100000, '[') + std::string(100000, ']'));
+  std::string large = "{\"name\":\"" + std::string(17 * 1024 * 1024, 'x') + "\"}";
+  write_file(work.file("LARGE.JSON"), large);
+  RunResult deep = import(work.path(), {"DEEP.JSON"});
+  EXPECT_EQ(deep.status, 1);
+  EXPECT_EQ(deep.err, "DEEP.JSON: holds no schema.org Recipe\n");
+  RunResult too_large = import(work.path(), {"LARGE.JSON"});
+  EXPECT_EQ(too_large.status, 1);
+  EXPECT_EQ(too_large.err, "LARGE.JSON: larger than 16 MB, the most a web page or JSON file may hold\n");
+}
+
+#endif
+
+}  // namespace
