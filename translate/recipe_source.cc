@@ -22,6 +22,7 @@ RecipeSource::RecipeSource(std::string_view bytes)
 std::size_t RecipeSource::read_more(char* out, std::size_t size) {
   if (from_memory_) {
     const std::size_t n = std::min(size, memory_.size());
+    if (n == 0) return 0;  // (an empty view's data may be null)
     std::memcpy(out, memory_.data(), n);
     memory_.remove_prefix(n);
     return n;
