@@ -9,7 +9,7 @@
 
 // Opens /dev/null on any of descriptors 0, 1 and 2 that is closed, so that
 // no file the tool creates is ever given one of them (an error line written
-// to descriptor 2 could otherwise land in a book file).
+// to descriptor 2 could otherwise land in a file the program writes).
 void ensure_standard_descriptors();
 
 // The program's arguments as UTF-8, whatever the system's own encoding of

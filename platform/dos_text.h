@@ -1,4 +1,4 @@
-// Conventions of DOS text that recipes and typed input still follow.
+// Conventions of DOS text that files and typed input still follow.
 #pragma once
 
 // Ctrl-Z, the DOS end-of-file mark: text ends where it stands.

@@ -1,5 +1,5 @@
 // The one way a run fails: `fail` throws a FatalError, which only `main`
-// catches. `main` then reports the message, removes the partial book and
+// catches. `main` then reports the message, removes what the run made and
 // exits with status 255. Code below the driver never exits the process, so
 // it can be tested in-process.
 #pragma once

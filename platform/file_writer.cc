@@ -68,7 +68,7 @@ void FileWriter::rewind() {
 }
 
 // Only a file longer than what was written since the rewind needs cutting;
-// sparing the call when it is not matters when it happens once per recipe.
+// sparing the call when it is not matters when a file is started over often.
 void FileWriter::truncate_here() {
   flush();
   if (position_ == file_size_) return;

@@ -1,6 +1,6 @@
 // Console output through stdio (buffered; flushed before anything that must
 // be seen first) and unbuffered single-byte input, so that reading the
-// cookbook name never consumes more of standard input than its line.
+// line of input never consumes more of standard input than that line.
 #include "platform/console.h"
 
 #include <cerrno>

@@ -9,7 +9,7 @@
 namespace {
 
 // Besides the interrupts proper: SIGPIPE when standard output is a pipe
-// whose reader has gone (`trevano BOOK | head`), SIGXFSZ when a file size
+// whose reader has gone (`program | head`), SIGXFSZ when a file size
 // limit is reached. Either would otherwise end the run with its files left.
 constexpr int kHandledSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGPIPE, SIGXFSZ};
 

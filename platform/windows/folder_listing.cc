@@ -1,6 +1,6 @@
 // Listing the current folder with FindFirstFileW. The long name is the one
 // tested: a short name such as A~1.REC, which Windows also matches, may
-// belong to "a.recipe".
+// belong to "a.record", which the caller does not want.
 #include "platform/folder_listing.h"
 
 #include <cerrno>
@@ -22,7 +22,7 @@ Result<std::vector<std::string>> regular_files_named(
   }
   std::vector<std::string> names;
   do {
-    // Folders are never recipes, and hidden and system files are passed
+    // Folders are never wanted, and hidden and system files are passed
     // over as a DOS search passes them over.
     constexpr DWORD kPassedOver =
         FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_DEVICE;
