@@ -1,77 +1,15 @@
-// JSON-LD recipes, found with libxml2's HTML parser and read with
-// nlohmann-json.
+// JSON-LD recipes, read with nlohmann-json from the blocks a page holds.
 #include "import/jsonld.h"
 
-#include <cstring>
-#include <libxml/HTMLparser.h>
-#include <libxml/tree.h>
 #include <nlohmann/json.hpp>
 
+#include "import/html_text.h"
 #include "import/quantities.h"
 #include "import/text_fields.h"
 
 namespace {
 
 using Json = nlohmann::json;
-
-// An HTML document parsed by libxml2, freed with it.
-class HtmlDocument {
- public:
-  HtmlDocument(const std::string& bytes, const char* encoding) {
-    doc_ = htmlReadMemory(bytes.data(), static_cast<int>(bytes.size()), nullptr, encoding,
-                          HTML_PARSE_RECOVER | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING |
-                              HTML_PARSE_NONET);
-  }
-  ~HtmlDocument() { xmlFreeDoc(doc_); }
-  HtmlDocument(const HtmlDocument&) = delete;
-  HtmlDocument& operator=(const HtmlDocument&) = delete;
-  xmlNode* root() const { return doc_ ? xmlDocGetRootElement(doc_) : nullptr; }
-
- private:
-  xmlDoc* doc_ = nullptr;
-};
-
-std::string attribute(xmlNode* node, const char* name) {
-  xmlChar* value = xmlGetProp(node, reinterpret_cast<const xmlChar*>(name));
-  std::string text = value ? reinterpret_cast<const char*>(value) : "";
-  xmlFree(value);
-  return text;
-}
-
-std::string node_name(xmlNode* node) { return reinterpret_cast<const char*>(node->name); }
-
-bool is_block(const std::string& name) {
-  for (const char* block : {"p", "br", "li", "div", "tr", "h1", "h2", "h3", "h4", "h5", "h6",
-                            "ol", "ul", "section", "article"})
-    if (name == block) return true;
-  return false;
-}
-
-// Appends the text under `node`, a line end after each block, walking an
-// explicit stack: libxml2 caps the nesting, but nothing here recurses.
-void append_text(xmlNode* top, std::string& out) {
-  std::vector<std::pair<xmlNode*, bool>> stack{{top, false}};
-  while (!stack.empty()) {
-    auto [node, closing] = stack.back();
-    stack.pop_back();
-    if (closing) {
-      out.push_back('\n');
-      continue;
-    }
-    if (node->type == XML_TEXT_NODE || node->type == XML_CDATA_SECTION_NODE) {
-      if (node->content) out.append(reinterpret_cast<const char*>(node->content));
-      continue;
-    }
-    if (node->type != XML_ELEMENT_NODE) continue;
-    const std::string name = node_name(node);
-    if (name == "script" || name == "style") continue;
-    if (is_block(name)) stack.push_back({node, true});
-    std::vector<xmlNode*> children;
-    for (xmlNode* child = node->children; child; child = child->next) children.push_back(child);
-    for (auto child = children.rbegin(); child != children.rend(); ++child)
-      stack.push_back({*child, false});
-  }
-}
 
 // Blanks collapsed within each line, control characters dropped, empty
 // lines dropped.
@@ -88,12 +26,6 @@ std::string tidy_lines(const std::string& text) {
   }
   if (!out.empty()) out.pop_back();
   return out;
-}
-
-bool looks_escaped(std::string_view text) {
-  for (std::string_view entity : {"&amp;", "&lt;", "&gt;", "&quot;", "&#", "&nbsp;", "&apos;"})
-    if (text.find(entity) != std::string_view::npos) return true;
-  return false;
 }
 
 // Escapes raw control characters inside JSON strings, which real pages
@@ -284,11 +216,7 @@ std::string nutrition_of(const Json& value) {
   return out;
 }
 
-struct PageFacts {
-  std::string url;  // the canonical link or og:url
-};
-
-ImportedRecipe recipe_of(const Json& value, const std::string& origin, const PageFacts& page) {
+ImportedRecipe recipe_of(const Json& value, const std::string& origin, const std::string& page_url) {
   ImportedRecipe recipe;
   recipe.origin = origin;
   auto field = [&](const char* key) -> const Json& {
@@ -319,74 +247,39 @@ ImportedRecipe recipe_of(const Json& value, const std::string& origin, const Pag
   for (const char* key : {"author", "publisher"})
     if (std::string who = one_line(text_of(field(key))); !who.empty()) source.push_back(who);
   std::string url = one_line(text_of(field("url")));
-  if (url.empty()) url = page.url;
+  if (url.empty()) url = page_url;
   if (!url.empty()) source.push_back(url);
   for (const std::string& part : source) recipe.source += (recipe.source.empty() ? "" : ", ") + part;
   return recipe;
 }
 
-// The page's script blocks of JSON-LD, and its URL.
-std::vector<std::string> script_blocks(const std::string& page, std::optional<CodePage> from,
-                                       PageFacts& facts) {
-  const char* encoding = is_valid_utf8(page) ? "UTF-8"
-                         : from == CodePage::kCp437 ? "IBM437"
-                         : from == CodePage::kLatin1 ? "ISO-8859-1"
-                         : from == CodePage::kCp1252 ? "windows-1252"
-                                                     : nullptr;
-  HtmlDocument document(page, encoding);
-  std::vector<std::string> blocks;
-  std::vector<xmlNode*> stack;
-  if (xmlNode* root = document.root()) stack.push_back(root);
-  while (!stack.empty()) {
-    xmlNode* node = stack.back();
-    stack.pop_back();
-    if (node->type != XML_ELEMENT_NODE) continue;
-    const std::string name = node_name(node);
-    if (name == "script" && equals_ignoring_case(trim(attribute(node, "type")), "application/ld+json")) {
-      xmlChar* content = xmlNodeGetContent(node);
-      blocks.emplace_back(content ? reinterpret_cast<const char*>(content) : "");
-      xmlFree(content);
-      continue;
-    }
-    if (name == "link" && equals_ignoring_case(attribute(node, "rel"), "canonical") && facts.url.empty())
-      facts.url = attribute(node, "href");
-    if (name == "meta" && attribute(node, "property") == "og:url" && facts.url.empty())
-      facts.url = attribute(node, "content");
-    std::vector<xmlNode*> children;
-    for (xmlNode* child = node->children; child; child = child->next) children.push_back(child);
-    for (auto child = children.rbegin(); child != children.rend(); ++child) stack.push_back(*child);
+// The name libxml2 knows the page's character set by: UTF-8 where the page
+// is valid UTF-8, else the one asked for, else none, to follow the page.
+const char* encoding_name(const std::string& page, std::optional<CodePage> from) {
+  if (is_valid_utf8(page)) return "UTF-8";
+  if (!from) return nullptr;
+  switch (*from) {
+    case CodePage::kCp437: return "IBM437";
+    case CodePage::kLatin1: return "ISO-8859-1";
+    case CodePage::kCp1252: return "windows-1252";
   }
-  return blocks;
+  return nullptr;
 }
 
 }  // namespace
 
-std::string html_text(const std::string& fragment) {
-  if (fragment.find_first_of("<&") == std::string::npos) return fragment;
-  std::string text = fragment;
-  for (int round = 0; round < 2; ++round) {
-    HtmlDocument document("<html><body>" + text + "</body></html>", "UTF-8");
-    std::string out;
-    if (xmlNode* root = document.root()) append_text(root, out);
-    text = out;
-    if (!looks_escaped(text)) break;
-  }
-  if (!text.empty() && text.back() == '\n') text.pop_back();
-  return text;
-}
-
 std::size_t read_web_page(const std::string& page, const std::string& name,
                           std::optional<CodePage> from, const InputEvents& events) {
-  PageFacts facts;
   std::string_view start = trim(page);
   if (start.starts_with("\xEF\xBB\xBF")) start.remove_prefix(3);
   const bool json = start.starts_with('{') || start.starts_with('[');
-  std::vector<std::string> blocks;
+  PageScripts scripts;
   if (json) {
-    blocks.push_back(is_valid_utf8(page) ? page : code_page_to_utf8(page, from.value_or(CodePage::kCp1252)));
+    scripts.json_ld.push_back(is_valid_utf8(page) ? page : code_page_to_utf8(page, from.value_or(CodePage::kCp1252)));
   } else {
-    blocks = script_blocks(page, from, facts);
+    scripts = read_page_scripts(page, encoding_name(page, from));
   }
+  const std::vector<std::string>& blocks = scripts.json_ld;
   std::size_t given = 0;
   for (std::size_t n = 1; n <= blocks.size(); ++n) {
     const std::string where = json ? name : name + ": block " + std::to_string(n);
@@ -398,7 +291,7 @@ std::size_t read_web_page(const std::string& page, const std::string& name,
     std::vector<const Json*> recipes;
     find_recipes(*value, recipes);
     for (const Json* recipe : recipes) {
-      ImportedRecipe imported = recipe_of(*recipe, where, facts);
+      ImportedRecipe imported = recipe_of(*recipe, where, scripts.url);
       if (imported.title.empty()) {
         events.problem(where, "a Recipe without a name");
         continue;

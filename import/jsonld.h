@@ -18,10 +18,5 @@
 std::size_t read_web_page(const std::string& page, const std::string& name,
                           std::optional<CodePage> from, const InputEvents& events);
 
-// Text of an HTML fragment: tags dropped, entities decoded (an entity
-// escaped twice, "&amp;amp;", too), a block's end a line end, blanks
-// collapsed on each line.
-std::string html_text(const std::string& fragment);
-
 // The most a JSON value is nested: deeper parts are left out.
 constexpr int kDeepestJson = 64;

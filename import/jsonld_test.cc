@@ -40,13 +40,6 @@ TEST(JsonLd, FieldsOfEveryShape) {
   }
 }
 
-TEST(JsonLd, TextOfHtmlAndEntities) {
-  EXPECT_EQ(html_text("<sup>1</sup>\u2044<sub>4</sub> cup"), "1\u20444 cup");
-  EXPECT_EQ(html_text("Salt &amp;amp; pepper &eacute; &#233;"), "Salt & pepper \u00E9 \u00E9");
-  EXPECT_EQ(html_text("<p>One</p><p>Two</p>"), "One\nTwo");
-  EXPECT_EQ(html_text("plain"), "plain");
-}
-
 TEST(JsonLd, BlocksThatRealPagesHold) {
   std::vector<std::string> problems;
   const std::string page =

@@ -1,0 +1,208 @@
+// HTML read with libxml2's SAX interface: the events of each element and
+// run of text go to a small reader, which keeps only what it wants.
+#include "import/html_text.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <libxml/HTMLparser.h>
+#include <libxml/parserInternals.h>
+#include <string_view>
+#include <utility>
+
+#include "import/text_fields.h"
+
+namespace {
+
+struct NamedCharacter {
+  std::string_view name;  // without "&" and ";"
+  std::string_view numeric;  // its numeric references: "frac13" is "&#8531;"
+};
+
+constexpr NamedCharacter kNamedCharacters[] = {
+#include "import/html_entities.inc"
+};
+
+// The numeric references that stand for the character named `name`, or
+// nothing if HTML5 names no such character.
+std::string_view numeric_text_of(std::string_view name) {
+  const auto* end = std::end(kNamedCharacters);
+  const auto* found = std::lower_bound(std::begin(kNamedCharacters), end, name,
+                                       [](const NamedCharacter& one, std::string_view key) { return one.name < key; });
+  return found != end && found->name == name ? found->numeric : std::string_view();
+}
+
+// The numeric references of the named one that `text` starts with, just
+// after its "&", and the length of the name with its ";"; or nothing.
+std::pair<std::string_view, std::size_t> named_reference(std::string_view text) {
+  constexpr std::size_t kLongestName = 32;
+  std::size_t length = 0;
+  while (length < text.size() && length <= kLongestName &&
+         std::isalnum(static_cast<unsigned char>(text[length])))
+    ++length;
+  if (length == 0 || length >= text.size() || text[length] != ';') return {};
+  const std::string_view numeric = numeric_text_of(text.substr(0, length));
+  return {numeric, numeric.empty() ? 0 : length + 1};
+}
+
+// Each "&name;" that HTML5 names, made the numeric references of its
+// characters: libxml2 knows HTML 4's names only, but every number. A
+// number is never markup, so "&lt;" stays text as it would have.
+std::string with_numeric_references(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t amp; (amp = text.find('&')) != std::string_view::npos;) {
+    out.append(text.substr(0, amp + 1));
+    text.remove_prefix(amp + 1);
+    if (auto [numeric, length] = named_reference(text); length > 0) {
+      out.pop_back();  // the "&" the numeric text begins with too
+      out.append(numeric);
+      text.remove_prefix(length);
+    }
+  }
+  out.append(text);
+  return out;
+}
+
+// Whether text made of HTML still holds a reference: it was escaped twice.
+bool holds_reference(std::string_view text) {
+  for (std::size_t amp = text.find('&'); amp != std::string_view::npos; amp = text.find('&', amp + 1))
+    if (text.substr(amp + 1).starts_with('#') || named_reference(text.substr(amp + 1)).second > 0)
+      return true;
+  return false;
+}
+
+// What a reader of HTML hears: each element's start (with its attributes
+// as name, value, ..., null) and end, and each run of text, including a
+// script's.
+class HtmlEvents {
+ public:
+  virtual void start(std::string_view name, const xmlChar** attributes) = 0;
+  virtual void end(std::string_view name) = 0;
+  virtual void text(std::string_view text) = 0;
+
+ protected:
+  ~HtmlEvents() = default;
+};
+
+std::string_view view_of(const xmlChar* text) {
+  return text ? std::string_view(reinterpret_cast<const char*>(text)) : std::string_view();
+}
+
+HtmlEvents& events_of(void* context) {
+  return *static_cast<HtmlEvents*>(static_cast<htmlParserCtxtPtr>(context)->_private);
+}
+
+void on_start(void* context, const xmlChar* name, const xmlChar** attributes) {
+  events_of(context).start(view_of(name), attributes);
+}
+void on_end(void* context, const xmlChar* name) { events_of(context).end(view_of(name)); }
+void on_text(void* context, const xmlChar* text, int length) {
+  events_of(context).text(std::string_view(reinterpret_cast<const char*>(text), static_cast<std::size_t>(length)));
+}
+
+// Runs libxml2's HTML parser over `bytes`, forgiving every fault, never
+// touching the network, and telling `events` what it reads.
+void parse_html(const std::string& bytes, const char* encoding, HtmlEvents& events) {
+  htmlParserCtxtPtr context = htmlCreateMemoryParserCtxt(bytes.data(), static_cast<int>(bytes.size()));
+  if (!context) return;
+  std::memset(context->sax, 0, sizeof(*context->sax));
+  context->sax->startElement = on_start;
+  context->sax->endElement = on_end;
+  context->sax->characters = on_text;
+  context->sax->ignorableWhitespace = on_text;
+  context->sax->cdataBlock = on_text;
+  context->_private = &events;
+  int options = HTML_PARSE_RECOVER | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_NONET;
+  if (encoding) {
+    options |= HTML_PARSE_IGNORE_ENC;
+    if (xmlCharEncodingHandlerPtr handler = xmlFindCharEncodingHandler(encoding))
+      xmlSwitchToEncoding(context, handler);
+  }
+  htmlCtxtUseOptions(context, options);
+  htmlParseDocument(context);
+  if (context->myDoc) xmlFreeDoc(context->myDoc);
+  htmlFreeParserCtxt(context);
+}
+
+std::string_view attribute(const xmlChar** attributes, std::string_view name) {
+  for (const xmlChar** at = attributes; at && at[0]; at += 2)
+    if (view_of(at[0]) == name) return view_of(at[1]);
+  return {};
+}
+
+class ScriptFinder final : public HtmlEvents {
+ public:
+  explicit ScriptFinder(PageScripts& found) : found_(found) {}
+  void start(std::string_view name, const xmlChar** attributes) override {
+    if (name == "script" && equals_ignoring_case(trim(attribute(attributes, "type")), "application/ld+json")) {
+      in_json_ = true;
+      found_.json_ld.emplace_back();
+    } else if (name == "link" && equals_ignoring_case(attribute(attributes, "rel"), "canonical")) {
+      if (found_.url.empty()) found_.url = attribute(attributes, "href");
+    } else if (name == "meta" && attribute(attributes, "property") == "og:url") {
+      if (found_.url.empty()) found_.url = attribute(attributes, "content");
+    }
+  }
+  void end(std::string_view name) override {
+    if (name == "script") in_json_ = false;
+  }
+  void text(std::string_view text) override {
+    if (in_json_) found_.json_ld.back().append(text);
+  }
+
+ private:
+  PageScripts& found_;
+  bool in_json_ = false;
+};
+
+bool is_block(std::string_view name) {
+  for (std::string_view block : {"p", "br", "li", "div", "tr", "h1", "h2", "h3", "h4", "h5", "h6",
+                                 "ol", "ul", "section", "article"})
+    if (name == block) return true;
+  return false;
+}
+
+class TextCollector final : public HtmlEvents {
+ public:
+  void start(std::string_view name, const xmlChar**) override {
+    if (name == "script" || name == "style") ++hidden_;
+  }
+  void end(std::string_view name) override {
+    if (name == "script" || name == "style") {
+      if (hidden_ > 0) --hidden_;
+    } else if (is_block(name)) {
+      text_.push_back('\n');
+    }
+  }
+  void text(std::string_view text) override {
+    if (hidden_ == 0) text_.append(text);
+  }
+  std::string& collected() { return text_; }
+
+ private:
+  std::string text_;
+  int hidden_ = 0;
+};
+
+}  // namespace
+
+PageScripts read_page_scripts(const std::string& page, const char* encoding) {
+  PageScripts found;
+  ScriptFinder finder(found);
+  parse_html(page, encoding, finder);
+  return found;
+}
+
+std::string html_text(const std::string& fragment) {
+  if (fragment.find_first_of("<&") == std::string::npos) return fragment;
+  std::string text = fragment;
+  for (int round = 0; round < 2; ++round) {
+    TextCollector collector;
+    parse_html("<html><body>" + with_numeric_references(text) + "</body></html>", "UTF-8", collector);
+    text = std::move(collector.collected());
+    if (!holds_reference(text)) break;
+  }
+  if (!text.empty() && text.back() == '\n') text.pop_back();
+  return text;
+}
