@@ -16,7 +16,6 @@
 #include "platform/fatal.h"
 #include "platform/file_io.h"
 #include "platform/files.h"
-#include "platform/interrupts.h"
 
 namespace {
 
@@ -207,8 +206,6 @@ int run(const std::vector<std::string>& args) {
   if (args.size() == 1 && args[0] == "--help") return say(std::string(kUsage, std::strlen(kUsage) - 1)), kAllImported;
   if (args.size() == 1 && args[0] == "--version") return say("trevano-import 1.0"), kAllImported;
   const Options options = parse_arguments(args);
-  // An interrupt takes away the temporary file being written.
-  install_interrupt_cleanup();
   if (!options.dry_run && !entry_exists(options.into)) {
     Result<bool> made = make_empty_folder(options.into);
     if (!made) {

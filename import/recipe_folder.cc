@@ -134,25 +134,23 @@ RecipeFolder::Placed RecipeFolder::place(const std::string& title, const std::st
 }
 
 // Under a hidden temporary name, which trevano never takes for a recipe,
-// then moved to its own.
+// then moved to its own. Interrupts wait for the whole of it: a recipe
+// file is small, and so an interrupt never finds the temporary file there
+// (and the write costs no more calls to hold and free them).
 Result<Done> RecipeFolder::write_new(const std::string& name, const std::string& bytes) {
+  InterruptsHeld held;
   std::string temporary;
   std::optional<UniqueFd> file;
-  std::size_t slot = 0;
   for (unsigned n = 1; !file; ++n) {
     temporary = join_path(path_, ".trevano-import-" + std::to_string(n) + ".tmp");
-    InterruptsHeld held;
     Result<UniqueFd> created = create_exclusive(temporary);
     if (!created && entry_exists(temporary)) continue;
     if (!created) return Result<Done>::failure(created.reason());
     file.emplace(std::move(*created));
-    slot = watch_on_interrupt(temporary, true);
   }
   Result<Done> written = write_whole(file->get(), bytes);
   Result<Done> closed = written ? close_file(file->release()) : written;
   Result<Done> moved = closed ? move_to_new_name(temporary, join_path(path_, name)) : closed;
-  InterruptsHeld held;
   if (!moved) remove_file(temporary);
-  remove_on_interrupt(slot, false);
   return moved;
 }

@@ -3,7 +3,10 @@
 // ingredient and step; and importing again changes nothing.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
 #include <filesystem>
+#include <thread>
 
 #include "tests/support/run_tool.h"
 #include "tests/support/temp_dir.h"
@@ -87,6 +90,34 @@ TEST(ImportRefuses, DeepJsonAndTooLargeAPage) {
   RunResult too_large = import(work.path(), {"LARGE.JSON"});
   EXPECT_EQ(too_large.status, 1);
   EXPECT_EQ(too_large.err, "LARGE.JSON: larger than 16 MB, the most a web page or JSON file may hold\n");
+}
+
+// An interrupt leaves the recipe files written so far, each whole, and
+// no temporary file.
+TEST(ImportInterrupted, LeavesWholeFilesAndNoTemporaryOne) {
+  TempDir work;
+  std::string recipes;
+  for (int n = 0; n < 5000; ++n)
+    recipes += "MMMMM----- Recipe via Meal-Master\n      Title: Dish " + std::to_string(n) +
+               "\n Categories: Soups\n      Yield: 4 servings\n\n      1 c  Water\n\n  Heat.\nMMMMM\n";
+  write_file(work.file("MANY.MMF"), recipes);
+  ASSERT_EQ(import(work.path(), {"--into", "WHOLE", "MANY.MMF"}).status, 0);
+  const FolderSnapshot whole = snapshot(work.file("WHOLE"));
+
+  RunOptions options;
+  options.program = TREVANO_IMPORT_BINARY;
+  ToolProcess tool(work.path(), {"--into", "CUT", "MANY.MMF"}, options);
+  for (int tries = 0; tries < 10000 && !fs::exists(work.file("CUT/DISH100.REC")); ++tries)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  ASSERT_TRUE(fs::exists(work.file("CUT/DISH100.REC")));
+  kill(tool.pid(), SIGINT);
+  EXPECT_EQ(tool.finish().signal, SIGINT);
+  const FolderSnapshot cut = snapshot(work.file("CUT"));
+  ASSERT_LT(cut.size(), whole.size());
+  for (const auto& [name, bytes] : cut) {
+    ASSERT_TRUE(whole.count(name)) << name;
+    EXPECT_EQ(bytes, whole.at(name)) << name;
+  }
 }
 
 #endif
