@@ -21,6 +21,9 @@ std::size_t utf8_lead_length(unsigned char lead);
 char32_t decode_utf8(std::string_view bytes, std::size_t length);
 void append_utf8(char32_t code, std::string& out);
 bool is_valid_utf8(std::string_view bytes);
+// How many bytes at the start of `bytes` are below 0x80, looked at eight at
+// a time.
+std::size_t ascii_prefix_length(std::string_view bytes);
 
 enum class CodePage { kCp437, kCp1252, kLatin1 };
 

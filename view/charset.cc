@@ -1,9 +1,6 @@
 // Character set decoding into UTF-8.
 #include "view/charset.h"
 
-#include <cstdint>
-#include <cstring>
-
 namespace {
 
 constexpr char32_t kReplacement = kReplacementCharacter;
@@ -79,24 +76,6 @@ std::string decode_text(std::string_view bytes, Charset charset) {
   return out;
 }
 
-namespace {
-
-// Whether every byte is below 0x80, looked at eight at a time.
-bool all_ascii(std::string_view bytes) {
-  constexpr std::uint64_t kHighs = 0x8080808080808080;
-  std::size_t i = 0;
-  for (; i + 8 <= bytes.size(); i += 8) {
-    std::uint64_t word;
-    std::memcpy(&word, bytes.data() + i, sizeof word);
-    if (word & kHighs) return false;
-  }
-  for (; i < bytes.size(); ++i)
-    if (byte_at(bytes, i) >= 0x80) return false;
-  return true;
-}
-
-}  // namespace
-
 // A line that starts afresh and holds nothing but ASCII gives the
 // validator nothing but ASCII: unless a sequence is pending, it is passed
 // over without decoding.
@@ -104,7 +83,7 @@ void CharsetGuesser::decode(std::string_view bytes) {
   auto validate = [&](StyledByte byte) { utf8_.feed(byte.byte); };
   bool at_line_start = false;  // the first run goes on with the line before
   split_lines(bytes, [&](std::string_view part, bool line_ends) {
-    if (!at_line_start || !line_ends || utf8_.pending() || !all_ascii(part))
+    if (!at_line_start || !line_ends || utf8_.pending() || ascii_prefix_length(part) < part.size())
       overstrike_.feed(part, validate);
     if (line_ends) overstrike_.end_line(validate);
     at_line_start = true;
@@ -120,7 +99,7 @@ void CharsetGuesser::feed(std::string_view bytes) {
   if (utf8_.failed()) return;
   const std::size_t last_line = bytes.rfind('\n');
   if (last_line != std::string_view::npos && !utf8_.pending() &&
-      overstrike_.holds_only_ascii() && all_ascii(bytes)) {
+      overstrike_.holds_only_ascii() && ascii_prefix_length(bytes) == bytes.size()) {
     overstrike_.end_line([](StyledByte) {});
     return decode(bytes.substr(last_line + 1));
   }
