@@ -95,7 +95,13 @@ void OutputText::append(char32_t code, std::string& out) {
 // character set by the reader; a stray byte here is unknown.
 std::string OutputText::encode(std::string_view utf8) {
   std::string out;
+  out.reserve(utf8.size());
   while (!utf8.empty()) {
+    // ASCII is itself in every output set.
+    const std::size_t ascii = ascii_prefix_length(utf8);
+    out.append(utf8.substr(0, ascii));
+    utf8.remove_prefix(ascii);
+    if (utf8.empty()) break;
     const std::size_t length = utf8_sequence_length(utf8);
     if (length == 0) {
       append(kReplacementCharacter, out);
