@@ -11,25 +11,10 @@ namespace {
 constexpr const char* kWriteFailed = "file write failed";
 }
 
-FileWriter::FileWriter(UniqueFd fd) : fd_(fd.release()), buffer_(new char[kBufferSize]) {}
+FileWriter::FileWriter(UniqueFd fd) : fd_(fd.release()) {}
 
 FileWriter::~FileWriter() {
   if (fd_ >= 0) (void)close_file(fd_);
-}
-
-void FileWriter::write_through(std::string_view bytes) {
-  flush();
-  if (bytes.size() >= kBufferSize) {
-    write_all(bytes.data(), bytes.size());
-    return;
-  }
-  std::memcpy(buffer_.get() + buffered_, bytes.data(), bytes.size());
-  buffered_ += bytes.size();
-}
-
-char* FileWriter::reserve(std::size_t size) {
-  if (buffered_ + size > kBufferSize) flush();
-  return buffer_.get() + buffered_;
 }
 
 void FileWriter::write_le32(std::uint32_t value) {
@@ -40,7 +25,7 @@ void FileWriter::write_le32(std::uint32_t value) {
 void FileWriter::write_le32_at(std::uint64_t offset, std::uint32_t value) {
   std::array<char, 4> bytes = encode_le32(value);
   if (offset >= position_ && offset + bytes.size() <= written()) {
-    std::memcpy(buffer_.get() + (offset - position_), bytes.data(), bytes.size());
+    std::memcpy(buffered_bytes() + (offset - position_), bytes.data(), bytes.size());
     return;
   }
   for (std::size_t done = 0; done < bytes.size();) {
@@ -48,11 +33,6 @@ void FileWriter::write_le32_at(std::uint64_t offset, std::uint32_t value) {
     if (!n || *n == 0) fail(kWriteFailed);
     done += *n;
   }
-}
-
-void FileWriter::flush() {
-  write_all(buffer_.get(), buffered_);
-  buffered_ = 0;
 }
 
 void FileWriter::close() {
@@ -78,7 +58,7 @@ void FileWriter::truncate_here() {
 
 // A write may take fewer bytes than asked (a file size limit reached part
 // way); the rest is tried again until it is taken or refused.
-void FileWriter::write_all(const char* data, std::size_t size) {
+void FileWriter::drain(const char* data, std::size_t size) {
   while (size > 0) {
     Result<std::size_t> written = write_at(fd_, data, size, position_);
     if (!written || *written == 0) fail(kWriteFailed);

@@ -7,16 +7,13 @@
 #pragma once
 
 #include <cstdint>
-#include <cstring>
-#include <memory>
 #include <string_view>
 
 #include "platform/files.h"
+#include "platform/output_buffer.h"
 
-class FileWriter {
+class FileWriter : public OutputBuffer<FileWriter> {
  public:
-  static constexpr std::size_t kBufferSize = 64 * 1024;
-
   // Takes an empty file (just created or truncated).
   explicit FileWriter(UniqueFd fd);
   // Closes without flushing: a writer still open here is on the failure
@@ -25,29 +22,12 @@ class FileWriter {
   FileWriter(const FileWriter&) = delete;
   FileWriter& operator=(const FileWriter&) = delete;
 
-  void write(std::string_view bytes) {
-    if (bytes.size() <= kBufferSize - buffered_) {
-      std::memcpy(buffer_.get() + buffered_, bytes.data(), bytes.size());
-      buffered_ += bytes.size();
-      return;
-    }
-    write_through(bytes);
-  }
-  void put(char byte) {
-    if (buffered_ == kBufferSize) flush();
-    buffer_[buffered_++] = byte;
-  }
-  // Room for `size` bytes (at most kBufferSize) to be filled in place, then
-  // taken with commit(size): a writer of many small pieces spares a copy.
-  char* reserve(std::size_t size);
-  void commit(std::size_t size) { buffered_ += size; }
   // The one place a multi-byte integer is written, in the byte order of
   // byte_order.h.
   void write_le32(std::uint32_t value);
   // Puts `value` at `offset`, a place already written (in the buffer or in
   // the file), in the byte order of byte_order.h.
   void write_le32_at(std::uint64_t offset, std::uint32_t value);
-  void flush();
 
   // Flushes and closes; both are checked.
   void close();
@@ -59,16 +39,14 @@ class FileWriter {
 
   // Bytes written since the last rewind (or since the start), buffered or
   // not; the offset of the next byte.
-  std::uint64_t written() const { return position_ + buffered_; }
+  std::uint64_t written() const { return position_ + buffered(); }
 
  private:
-  // write() of more than the buffer has room for.
-  void write_through(std::string_view bytes);
-  void write_all(const char* data, std::size_t size);
+  friend class OutputBuffer<FileWriter>;
+  // Writes a run of bytes at the writer's position, all of it.
+  void drain(const char* data, std::size_t size);
 
   int fd_;
-  std::unique_ptr<char[]> buffer_;
-  std::size_t buffered_ = 0;
   std::uint64_t position_ = 0;  // offset of the first buffered byte
   // The file's length: it is empty when the writer gets it, and only this
   // writer writes it.
