@@ -1,5 +1,5 @@
-// Listing the current folder, the one thing about it that differs from
-// system to system.
+// Listing a folder, the one thing about folders that differs from system
+// to system.
 #pragma once
 
 #include <functional>

@@ -1,4 +1,4 @@
-// Listing the current folder over opendir/readdir.
+// Listing a folder over opendir/readdir.
 #include "platform/folder_listing.h"
 
 #include <cerrno>
@@ -8,8 +8,11 @@
 
 namespace {
 
+using Names = Result<std::vector<std::string>>;
+
 // The folder listing usually says what an entry is; only a symbolic link,
 // or an entry of a kind the file system does not report, needs a stat.
+// The entry is one of the current folder.
 bool is_regular_file(const dirent& entry) {
   if (entry.d_type == DT_REG) return true;
   if (entry.d_type != DT_LNK && entry.d_type != DT_UNKNOWN) return false;
@@ -17,29 +20,9 @@ bool is_regular_file(const dirent& entry) {
   return ::stat(entry.d_name, &info) == 0 && S_ISREG(info.st_mode);
 }
 
-}  // namespace
-
-Result<std::vector<std::string>> regular_files_named(
-    const std::function<bool(const std::string&)>& wanted) {
-  using Names = Result<std::vector<std::string>>;
-  DIR* folder = ::opendir(".");
-  if (!folder) return Names::failure(std::strerror(errno));
-  std::vector<std::string> names;
-  for (;;) {
-    errno = 0;
-    const dirent* entry = ::readdir(folder);
-    if (!entry) break;
-    std::string name = entry->d_name;
-    if (wanted(name) && is_regular_file(*entry)) names.push_back(std::move(name));
-  }
-  int read_error = errno;
-  ::closedir(folder);
-  if (read_error != 0) return Names::failure(std::strerror(read_error));
-  return names;
-}
-
-Result<std::vector<std::string>> folder_entries(const std::string& folder) {
-  using Names = Result<std::vector<std::string>>;
+// The names of the entries of `folder` that `keep` takes, in the order the
+// system lists them; fails unless the folder is read in full.
+Names entries_kept(const std::string& folder, const std::function<bool(const dirent&)>& keep) {
   DIR* listing = ::opendir(folder.c_str());
   if (!listing) return Names::failure(std::strerror(errno));
   std::vector<std::string> names;
@@ -47,11 +30,23 @@ Result<std::vector<std::string>> folder_entries(const std::string& folder) {
     errno = 0;
     const dirent* entry = ::readdir(listing);
     if (!entry) break;
-    std::string name = entry->d_name;
-    if (name != "." && name != "..") names.push_back(std::move(name));
+    if (keep(*entry)) names.emplace_back(entry->d_name);
   }
   int read_error = errno;
   ::closedir(listing);
   if (read_error != 0) return Names::failure(std::strerror(read_error));
   return names;
+}
+
+}  // namespace
+
+Names regular_files_named(const std::function<bool(const std::string&)>& wanted) {
+  return entries_kept(".", [&](const dirent& entry) { return wanted(entry.d_name) && is_regular_file(entry); });
+}
+
+Names folder_entries(const std::string& folder) {
+  return entries_kept(folder, [](const dirent& entry) {
+    const std::string_view name = entry.d_name;
+    return name != "." && name != "..";
+  });
 }

@@ -1,6 +1,6 @@
-// Listing the current folder with FindFirstFileW. The long name is the one
-// tested: a short name such as A~1.REC, which Windows also matches, may
-// belong to "a.record", which the caller does not want.
+// Listing a folder with FindFirstFileW. The long name is the one tested: a
+// short name such as A~1.REC, which Windows also matches, may belong to
+// "a.record", which the caller does not want.
 #include "platform/folder_listing.h"
 
 #include <cerrno>
@@ -9,55 +9,51 @@
 
 #include "platform/windows/wide_names.h"
 
-Result<std::vector<std::string>> regular_files_named(
-    const std::function<bool(const std::string&)>& wanted) {
-  using Names = Result<std::vector<std::string>>;
+namespace {
+
+using Names = Result<std::vector<std::string>>;
+
+Names system_failure(DWORD error) {
+  set_errno_from(error);
+  return Names::failure(std::strerror(errno));
+}
+
+// The names (UTF-8) of the entries that `pattern` matches and `keep` takes,
+// in the order the system lists them; fails unless the folder is read in
+// full. A pattern that matches nothing gives no names.
+Names entries_kept(const std::wstring& pattern,
+                   const std::function<bool(const WIN32_FIND_DATAW&, const std::string&)>& keep) {
   WIN32_FIND_DATAW entry;
-  HANDLE search = FindFirstFileExW(L"*", FindExInfoBasic, &entry, FindExSearchNameMatch, nullptr, 0);
+  HANDLE search = FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &entry, FindExSearchNameMatch, nullptr, 0);
   if (search == INVALID_HANDLE_VALUE) {
     DWORD error = GetLastError();
-    if (error == ERROR_FILE_NOT_FOUND) return std::vector<std::string>();
-    set_errno_from(error);
-    return Names::failure(std::strerror(errno));
+    return error == ERROR_FILE_NOT_FOUND ? std::vector<std::string>() : system_failure(error);
   }
   std::vector<std::string> names;
   do {
+    std::string name = narrow(entry.cFileName);
+    if (keep(entry, name)) names.push_back(std::move(name));
+  } while (FindNextFileW(search, &entry));
+  DWORD error = GetLastError();
+  FindClose(search);
+  if (error != ERROR_NO_MORE_FILES) return system_failure(error);
+  return names;
+}
+
+}  // namespace
+
+Names regular_files_named(const std::function<bool(const std::string&)>& wanted) {
+  return entries_kept(L"*", [&](const WIN32_FIND_DATAW& entry, const std::string& name) {
     // Folders are never wanted, and hidden and system files are passed
     // over as a DOS search passes them over.
     constexpr DWORD kPassedOver =
         FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_DEVICE;
-    if (entry.dwFileAttributes & kPassedOver) continue;
-    std::string name = narrow(entry.cFileName);
-    if (wanted(name)) names.push_back(std::move(name));
-  } while (FindNextFileW(search, &entry));
-  DWORD error = GetLastError();
-  FindClose(search);
-  if (error != ERROR_NO_MORE_FILES) {
-    set_errno_from(error);
-    return Names::failure(std::strerror(errno));
-  }
-  return names;
+    return !(entry.dwFileAttributes & kPassedOver) && wanted(name);
+  });
 }
 
-Result<std::vector<std::string>> folder_entries(const std::string& folder) {
-  using Names = Result<std::vector<std::string>>;
-  WIN32_FIND_DATAW entry;
-  HANDLE search = FindFirstFileExW(widen(folder + "\\*").c_str(), FindExInfoBasic, &entry,
-                                   FindExSearchNameMatch, nullptr, 0);
-  if (search == INVALID_HANDLE_VALUE) {
-    set_errno_from(GetLastError());
-    return Names::failure(std::strerror(errno));
-  }
-  std::vector<std::string> names;
-  do {
-    std::string name = narrow(entry.cFileName);
-    if (name != "." && name != "..") names.push_back(std::move(name));
-  } while (FindNextFileW(search, &entry));
-  DWORD error = GetLastError();
-  FindClose(search);
-  if (error != ERROR_NO_MORE_FILES) {
-    set_errno_from(error);
-    return Names::failure(std::strerror(errno));
-  }
-  return names;
+Names folder_entries(const std::string& folder) {
+  return entries_kept(widen(folder + "\\*"), [](const WIN32_FIND_DATAW&, const std::string& name) {
+    return name != "." && name != "..";
+  });
 }
