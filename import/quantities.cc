@@ -5,6 +5,8 @@
 #include <cctype>
 #include <cstdint>
 
+#include "import/text_fields.h"
+
 namespace {
 
 // Units a recipe writes after its amount, in lower case; the longest
@@ -30,8 +32,6 @@ constexpr Vulgar kVulgarFractions[] = {
     {"\u2151", "1/9"}, {"\u2152", "1/10"}};
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
-
-char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 // Vulgar fractions and the fraction slash as ASCII, a vulgar fraction
 // right after a digit parted from it by a blank ("1½" is "1 1/2").
@@ -100,7 +100,7 @@ std::size_t unit_length(std::string_view text) {
   for (std::string_view unit : kUnits) {
     if (text.size() < unit.size()) continue;
     bool same = true;
-    for (std::size_t i = 0; i < unit.size() && same; ++i) same = lower(text[i]) == unit[i];
+    for (std::size_t i = 0; i < unit.size() && same; ++i) same = lower_ascii(text[i]) == unit[i];
     if (!same) continue;
     if (text.size() == unit.size()) return unit.size();
     const char after = text[unit.size()];

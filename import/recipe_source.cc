@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "import/text_fields.h"
 #include "translate/diagnostics.h"
 #include "translate/page_parts.h"
 #include "translate/page_sink.h"
@@ -39,19 +40,6 @@ constexpr Category kCategories[] = {
     {"pork", "MT"},        {"lamb", "MT"},        {"poultry", "PO"},    {"chicken", "PO"},
     {"pasta", "PA"},       {"rice", "PA"},        {"preserve", "PR"},   {"preserves", "PR"},
     {"jam", "PR"},         {"candy", "DS"}};
-
-std::string lower_ascii(std::string_view text) {
-  std::string out(text);
-  for (char& c : out)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return out;
-}
-
-std::string trimmed(std::string_view text) {
-  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-  return std::string(text);
-}
 
 // Whether `category` is `name`, or holds it as a word.
 bool category_matches(const std::string& category, std::string_view name) {
@@ -226,12 +214,11 @@ std::size_t TypeCodes::add_user_table(std::string_view text) {
     const std::size_t end = text.find('\n');
     std::string line(text.substr(0, end));
     text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (trimmed(line).empty() || trimmed(line).front() == '#') continue;
+    if (trim(line).empty() || trim(line).front() == '#') continue;
     const std::size_t equals = line.find('=');
     if (equals == std::string::npos) return number;
-    std::string category = lower_ascii(trimmed(line.substr(0, equals)));
-    std::string code = trimmed(line.substr(equals + 1));
+    std::string category = lower_ascii(trim(std::string_view(line).substr(0, equals)));
+    std::string code(trim(std::string_view(line).substr(equals + 1)));
     if (category.empty() || code.empty() || code.size() > kLongestTypeCode ||
         code.find(' ') != std::string::npos)
       return number;

@@ -11,6 +11,9 @@
 std::string_view trim(std::string_view text);
 // Runs of blanks as one, and none at the end.
 std::string squeezed(std::string_view text);
+// ASCII letters in lower case; other bytes as they are.
+char lower_ascii(char c);
+std::string lower_ascii(std::string_view text);
 // ASCII letters compared without case.
 bool equals_ignoring_case(std::string_view a, std::string_view b);
 bool contains_ignoring_case(std::string_view text, std::string_view part);
