@@ -5,10 +5,8 @@
 
 #include <cerrno>
 #include <filesystem>
-#include <chrono>
 #include <csignal>
 #include <random>
-#include <thread>
 
 #include "tests/support/book_bytes.h"
 #include "tests/support/fault_points.h"
@@ -210,9 +208,7 @@ TEST(ExtractInterrupted, TakesBackEveryFileAndTheFolder) {
   RunOptions options;
   options.program = TREVANO_VIEW_BINARY;
   ToolProcess tool(work.path(), {"--extract", "BOOK", "OUT"}, options);
-  for (int tries = 0; tries < 10000 && !fs::exists(work.file("OUT/0100.REC")); ++tries)
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  ASSERT_TRUE(fs::exists(work.file("OUT/0100.REC")));
+  ASSERT_TRUE(wait_for_entry(work.file("OUT/0100.REC")));
   kill(tool.pid(), SIGINT);
   RunResult result = tool.finish();
   EXPECT_EQ(result.signal, SIGINT);

@@ -3,10 +3,8 @@
 // ingredient and step; and importing again changes nothing.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <csignal>
 #include <filesystem>
-#include <thread>
 
 #include "tests/support/run_tool.h"
 #include "tests/support/temp_dir.h"
@@ -107,9 +105,7 @@ TEST(ImportInterrupted, LeavesWholeFilesAndNoTemporaryOne) {
   RunOptions options;
   options.program = TREVANO_IMPORT_BINARY;
   ToolProcess tool(work.path(), {"--into", "CUT", "MANY.MMF"}, options);
-  for (int tries = 0; tries < 10000 && !fs::exists(work.file("CUT/DISH100.REC")); ++tries)
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  ASSERT_TRUE(fs::exists(work.file("CUT/DISH100.REC")));
+  ASSERT_TRUE(wait_for_entry(work.file("CUT/DISH100.REC")));
   kill(tool.pid(), SIGINT);
   EXPECT_EQ(tool.finish().signal, SIGINT);
   const FolderSnapshot cut = snapshot(work.file("CUT"));

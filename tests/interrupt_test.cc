@@ -3,11 +3,9 @@
 // ignored.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <map>
-#include <thread>
 
 #include "tests/support/recipes.h"
 #include "tests/support/run_tool.h"
@@ -40,14 +38,6 @@ void add_many_recipes(const TempDir& dir) {
     std::string number = std::to_string(1000 + i);
     write_file(dir.file(std::string(200, 'r') + number + ".REC"), recipe("R" + number));
   }
-}
-
-bool wait_for_entry(const std::string& path) {
-  for (int tries = 0; tries < 10000; ++tries) {
-    if (std::filesystem::exists(std::filesystem::symlink_status(path))) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  return false;
 }
 
 class Interrupted : public testing::TestWithParam<Case> {};

@@ -3,6 +3,7 @@
 // run would cut files short, not pipes).
 #include "tests/support/run_tool.h"
 
+#include <chrono>
 #include <csignal>
 #include <fcntl.h>
 #include <filesystem>
@@ -12,6 +13,7 @@
 #include <stdexcept>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 #include "tests/support/temp_dir.h"
@@ -193,6 +195,14 @@ RunResult ToolProcess::finish() {
 RunResult run_program(const std::string& folder, const std::vector<std::string>& args,
                       const RunOptions& options) {
   return ToolProcess(folder, args, options).finish();
+}
+
+bool wait_for_entry(const std::string& path) {
+  for (int tries = 0; tries < 10000; ++tries) {
+    if (std::filesystem::exists(std::filesystem::symlink_status(path))) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return false;
 }
 
 FolderSnapshot snapshot(const std::string& folder) {

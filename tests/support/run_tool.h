@@ -127,6 +127,10 @@ inline RunResult run_view(const std::string& folder, const std::vector<std::stri
 using FolderSnapshot = std::map<std::string, std::string>;
 FolderSnapshot snapshot(const std::string& folder);
 
+// Waits up to ten seconds for an entry (a dangling link too) to appear;
+// whether it did.
+bool wait_for_entry(const std::string& path);
+
 bool is_book_file(const std::string& name);  // BOOK.DAT or BOOK.DEF
 // The snapshot less BOOK.DAT and BOOK.DEF.
 FolderSnapshot without_book_files(FolderSnapshot entries);
