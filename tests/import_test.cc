@@ -93,6 +93,7 @@ TEST(ImportRefuses, DeepJsonAndTooLargeAPage) {
 // An interrupt leaves the recipe files written so far, each whole, and
 // no temporary file.
 TEST(ImportInterrupted, LeavesWholeFilesAndNoTemporaryOne) {
+  if (testing_windows_build()) GTEST_SKIP() << "trevano-import is built for Linux only";
   TempDir work;
   std::string recipes;
   for (int n = 0; n < 5000; ++n)
