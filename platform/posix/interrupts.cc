@@ -15,12 +15,17 @@ constexpr int kHandledSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGPIPE, SIGXFSZ};
 
 // The names, and which of them an interrupt removes. They only grow, and
 // only while interrupts are held, so the handler never sees them half
-// changed.
+// changed. The list is never freed, since the handler may run as the
+// process ends; it is made at its first use, which comes before the
+// handler is installed, so a program that watches nothing holds nothing.
 struct Watched {
   char* path;
   sig_atomic_t marked;  // read and written through volatile_mark()
 };
-std::vector<Watched>* watched = new std::vector<Watched>();
+std::vector<Watched>& watched() {
+  static auto* list = new std::vector<Watched>();
+  return *list;
+}
 
 volatile sig_atomic_t& volatile_mark(Watched& entry) { return entry.marked; }
 
@@ -29,9 +34,9 @@ sigset_t mask_before_hold;
 
 extern "C" void on_interrupt(int signal_number) {
   // A folder is named before the files in it, and removed after them.
-  for (Watched& entry : *watched)
+  for (Watched& entry : watched())
     if (volatile_mark(entry)) unlink(entry.path);
-  for (auto entry = watched->rbegin(); entry != watched->rend(); ++entry)
+  for (auto entry = watched().rbegin(); entry != watched().rend(); ++entry)
     if (volatile_mark(*entry)) rmdir(entry->path);
   signal(signal_number, SIG_DFL);
   raise(signal_number);  // delivered as soon as the handler returns
@@ -47,6 +52,7 @@ sigset_t handled_set() {
 }  // namespace
 
 void install_interrupt_cleanup() {
+  watched();
   struct sigaction action {};
   action.sa_handler = on_interrupt;
   action.sa_mask = handled_set();
@@ -61,13 +67,13 @@ void install_interrupt_cleanup() {
 std::size_t watch_on_interrupt(const std::string& name, bool remove) {
   sigset_t set = handled_set(), before;
   sigprocmask(SIG_BLOCK, &set, &before);
-  watched->push_back({strdup(name.c_str()), remove});
+  watched().push_back({strdup(name.c_str()), remove});
   sigprocmask(SIG_SETMASK, &before, nullptr);
-  return watched->size() - 1;
+  return watched().size() - 1;
 }
 
 void remove_on_interrupt(std::size_t slot, bool remove) {
-  if (slot < watched->size()) volatile_mark((*watched)[slot]) = remove;
+  if (slot < watched().size()) volatile_mark(watched()[slot]) = remove;
 }
 
 InterruptsHeld::InterruptsHeld() {
