@@ -1,7 +1,15 @@
 // A recipe as the importer reads it from any of its formats, before it is
 // written as recipe source: every text in UTF-8, whitespace collapsed.
+//
+// A text field (the description, a method paragraph, an extra part's
+// paragraph) may hold "\n" where its input broke a line on purpose (a
+// <br>, a line kept apart), and "\n\n" where a paragraph ends. Each
+// MethodLine and each paragraph of an ExtraPart is a paragraph of its own.
+// The recipe source keeps every paragraph apart with an empty line and
+// reflows the lines between.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -25,10 +33,20 @@ struct ExtraPart {
   std::vector<std::string> paragraphs;
 };
 
+// Something of the input that the recipe does not hold as it stood:
+// `line` is the input's line it was read from (0: no line, as in a web
+// page; it is then told at the recipe's origin).
+struct ImportWarning {
+  std::size_t line = 0;
+  std::string what;
+};
+
 struct ImportedRecipe {
   std::string origin;  // where it was read: "FILE:LINE" or "FILE: block N"
   std::string title;
   std::vector<std::string> categories;
+  std::vector<std::string> cuisines;  // JSON-LD recipeCuisine
+  std::vector<std::string> keywords;  // JSON-LD keywords
   std::string description;
   std::string yield;                               // "4", "24 cookies"
   std::string prep_time, cook_time, total_time;    // "1 h 30 min"
@@ -37,6 +55,7 @@ struct ImportedRecipe {
   bool numbered_steps = false;                     // steps of a list, numbered
   std::vector<ExtraPart> extras;
   std::string source;  // author, source, URL, on one line
-  // What the reader noticed and let pass (a recipe with no end line).
-  std::vector<std::string> warnings;
+  // What the reader could not carry over whole, or noticed and let pass
+  // (a recipe with no end line, a line that fits no field).
+  std::vector<ImportWarning> warnings;
 };

@@ -89,7 +89,7 @@ class TextRecipes {
     if (recipe.title.empty()) return events_.problem(recipe.origin, "the recipe has no title");
     if (!whole && recipe.ingredients.empty() && recipe.method.empty())
       return events_.problem(recipe.origin, "the recipe has no end and no body");
-    if (!warning.empty()) recipe.warnings.push_back(warning);
+    if (!warning.empty()) recipe.warnings.push_back({0, warning});
     ++delivered_;
     events_.recipe(std::move(recipe));
   }

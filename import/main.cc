@@ -145,7 +145,7 @@ class Importer {
     }
     const std::string shown = name == "-" ? "(standard input)" : name;
     bool troubled = false;
-    InputEvents events{[&](ImportedRecipe recipe) { place(recipe, troubled); },
+    InputEvents events{[&](ImportedRecipe recipe) { place(recipe, shown, troubled); },
                        [&](const std::string& where, const std::string& why) {
                          complain(where + ": " + why);
                          troubled = true;
@@ -160,9 +160,12 @@ class Importer {
   const Tally& tally() const { return tally_; }
 
  private:
-  void place(const ImportedRecipe& recipe, bool& troubled) {
-    for (const std::string& warning : recipe.warnings) {
-      complain(recipe.origin + ": " + warning);
+  // `shown` is the input's name, for the line a warning names.
+  void place(const ImportedRecipe& recipe, const std::string& shown, bool& troubled) {
+    for (const ImportWarning& warning : recipe.warnings) {
+      const std::string where =
+          warning.line == 0 ? recipe.origin : shown + ":" + std::to_string(warning.line);
+      complain(where + ": " + recipe.title + ": " + warning.what);
       troubled = true;
     }
     MadeSource made = make_recipe_source(recipe, options_.types, options_.source);
