@@ -7,14 +7,17 @@
 #include "platform/file_io.h"
 
 RecipeSource::RecipeSource(int fd, FileKind kind, std::size_t capacity)
-    : fd_(fd), kind_(kind), capacity_(capacity), buffer_(new char[capacity]) {}
+    : fd_(fd), kind_(kind), capacity_(capacity), buffer_(new char[capacity + kRoomBehind]) {}
 
 // A recipe in memory needs no larger buffer than itself (and room for the
 // longest look ahead), so that translating many small recipes in memory
 // does not take and give back a full buffer for each.
 RecipeSource::RecipeSource(std::string_view bytes)
-    : RecipeSource(-1, FileKind::kRegular,
-                   std::clamp<std::size_t>(bytes.size() + 1, kSmallestCapacity, kDefaultCapacity)) {
+    : RecipeSource(bytes, std::clamp<std::size_t>(bytes.size() + 1, kSmallestCapacity,
+                                                  kDefaultCapacity)) {}
+
+RecipeSource::RecipeSource(std::string_view bytes, std::size_t capacity)
+    : RecipeSource(-1, FileKind::kRegular, capacity) {
   memory_ = bytes;
   from_memory_ = true;
 }
@@ -39,8 +42,12 @@ void RecipeSource::fill() {
     end_ -= begin_;
     begin_ = 0;
   }
-  if (!end_of_file_ && end_ < capacity_) {
-    const std::size_t asked = capacity_ - end_;
+  read_on(capacity_);
+}
+
+void RecipeSource::read_on(std::size_t limit) {
+  if (!end_of_file_ && end_ < limit) {
+    const std::size_t asked = limit - end_;
     const std::size_t n = read_more(buffer_.get() + end_, asked);
     // A regular file yields fewer bytes than asked only at its end (or when
     // a signal interrupts the read, and no handler of ours returns), so a
@@ -64,12 +71,23 @@ void RecipeSource::find_line_end() {
 }
 
 std::string_view RecipeSource::piece_after_fill() {
+  // Past the capacity, everything piece() showed is consumed: what is at
+  // hand was shown by peeks alone, and may move to the front.
+  if (begin_ >= capacity_) fill();
   while (content_end_ <= begin_ && !line_ends_) fill();
-  return {buffer_.get() + begin_, content_end_ - begin_};
+  return {buffer_.get() + begin_, std::min(content_end_, capacity_) - begin_};
 }
 
 std::string_view RecipeSource::peek_after_fill(std::size_t want) {
-  while (content_end_ - begin_ < want && !line_ends_) fill();
+  // The bytes at hand may have been shown by piece(): more are read behind
+  // them, into the room past the capacity if need be. Only a run of peeks
+  // that has consumed its way past the capacity finds no room; then, as in
+  // piece(), nothing piece() showed is left to move.
+  // One byte more than wanted, for the byte after a carriage return that
+  // is held back.
+  if (begin_ + want + 1 > capacity_ + kRoomBehind) fill();
+  const std::size_t limit = std::max(capacity_, begin_ + want + 1);
+  while (content_end_ - begin_ < want && !line_ends_) read_on(limit);
   return {buffer_.get() + begin_, std::min(want, content_end_ - begin_)};
 }
 

@@ -18,8 +18,10 @@
 class RecipeSource {
  public:
   static constexpr std::size_t kDefaultCapacity = 64 * 1024;
-  // Room for the longest look ahead a reader of lines asks for.
-  static constexpr std::size_t kSmallestCapacity = 64;
+  // The longest look ahead a reader of lines asks for: the buffer has this
+  // much room behind its capacity, for a peek to read into.
+  static constexpr std::size_t kLongestPeek = 64;
+  static constexpr std::size_t kSmallestCapacity = kLongestPeek;
 
   // What the file is known to be: a regular file ends at the first read
   // that gives fewer bytes than asked; anything else at a read that gives
@@ -31,8 +33,11 @@ class RecipeSource {
   // read_failed().
   explicit RecipeSource(int fd, FileKind kind = FileKind::kAny,
                         std::size_t capacity = kDefaultCapacity);
-  // Reads a recipe held in memory, as if it were a file of those bytes.
+  // Reads a recipe held in memory, as if it were a regular file of those
+  // bytes: through a buffer of `capacity` bytes, or one that holds it whole
+  // (up to the default).
   explicit RecipeSource(std::string_view bytes);
+  RecipeSource(std::string_view bytes, std::size_t capacity);
 
   // Moves to the start of the next line, passing over whatever is left of
   // the current one. Returns false at the end of the recipe.
@@ -44,14 +49,22 @@ class RecipeSource {
   std::size_t line_number() const { return line_number_; }
   std::size_t column() const { return column_; }
 
+  // A byte that piece() has shown stays where it is until it is consumed
+  // or the next line is begun: a peek reads on behind the bytes at hand,
+  // into room kept behind the buffer's capacity, and never moves them. So a
+  // piece may be looked past and then written. (piece() itself shows no
+  // byte of that room; it moves what is at hand to the front once all it
+  // showed is consumed.)
+  //
   // The next bytes of the line that are at hand: at least one, unless the
   // line has no byte left. Not consumed.
   std::string_view piece() {
-    if (content_end_ > begin_) return {buffer_.get() + begin_, content_end_ - begin_};
-    return line_ends_ ? std::string_view() : piece_after_fill();
+    if (content_end_ > begin_ && begin_ < capacity_)
+      return {buffer_.get() + begin_, std::min(content_end_, capacity_) - begin_};
+    return piece_after_fill();
   }
-  // The next `want` bytes of the line (a token's length: far less than the
-  // buffer), or all that is left of it if fewer. Not consumed.
+  // The next `want` bytes of the line (a token's length, at most
+  // kLongestPeek), or all that is left of it if fewer. Not consumed.
   std::string_view peek(std::size_t want) {
     if (content_end_ - begin_ >= want || line_ends_)
       return {buffer_.get() + begin_, std::min(want, content_end_ - begin_)};
@@ -80,8 +93,14 @@ class RecipeSource {
   // after a fill).
   void find_line_end();
   // Moves the unread bytes to the front and reads more after them, or
-  // finds that the file has no more.
+  // finds that the file has no more. Only when no unconsumed byte of the
+  // line has been shown.
   void fill();
+  // Reads more behind the bytes at hand, up to `limit`, moving none.
+  void read_on(std::size_t limit);
+
+  // The room behind the capacity: a peek and the byte after it.
+  static constexpr std::size_t kRoomBehind = kLongestPeek + 1;
 
   int fd_;
   FileKind kind_;
