@@ -2,11 +2,15 @@
 // (line splitting, sections, markup, the page writer) in memory, and through
 // the checker. A recipe must give a page or fail with the tool's error, and
 // the checker must find an error exactly when the builder fails, its first
-// being the builder's message; anything else (a crash, undefined behaviour,
-// another exception, a disagreement) is a bug.
+// being the builder's message. The first two bytes choose a size for the
+// reader's buffer, and the rest, read through it, must translate exactly as
+// when read whole, so that the fuzzer puts a buffer's edge everywhere.
+// Anything else (a crash, undefined behaviour, another exception, a
+// disagreement) is a bug.
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "fuzz/memory_file.h"
 #include "lint/recipe_check.h"
@@ -50,9 +54,22 @@ std::string first_lint_error(const std::uint8_t* data, std::size_t size) {
   return first;
 }
 
+// A buffer size from two bytes: mostly small ones, which put an edge in
+// every line; now and then one about the default's 64 KiB.
+std::size_t capacity_from(const std::uint8_t* two) {
+  const unsigned chosen = two[0] | two[1] << 8;
+  return chosen < 0xF000 ? RecipeSource::kSmallestCapacity + chosen % 512
+                         : RecipeSource::kDefaultCapacity - 64 + chosen % 128;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (build(data, size) != first_lint_error(data, size)) __builtin_trap();
+  if (size >= 2) {
+    const std::string_view recipe(reinterpret_cast<const char*>(data) + 2, size - 2);
+    if (translate_in_memory(recipe, true, capacity_from(data)) != translate_in_memory(recipe, true))
+      __builtin_trap();
+  }
   return 0;
 }

@@ -29,6 +29,7 @@
 
 #include "tests/support/run_tool.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/translate_bytes.h"
 
 namespace fs = std::filesystem;
 
@@ -142,6 +143,23 @@ TEST(GoldenRunUnderValgrind, CompleteBookIsMemoryClean) {
   options.wrapper = {"valgrind", "--quiet", "--error-exitcode=99", "--leak-check=full",
                      "--errors-for-leak-kinds=definite,indirect"};
   check_case("complete-book", options);
+}
+
+// Every recipe of the cases and the examples translates alike whatever the
+// size of the reader's buffer: the page, every finding, its line and
+// column.
+TEST(GoldenRecipes, SameThroughEveryBufferSize) {
+  const fs::path cases = TREVANO_CASES_DIR;
+  std::size_t recipes = 0;
+  for (const fs::path& folder : {cases, cases.parent_path().parent_path() / "examples"})
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+      std::string extension = entry.path().extension().string();
+      std::transform(extension.begin(), extension.end(), extension.begin(), ::toupper);
+      if (!entry.is_regular_file() || extension != ".REC") continue;
+      ++recipes;
+      EXPECT_EQ(capacity_that_differs(read_file(entry.path().string())), 0u) << entry.path();
+    }
+  EXPECT_GT(recipes, 0u) << "no recipe found under " << cases;
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, GoldenRun, testing::ValuesIn(kCaseNames),

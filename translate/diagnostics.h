@@ -23,6 +23,7 @@ struct Diagnostic {
   std::string message;
   std::size_t line;    // 1 for the first line of the recipe
   std::size_t column;  // 1 for a line's first byte; 0 where no column applies
+  bool operator==(const Diagnostic&) const = default;
 };
 
 class Diagnostics {

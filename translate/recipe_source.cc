@@ -7,7 +7,10 @@
 #include "platform/file_io.h"
 
 RecipeSource::RecipeSource(int fd, FileKind kind, std::size_t capacity)
-    : fd_(fd), kind_(kind), capacity_(capacity), buffer_(new char[capacity + kRoomBehind]) {}
+    : fd_(fd),
+      kind_(kind),
+      capacity_(std::max(capacity, kSmallestCapacity)),
+      buffer_(new char[capacity_ + kRoomBehind]) {}
 
 // A recipe in memory needs no larger buffer than itself (and room for the
 // longest look ahead), so that translating many small recipes in memory

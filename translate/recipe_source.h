@@ -21,7 +21,9 @@ class RecipeSource {
   // The longest look ahead a reader of lines asks for: the buffer has this
   // much room behind its capacity, for a peek to read into.
   static constexpr std::size_t kLongestPeek = 64;
-  static constexpr std::size_t kSmallestCapacity = kLongestPeek;
+  // Room for a carriage return and the byte that tells whether it ends the
+  // line: a smaller capacity is taken as this.
+  static constexpr std::size_t kSmallestCapacity = 2;
 
   // What the file is known to be: a regular file ends at the first read
   // that gives fewer bytes than asked; anything else at a read that gives

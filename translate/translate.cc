@@ -27,3 +27,15 @@ bool translate(RecipeSource& in, Diagnostics& diagnostics, PageSink& page) {
   if (page.size() > kLongestPage) state.report(kPageTooLarge);
   return true;
 }
+
+Translation translate_in_memory(std::string_view recipe, bool with_warnings,
+                                std::optional<std::size_t> capacity) {
+  RecipeSource in = capacity ? RecipeSource(recipe, *capacity) : RecipeSource(recipe);
+  CollectedDiagnostics diagnostics(with_warnings);
+  StringPageSink page;
+  Translation translation;
+  translation.read = translate(in, diagnostics, page);
+  translation.page = page.page();
+  translation.findings = diagnostics.found();
+  return translation;
+}

@@ -2,54 +2,50 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
-#include <vector>
 
-#include "translate/diagnostics.h"
-#include "translate/page_sink.h"
+#include "tests/support/translate_bytes.h"
 #include "translate/recipe_source.h"
 
 namespace {
 
-// Everything a translation gives, to compare two of them whole.
-struct Translation {
-  bool read = false;
-  std::string page;
-  std::vector<std::string> findings;  // "line:column: level: message"
-  bool operator==(const Translation&) const = default;
-};
-
-Translation translated(std::string_view recipe, std::size_t capacity) {
-  RecipeSource in(recipe, capacity);
-  CollectedDiagnostics diagnostics(true);
-  StringPageSink page;
-  Translation result;
-  result.read = translate(in, diagnostics, page);
-  result.page = page.page();
-  for (const Diagnostic& found : diagnostics.found())
-    result.findings.push_back(std::to_string(found.line) + ":" + std::to_string(found.column) +
-                              ": " + std::to_string(static_cast<int>(found.level)) + ": " +
-                              found.message);
-  return result;
-}
-
-// The recipe read through a buffer that holds it whole.
-Translation translated_whole(std::string_view recipe) {
-  return translated(recipe, recipe.size() + 1);
-}
+const std::string kHeader = ".TYPE\nDS\n.TITLE\nT\n.SHORTDESC\nd\n";
 
 // A token in the last bytes of the default buffer, with the recipe going
 // on past it: a look ahead at the token reads more into the buffer, which
 // must not change a byte already at hand.
 TEST(Translate, TokensAtTheEdgeOfTheDefaultBuffer) {
-  const std::string head = ".TYPE\nDS\n.TITLE\nT\n.SHORTDESC\nd\n";
   for (std::string token : {"\\|", "\\IT{x}", "{IG}x", "{", "{TAB}", "{END}", "}", "\\"}) {
     for (std::size_t at = 65530; at <= 65540; ++at) {
-      const std::string recipe = head + std::string(at - head.size(), 'a') + token +
+      const std::string recipe = kHeader + std::string(at - kHeader.size(), 'a') + token +
                                  std::string(9000, 'b') + "\n" + std::string(65537, 'x') + "\n";
-      ASSERT_EQ(translated(recipe, RecipeSource::kDefaultCapacity), translated_whole(recipe))
+      ASSERT_EQ(translation_of(recipe, RecipeSource::kDefaultCapacity),
+                translation_of(recipe, recipe.size() + 1))
           << token << " at byte " << at;
     }
+  }
+}
+
+// Recipes made of the pieces that markup, line ends and directives are
+// made of, so that every kind of piece falls on every buffer edge.
+std::string random_recipe(std::mt19937& random) {
+  static const char* const kPieces[] = {
+      "\\IT{", "{IG}", "{", "}", "\\", "{TAB}", "{END}", "\r", "\n", "\r\n", "\r\r\n",
+      ".",     ".TYPE", ".TITLE", ".SHORTDESC", "DS", "\x1a", "\b", "ab c", "\xC3\xA9", "I",
+      "T",     "\\I",  "{I"};
+  std::uniform_int_distribution<std::size_t> piece(0, std::size(kPieces) - 1);
+  std::uniform_int_distribution<std::size_t> length(0, 120);
+  std::string recipe = random() % 2 ? kHeader : "";
+  for (std::size_t i = length(random); i > 0; --i) recipe += kPieces[piece(random)];
+  return recipe;
+}
+
+TEST(Translate, RandomRecipesAreAlikeThroughEveryBufferSize) {
+  std::mt19937 random(20261217);
+  for (int i = 0; i < 300; ++i) {
+    const std::string recipe = random_recipe(random);
+    ASSERT_EQ(capacity_that_differs(recipe), 0u) << testing::PrintToString(recipe);
   }
 }
 
