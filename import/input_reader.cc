@@ -47,6 +47,7 @@ class TextRecipes {
   void line(std::size_t number, std::string_view raw) {
     if (const TextFormat* format = format_of_header(raw)) {
       end_recipe(RecipeEnd::kNextRecipe);
+      ++begun_;
       format_ = format;
       reader_ = format->open(name_ + ":" + std::to_string(number), raw);
       return;
@@ -71,6 +72,8 @@ class TextRecipes {
   }
 
   std::size_t delivered() const { return delivered_; }
+  // How many recipes began, whether they were delivered or refused.
+  std::size_t begun() const { return begun_; }
 
  private:
   static const TextFormat* format_of_header(std::string_view raw) {
@@ -95,6 +98,7 @@ class TextRecipes {
   const TextFormat* format_ = nullptr;
   std::unique_ptr<TextRecipeReader> reader_;
   std::size_t recipe_bytes_ = 0;
+  std::size_t begun_ = 0;
   std::size_t delivered_ = 0;
 };
 
@@ -159,7 +163,7 @@ std::size_t read_input(int fd, const std::string& name, const InputOptions& opti
   }
   if (format == Format::kPage) return read_web_page(page, name, options.from, events);
   text.end_recipe(RecipeEnd::kEndOfInput);
-  if (text.delivered() == 0 && number > 0)
+  if (text.begun() == 0 && number > 0)
     events.problem(name, "holds no recipe: not a " + text_format_names() + ", JSON-LD or web page file");
   if (number == 0) events.problem(name, "is empty");
   return text.delivered();

@@ -44,6 +44,12 @@ TEST(InputReader, EachFormatFoundByItsHeader) {
   EXPECT_TRUE(outcome.problems.empty());
 }
 
+TEST(InputReader, ARecipeLeftOutIsTheOneProblemOfItsInput) {
+  Outcome outcome = read_text(mealmaster("", "  Mix."));
+  EXPECT_TRUE(outcome.recipes.empty());
+  EXPECT_EQ(outcome.problems, std::vector<std::string>{"IN.TXT:1: the recipe has no title"});
+}
+
 TEST(InputReader, ALongLineIsKeptWhole) {
   const std::string step(100 * 1024, 'x');
   Outcome outcome = read_text(mealmaster("Long", "  " + step));

@@ -41,9 +41,9 @@ class Characters {
     return line_.substr(starts_[from], end - starts_[from]);
   }
   // The character at `at` if it is ASCII, a blank past the end, else '\0'.
-  char at(std::size_t at) const {
-    if (at >= size()) return ' ';
-    const char c = line_[starts_[at]];
+  char at(std::size_t index) const {
+    if (index >= size()) return ' ';
+    const char c = line_[starts_[index]];
     return static_cast<unsigned char>(c) < 0x80 ? c : '\0';
   }
   bool blank(std::size_t from, std::size_t count) const { return trim(part(from, count)).empty(); }
@@ -242,7 +242,10 @@ void MealMasterReader::take_ingredient_line(std::size_t number, std::string_view
   }
   const Characters characters(line);
   std::optional<ListLine> read = read_list_line(characters, right_column_);
-  if (!read && directions_may_begin_) return begin_directions(), take_direction(line);
+  if (!read && directions_may_begin_) {
+    begin_directions();
+    return take_direction(line);
+  }
   if (heading_) recipe_.ingredients.push_back({true, "", *std::exchange(heading_, std::nullopt)});
   directions_may_begin_ = false;
   if (!read) {

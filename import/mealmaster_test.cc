@@ -34,16 +34,18 @@ Lines ingredients_of(const ImportedRecipe& recipe) {
 // (counted as characters, not bytes), then `right`.
 std::string two(std::string left, std::size_t column, const std::string& right) {
   std::size_t characters = 0;
-  for (unsigned char c : left) characters += (c & 0xC0) != 0x80;
+  for (char c : left) characters += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
   return left.append(column - characters, ' ') + right;
 }
 
+// Body lines of a recipe, and what one part of it should show.
+struct Case {
+  const char* what;
+  Lines body;
+  Lines shown;
+};
+
 TEST(MealMaster, IngredientLinesByTheirFieldsShape) {
-  struct Case {
-    const char* what;
-    Lines list;
-    Lines ingredients;
-  };
   const Case cases[] = {
       {"one column, running past column 40",
        {"      1 lb Green beans, trimmed and cut into 1-inch pieces, about 2 cups"},
@@ -78,8 +80,8 @@ TEST(MealMaster, IngredientLinesByTheirFieldsShape) {
       {"blank lines within the list", {"      1 c  Flour", "", "      2 c  Milk"}, {"1 cup|Flour", "2 cup|Milk"}},
   };
   for (const Case& c : cases) {
-    ReadRecipe recipe = read(c.list);
-    EXPECT_EQ(ingredients_of(recipe.recipe), c.ingredients) << c.what;
+    ReadRecipe recipe = read(c.body);
+    EXPECT_EQ(ingredients_of(recipe.recipe), c.shown) << c.what;
     EXPECT_TRUE(recipe.recipe.method.empty()) << c.what;
     EXPECT_TRUE(recipe.recipe.warnings.empty()) << c.what;
   }
@@ -102,11 +104,6 @@ Lines method_of(const ImportedRecipe& recipe) {
 }
 
 TEST(MealMaster, DirectionsInParagraphsStepsAndHeadings) {
-  struct Case {
-    const char* what;
-    Lines body;
-    Lines method;
-  };
   const Case cases[] = {
       {"paragraphs apart by blank lines, lines within one joined",
        {"      1 c  Flour", "", "  Sift the flour", "  twice.", "", "  Bake it."},
@@ -123,7 +120,7 @@ TEST(MealMaster, DirectionsInParagraphsStepsAndHeadings) {
   };
   for (const Case& c : cases) {
     ReadRecipe recipe = read(c.body);
-    EXPECT_EQ(method_of(recipe.recipe), c.method) << c.what;
+    EXPECT_EQ(method_of(recipe.recipe), c.shown) << c.what;
     EXPECT_EQ(ingredients_of(recipe.recipe), Lines{"1 cup|Flour"}) << c.what;
     EXPECT_TRUE(recipe.recipe.warnings.empty()) << c.what;
   }
