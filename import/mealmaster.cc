@@ -17,6 +17,9 @@ constexpr std::size_t kSecondColumn = 40;
 constexpr std::size_t kAmountWidth = 7;
 constexpr std::size_t kTextColumn = 11;
 constexpr std::string_view kNotes = "Notes";
+// No ingredient line is near this long; a longer line is not measured in
+// characters (which takes memory for each), and is read as text alone.
+constexpr std::size_t kLongestIngredientLine = 4096;
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 bool is_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
@@ -240,8 +243,8 @@ void MealMasterReader::take_ingredient_line(std::size_t number, std::string_view
     directions_may_begin_ = true;
     return;
   }
-  const Characters characters(line);
-  std::optional<ListLine> read = read_list_line(characters, right_column_);
+  std::optional<ListLine> read;
+  if (line.size() <= kLongestIngredientLine) read = read_list_line(Characters(line), right_column_);
   if (!read && directions_may_begin_) {
     begin_directions();
     return take_direction(line);
