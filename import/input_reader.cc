@@ -2,17 +2,15 @@
 #include "import/input_reader.h"
 
 #include "import/jsonld.h"
-#include "import/mastercook.h"
-#include "import/mealmaster.h"
+#include "import/text_format.h"
 #include "translate/recipe_source.h"
 
 namespace {
 
-// Longer lines are cut: no line of a recipe file is near this long.
-constexpr std::size_t kLongestLine = 16 * 1024;
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
-// The next line, at most `longest` bytes of it; false at the end.
+// The next line, at most `longest` bytes of it (the rest is passed over);
+// false at the end.
 bool read_line(RecipeSource& in, std::string& line, std::size_t longest) {
   if (!in.next_line()) return false;
   line.clear();
@@ -35,72 +33,81 @@ Format format_of_first_line(std::string_view line) {
   return c == '<' || c == '{' || c == '[' ? Format::kPage : Format::kText;
 }
 
-// Streams the recipes of MealMaster and MasterCook text, whichever headers
-// it holds.
+// Streams the recipes of the text formats, whichever headers the input
+// holds. One recipe's lines may hold at most kLargestRecipe bytes.
 class TextRecipes {
  public:
   TextRecipes(const std::string& name, const InputOptions& options, const InputEvents& events)
       : name_(name), options_(options), events_(events) {}
 
+  // How many bytes the next line may hold before its recipe is too large:
+  // one more tells that it is.
+  std::size_t room() const { return kLargestRecipe + 1 - recipe_bytes_; }
+
   void line(std::size_t number, std::string_view raw) {
-    const std::string where = name_ + ":" + std::to_string(number);
-    if (is_mealmaster_header(raw)) {
-      end_recipe(true);
-      mealmaster_.emplace(where, raw);
+    if (const TextFormat* format = format_of_header(raw)) {
+      end_recipe(RecipeEnd::kNextRecipe);
+      ++begun_;
+      format_ = format;
+      reader_ = format->open(name_ + ":" + std::to_string(number), raw);
       return;
     }
-    if (is_mastercook_header(raw)) {
-      end_recipe(true);
-      mastercook_.emplace(where);
-      return;
-    }
-    if (mealmaster_) {
-      if (mealmaster_->feed(clean_text(raw, options_.from.value_or(CodePage::kCp437)))) {
-        deliver(mealmaster_->finish(), true, "");
-        mealmaster_.reset();
-      }
-    } else if (mastercook_) {
-      mastercook_->feed(clean_text(raw, options_.from.value_or(CodePage::kCp1252)));
-    }
+    if (!reader_) return;
+    recipe_bytes_ += raw.size() + 1;
+    if (recipe_bytes_ > kLargestRecipe) return refuse_large(number);
+    if (reader_->feed(number, clean_text(raw, options_.from.value_or(format_->code_page))))
+      end_recipe(RecipeEnd::kEndLine);
   }
 
-  // The input has ended, or another recipe begins.
-  void end_recipe(bool more_follow) {
-    if (mealmaster_) {
-      deliver(mealmaster_->finish(), false,
-              more_follow ? "the recipe has no end line; it ends where the next begins"
-                          : "the recipe has no end line; it ends at the end of the file");
-      mealmaster_.reset();
-    }
-    if (mastercook_) {
-      bool whole = false;
-      ImportedRecipe recipe = mastercook_->finish(whole);
-      mastercook_.reset();
-      if (!whole)
-        return events_.problem(recipe.origin, "the recipe is cut off before its ingredient table");
-      deliver(std::move(recipe), true, "");
-    }
+  // The recipe being read ends (`end` says how), if there is one.
+  void end_recipe(RecipeEnd end) {
+    if (!reader_) return;
+    ReadRecipe read = reader_->finish(end);
+    reader_.reset();
+    recipe_bytes_ = 0;
+    if (!read.refused.empty()) return events_.problem(read.recipe.origin, read.refused);
+    if (read.recipe.title.empty()) return events_.problem(read.recipe.origin, "the recipe has no title");
+    ++delivered_;
+    events_.recipe(std::move(read.recipe));
   }
 
   std::size_t delivered() const { return delivered_; }
+  // How many recipes began, whether they were delivered or refused.
+  std::size_t begun() const { return begun_; }
 
  private:
-  void deliver(ImportedRecipe recipe, bool whole, const std::string& warning) {
-    if (recipe.title.empty()) return events_.problem(recipe.origin, "the recipe has no title");
-    if (!whole && recipe.ingredients.empty() && recipe.method.empty())
-      return events_.problem(recipe.origin, "the recipe has no end and no body");
-    if (!warning.empty()) recipe.warnings.push_back({0, warning});
-    ++delivered_;
-    events_.recipe(std::move(recipe));
+  static const TextFormat* format_of_header(std::string_view raw) {
+    for (const TextFormat& format : text_formats())
+      if (format.is_header(raw)) return &format;
+    return nullptr;
+  }
+
+  // The recipe has outgrown what one recipe may hold: it is left out, and
+  // its lines up to the next header with it.
+  void refuse_large(std::size_t number) {
+    reader_.reset();
+    recipe_bytes_ = 0;
+    events_.problem(name_ + ":" + std::to_string(number),
+                    "the recipe is larger than " + std::to_string(kLargestRecipe / (1024 * 1024)) +
+                        " MB, the most one recipe may hold; it is left out");
   }
 
   const std::string& name_;
   const InputOptions& options_;
   const InputEvents& events_;
-  std::optional<MealMasterParser> mealmaster_;
-  std::optional<MasterCookParser> mastercook_;
+  const TextFormat* format_ = nullptr;
+  std::unique_ptr<TextRecipeReader> reader_;
+  std::size_t recipe_bytes_ = 0;
+  std::size_t begun_ = 0;
   std::size_t delivered_ = 0;
 };
+
+// "MealMaster, MasterCook", the formats an input may be.
+std::string text_format_names() {
+  std::string names;
+  for (const TextFormat& format : text_formats()) names.append(names.empty() ? "" : ", ").append(format.name);
+  return names;
+}
 
 }  // namespace
 
@@ -135,7 +142,7 @@ std::size_t read_input(int fd, const std::string& name, const InputOptions& opti
   TextRecipes text(name, options, events);
   // Until the format is known a line may be a page's: one byte more than
   // a page may hold tells one that is too large.
-  while (read_line(in, line, format == Format::kText ? kLongestLine : kLargestPage + 1 - page.size())) {
+  while (read_line(in, line, format == Format::kText ? text.room() : kLargestPage + 1 - page.size())) {
     ++number;
     if (format == Format::kUnknown) format = format_of_first_line(line);
     if (format == Format::kPage) {
@@ -151,13 +158,13 @@ std::size_t read_input(int fd, const std::string& name, const InputOptions& opti
   }
   if (in.read_failed()) {
     events.problem(name, "cannot read: the input failed part way");
-    text.end_recipe(false);
+    text.end_recipe(RecipeEnd::kEndOfInput);
     return text.delivered();
   }
   if (format == Format::kPage) return read_web_page(page, name, options.from, events);
-  text.end_recipe(false);
-  if (text.delivered() == 0 && number > 0)
-    events.problem(name, "holds no recipe: not a MealMaster, MasterCook, JSON-LD or web page file");
+  text.end_recipe(RecipeEnd::kEndOfInput);
+  if (text.begun() == 0 && number > 0)
+    events.problem(name, "holds no recipe: not a " + text_format_names() + ", JSON-LD or web page file");
   if (number == 0) events.problem(name, "is empty");
   return text.delivered();
 }

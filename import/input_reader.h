@@ -15,6 +15,9 @@
 
 // The largest web page or JSON file read.
 constexpr std::size_t kLargestPage = 16 * 1024 * 1024;
+// The most one recipe of a MealMaster or MasterCook file may hold; a larger
+// one is left out, and the recipes after it are read.
+constexpr std::size_t kLargestRecipe = 16 * 1024 * 1024;
 
 struct InputOptions {
   // The character set of input that is not valid UTF-8; the format's own

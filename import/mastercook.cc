@@ -1,7 +1,9 @@
 // The MasterCook reader.
 #include "import/mastercook.h"
-#include "import/text_fields.h"
 
+#include <vector>
+
+#include "import/text_fields.h"
 
 namespace {
 
@@ -53,6 +55,67 @@ std::string_view after_colon(std::string_view line) {
   return colon == std::string_view::npos ? std::string_view() : line.substr(colon + 1);
 }
 
+// The column titles above the ruler.
+bool is_table_title(std::string_view line) {
+  return line.find("Amount") != std::string_view::npos && line.find("Measure") != std::string_view::npos &&
+         line.find("Ingredient") != std::string_view::npos;
+}
+
+// The name of a MasterCook 5 trailer field that `line` opens ("Source",
+// "S(Internet Address)", "T(Cook)"), or nothing.
+std::optional<std::string> trailer_key(std::string_view line) {
+  line = trim(line);
+  const std::size_t colon = line.find(':');
+  if (colon == std::string_view::npos) return std::nullopt;
+  const std::string_view key = trim(line.substr(0, colon));
+  for (std::string_view known : {"Description", "Source", "Yield", "Start to Finish Time"})
+    if (key == known) return std::string(key);
+  if ((key.starts_with("S(") || key.starts_with("T(")) && key.ends_with(')')) return std::string(key);
+  return std::nullopt;
+}
+
+// A trailer's value without the quotes MasterCook 5 writes around it.
+std::string unquoted(std::string_view value) {
+  value = trim(value);
+  if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
+  return squeezed(trim(value));
+}
+
+// Adds `paragraph` to the extra part headed `heading`, made if need be.
+void add_extra(ImportedRecipe& recipe, std::string_view heading, std::string paragraph) {
+  for (ExtraPart& part : recipe.extras)
+    if (part.heading == heading) return part.paragraphs.push_back(std::move(paragraph));
+  recipe.extras.push_back({std::string(heading), {std::move(paragraph)}});
+}
+
+// Sets an empty field; a field already set keeps its value, and the new
+// one goes to an extra part.
+void set_field(ImportedRecipe& recipe, std::string& field, std::string value, std::string_view heading) {
+  if (field.empty() || field == value)
+    field = std::move(value);
+  else
+    add_extra(recipe, heading, std::move(value));
+}
+
+// Puts a trailer field's value where it belongs.
+void place_trailer(ImportedRecipe& recipe, std::string_view key, std::string value) {
+  if (key == "Description") {
+    recipe.description += (recipe.description.empty() ? "" : "\n\n") + value;
+  } else if (key == "Yield") {
+    set_field(recipe, recipe.yield, std::move(value), "Yield");
+  } else if (key == "Start to Finish Time") {
+    set_field(recipe, recipe.total_time, clock_time(value), "Time");
+  } else if (key.starts_with("S(") || key == "Source") {
+    recipe.source += (recipe.source.empty() ? "" : ", ") + value;
+  } else if (contains_ignoring_case(key, "Prep")) {
+    set_field(recipe, recipe.prep_time, clock_time(value), "Time");
+  } else if (contains_ignoring_case(key, "Cook")) {
+    set_field(recipe, recipe.cook_time, clock_time(value), "Time");
+  } else {
+    add_extra(recipe, "Time", std::string(key.substr(2, key.size() - 3)) + ": " + clock_time(value));
+  }
+}
+
 }  // namespace
 
 bool is_mastercook_header(std::string_view line) {
@@ -62,40 +125,34 @@ bool is_mastercook_header(std::string_view line) {
          squeezed(line.substr(1, line.size() - 2)).starts_with("Exported from MasterCook");
 }
 
-MasterCookParser::MasterCookParser(std::string origin) { recipe_.origin = std::move(origin); }
+MasterCookReader::MasterCookReader(std::string origin, std::string_view) {
+  recipe_.origin = std::move(origin);
+}
 
-void MasterCookParser::feed(std::string_view line) {
+bool MasterCookReader::feed(std::size_t, std::string_view line) {
   switch (part_) {
     case Part::kTitle:
       if (!trim(line).empty()) {
         recipe_.title = squeezed(trim(line));
         part_ = Part::kFields;
       }
-      return;
+      break;
     case Part::kFields:
-      return take_field(line);
+      take_field(line);
+      break;
     case Part::kTable:
-      return take_table_line(line);
+      take_table_line(line);
+      break;
     case Part::kMethod:
     case Part::kNotes:
-      return take_text(line);
+      take_text(line);
+      break;
   }
+  return false;
 }
 
-void MasterCookParser::take_field(std::string_view line) {
-  if (is_ruler(line)) {
-    // The ruler's dash groups are the columns: amount, measure, ingredient.
-    std::vector<std::size_t> starts;
-    for (std::size_t i = 0; i < line.size(); ++i)
-      if (line[i] == '-' && (i == 0 || line[i - 1] == ' ')) starts.push_back(i);
-    if (starts.size() >= 3) {
-      measure_at_ = starts[1];
-      ingredient_at_ = starts[2];
-      ruler_seen_ = true;
-      part_ = Part::kTable;
-    }
-    return;
-  }
+void MasterCookReader::take_field(std::string_view line) {
+  if (is_ruler(line)) return begin_table(line);
   if (trim(line).empty()) {
     in_categories_ = false;
     return;
@@ -114,10 +171,24 @@ void MasterCookParser::take_field(std::string_view line) {
     for (std::string& category : columns_of(after_colon(line))) recipe_.categories.push_back(category);
   } else if (in_categories_) {
     for (std::string& category : columns_of(line)) recipe_.categories.push_back(category);
+  } else if (!is_table_title(line)) {
+    // A recipe with no ingredient table: its method follows the fields.
+    part_ = Part::kMethod;
+    take_text(line);
   }
 }
 
-void MasterCookParser::take_table_line(std::string_view line) {
+void MasterCookReader::begin_table(std::string_view ruler) {
+  // The ruler's dash groups are the columns: amount, measure, ingredient.
+  std::vector<std::size_t> starts;
+  for (std::size_t i = 0; i < ruler.size(); ++i)
+    if (ruler[i] == '-' && (i == 0 || ruler[i - 1] == ' ')) starts.push_back(i);
+  if (starts.size() < 3) return;
+  measure_at_ = starts[1];
+  ingredient_at_ = starts[2];
+  part_ = Part::kTable;
+}
+void MasterCookReader::take_table_line(std::string_view line) {
   if (trim(line).empty()) {
     if (!recipe_.ingredients.empty()) part_ = Part::kMethod;
     return;
@@ -139,7 +210,8 @@ void MasterCookParser::take_table_line(std::string_view line) {
   recipe_.ingredients.push_back({false, amount + (amount.empty() || measure.empty() ? "" : " ") + measure, text});
 }
 
-void MasterCookParser::take_text(std::string_view line) {
+void MasterCookReader::take_text(std::string_view line) {
+  if (take_trailer(line)) return;
   if (is_separator(line)) {
     end_paragraph();
     part_ = Part::kNotes;
@@ -156,7 +228,33 @@ void MasterCookParser::take_text(std::string_view line) {
   paragraph_.append(squeezed(text));
 }
 
-void MasterCookParser::end_paragraph() {
+// A trailer field's line, or a line of its value; false for any other.
+bool MasterCookReader::take_trailer(std::string_view line) {
+  std::optional<std::string> key = trailer_key(line);
+  const bool ends_value =
+      key || trim(line).empty() || is_separator(line) || starts_with_key(line, "NOTES");
+  if (trailer_ && !ends_value) {
+    trailer_value_.append(trailer_value_.empty() ? "" : " ").append(squeezed(trim(line)));
+    return true;
+  }
+  end_trailer();
+  if (!key) return false;
+  end_paragraph();
+  trailer_ = std::move(key);
+  trailer_value_ = squeezed(trim(after_colon(line)));
+  // A value on the field's own line is all of it.
+  if (!trailer_value_.empty()) end_trailer();
+  return true;
+}
+
+void MasterCookReader::end_trailer() {
+  std::string value = unquoted(trailer_value_);
+  if (trailer_ && !value.empty()) place_trailer(recipe_, *trailer_, std::move(value));
+  trailer_.reset();
+  trailer_value_.clear();
+}
+
+void MasterCookReader::end_paragraph() {
   if (paragraph_.empty()) return;
   if (part_ == Part::kNotes)
     notes_.push_back(paragraph_);
@@ -165,9 +263,11 @@ void MasterCookParser::end_paragraph() {
   paragraph_.clear();
 }
 
-ImportedRecipe MasterCookParser::finish(bool& whole) {
+ReadRecipe MasterCookReader::finish(RecipeEnd) {
+  end_trailer();
   end_paragraph();
-  whole = ruler_seen_;
   if (!notes_.empty()) recipe_.extras.push_back({"Notes", notes_});
-  return std::move(recipe_);
+  if (part_ == Part::kFields)
+    recipe_.warnings.push_back({0, "the recipe ends before its ingredient table and method: it may be cut off"});
+  return {std::move(recipe_), ""};
 }

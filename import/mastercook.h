@@ -21,40 +21,59 @@
 //   NOTES : Good the next day.
 //                      - - - - - - - - - - - - - - - - - -
 //
-// The ingredient table's columns are those of its dashed ruler. The text
-// after " -- " is the ingredient's preparation. Free text after the table
-// is the method; "NOTES :" begins the notes, and a line of "- - -" ends the
-// method too.
+// The ingredient table's columns are those of its dashed ruler; a recipe
+// may have none. The text after " -- " is the ingredient's preparation.
+// Free text after the table (or after the fields, when there is none) is
+// the method, in paragraphs apart by blank lines; "NOTES :" begins the
+// notes, and a line of "- - -" ends the method too. MasterCook 5 adds
+// trailer fields, each with its value after it or on the lines below:
+//
+//   Description:
+//     "A light soup."
+//   Source:
+//     "The Soup Book"
+//   S(Internet Address):
+//     "www.example.com"
+//   Yield:
+//     "4 bowls"
+//   Start to Finish Time:
+//     "1:00"
 #pragma once
 
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
-#include "import/imported_recipe.h"
+#include "import/text_format.h"
 
 bool is_mastercook_header(std::string_view line);
 
-class MasterCookParser {
+class MasterCookReader : public TextRecipeReader {
  public:
-  explicit MasterCookParser(std::string origin);
+  // `origin` names the header's place ("FILE:LINE").
+  MasterCookReader(std::string origin, std::string_view header);
 
-  // Takes the next line (UTF-8, line end removed).
-  void feed(std::string_view line);
-  // The recipe read; `whole` says whether it reached its ingredient table.
-  ImportedRecipe finish(bool& whole);
+  bool feed(std::size_t number, std::string_view line) override;
+  ReadRecipe finish(RecipeEnd end) override;
 
  private:
   enum class Part { kTitle, kFields, kTable, kMethod, kNotes };
   void take_field(std::string_view line);
+  void begin_table(std::string_view ruler);
   void take_table_line(std::string_view line);
   void take_text(std::string_view line);
+  bool take_trailer(std::string_view line);
+  void end_trailer();
   void end_paragraph();
 
   ImportedRecipe recipe_;
   Part part_ = Part::kTitle;
   bool in_categories_ = false;
-  bool ruler_seen_ = false;
   std::size_t measure_at_ = 0, ingredient_at_ = 0;  // the ruler's columns
   std::string paragraph_;
   std::vector<std::string> notes_;
+  // The trailer field whose value is being read, and the value so far.
+  std::optional<std::string> trailer_;
+  std::string trailer_value_;
 };

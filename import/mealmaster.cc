@@ -1,67 +1,185 @@
 // The MealMaster reader.
 #include "import/mealmaster.h"
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 #include "import/quantities.h"
 #include "import/text_fields.h"
 
 namespace {
 
+// Where the right column of a two-column list may begin at the earliest
+// (column 41, counted from 0).
 constexpr std::size_t kSecondColumn = 40;
+// The amount's width, and where the text begins after amount and unit.
+constexpr std::size_t kAmountWidth = 7;
+constexpr std::size_t kTextColumn = 11;
+constexpr std::string_view kNotes = "Notes";
+// No ingredient line is near this long; a longer line is not measured in
+// characters (which takes memory for each), and is read as text alone.
+constexpr std::size_t kLongestIngredientLine = 4096;
 
-// The text of a group heading ("MMMMM-----SAUCE-----", "-----SAUCE-----"),
-// or nothing.
-std::optional<std::string> group_heading(std::string_view line) {
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+bool is_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool is_amount_character(char c) { return is_digit(c) || c == '/' || c == '.' || c == '-' || c == ' '; }
+
+// A line cut at characters, not bytes: MealMaster counts its columns in
+// characters of its code page, each one a UTF-8 sequence here.
+class Characters {
+ public:
+  explicit Characters(std::string_view line) : line_(line) {
+    for (std::size_t i = 0; i < line.size();) {
+      starts_.push_back(i);
+      const std::size_t length = utf8_sequence_length(line.substr(i));
+      i += length == 0 ? 1 : length;
+    }
+  }
+  std::size_t size() const { return starts_.size(); }
+  // At most `count` characters from `from`.
+  std::string_view part(std::size_t from, std::size_t count = std::string_view::npos) const {
+    if (from >= size()) return {};
+    const std::size_t end = count >= size() - from ? line_.size() : starts_[from + count];
+    return line_.substr(starts_[from], end - starts_[from]);
+  }
+  // The character at `at` if it is ASCII, a blank past the end, else '\0'.
+  char at(std::size_t index) const {
+    if (index >= size()) return ' ';
+    const char c = line_[starts_[index]];
+    return static_cast<unsigned char>(c) < 0x80 ? c : '\0';
+  }
+  bool blank(std::size_t from, std::size_t count) const { return trim(part(from, count)).empty(); }
+
+ private:
+  std::string_view line_;
+  std::vector<std::size_t> starts_;
+};
+
+// The amount and unit fields of an ingredient at character `at`: the
+// amount in 7 characters, a blank, a unit code of up to two letters, a
+// blank, and the text (from `text_at`).
+struct Fields {
+  std::string amount, unit;
+  std::size_t text_at = 0;
+};
+
+std::optional<Fields> fields_at(const Characters& line, std::size_t at) {
+  for (std::size_t i = 0; i < kAmountWidth; ++i)
+    if (!is_amount_character(line.at(at + i))) return std::nullopt;
+  if (line.at(at + 7) != ' ') return std::nullopt;
+  for (std::size_t i = 8; i < 10; ++i)
+    if (line.at(at + i) != ' ' && !is_letter(line.at(at + i))) return std::nullopt;
+  Fields fields{std::string(trim(line.part(at, kAmountWidth))), std::string(trim(line.part(at + 8, 2))),
+                at + kTextColumn};
+  if (!fields.amount.empty() && !is_digit(fields.amount.front()) && fields.amount.front() != '.')
+    return std::nullopt;
+  if (fields.amount.find_first_of("0123456789") == std::string::npos && !fields.amount.empty())
+    return std::nullopt;
+  if (fields.unit.find(' ') != std::string::npos) return std::nullopt;
+  // A one-letter code may have its text right after one blank.
+  if (line.at(at + 10) != ' ') {
+    if (fields.unit.size() != 1 || line.at(at + 9) != ' ') return std::nullopt;
+    fields.text_at = at + 10;
+  }
+  return fields;
+}
+
+// Where a second amount-and-unit field stands after a gap, at column 41 or
+// further right: the right column of a two-column line.
+std::optional<std::size_t> right_field(const Characters& line) {
+  for (std::size_t at = kSecondColumn; at + kTextColumn < line.size(); ++at) {
+    if (line.at(at - 1) != ' ') continue;
+    const std::optional<Fields> fields = fields_at(line, at);
+    if (fields && !fields->amount.empty() && line.at(fields->text_at) != ' ') return at;
+  }
+  return std::nullopt;
+}
+
+// Whether the right column at `at` holds text alone (a continuation, or an
+// ingredient with no amount).
+bool text_alone_at(const Characters& line, std::size_t at) {
+  return line.size() > at + kTextColumn && line.blank(at - 1, kTextColumn + 1) &&
+         line.at(at + kTextColumn) != ' ';
+}
+
+// One column's ingredient, or nothing where it is blank.
+std::optional<IngredientLine> ingredient_of(const Fields& fields, std::string_view text) {
+  std::string amount = fields.amount;
+  if (!fields.unit.empty()) {
+    const std::optional<std::string> unit = mealmaster_unit(fields.unit);
+    amount.append(amount.empty() ? "" : " ").append(unit ? *unit : fields.unit);
+  }
+  std::string rest = squeezed(trim(text));
+  if (amount.empty() && rest.empty()) return std::nullopt;
+  return IngredientLine{false, squeezed(amount), std::move(rest)};
+}
+
+// An ingredient line's left and right ingredient, if it has that shape.
+struct ListLine {
+  std::optional<IngredientLine> left, right;
+  std::optional<std::size_t> right_column;
+};
+
+std::optional<ListLine> read_list_line(const Characters& line, std::optional<std::size_t> known_right) {
+  const std::optional<Fields> left = fields_at(line, 0);
+  if (!left) return std::nullopt;
+  ListLine read;
+  read.right_column = right_field(line);
+  std::optional<Fields> right;
+  if (read.right_column) {
+    right = fields_at(line, *read.right_column);
+  } else if (known_right && text_alone_at(line, *known_right)) {
+    read.right_column = known_right;
+    right = Fields{"", "", *known_right + kTextColumn};
+  }
+  const std::size_t left_end = read.right_column ? *read.right_column : line.size();
+  read.left = ingredient_of(*left, line.part(left->text_at, left_end - std::min(left_end, left->text_at)));
+  if (right) read.right = ingredient_of(*right, line.part(right->text_at));
+  if (!read.left && !read.right) return std::nullopt;
+  return read;
+}
+
+// Adds an ingredient to its column: a text that begins with "-", with no
+// amount, goes on with the ingredient above it.
+void add(std::vector<IngredientLine>& column, IngredientLine ingredient) {
+  if (ingredient.amount.empty() && ingredient.text.starts_with('-') && !column.empty() &&
+      !column.back().is_heading) {
+    column.back().text += " " + std::string(trim(std::string_view(ingredient.text).substr(1)));
+    return;
+  }
+  column.push_back(std::move(ingredient));
+}
+
+// A line of dashes, after "MMMMM" or not, with the text within it ("SAUCE",
+// or empty for a plain rule); nothing for any other line.
+std::optional<std::string> dashed_line(std::string_view line) {
   line = trim(line);
   if (line.starts_with("MMMMM")) line.remove_prefix(5);
   if (!line.starts_with("---")) return std::nullopt;
   while (line.starts_with('-')) line.remove_prefix(1);
   while (line.ends_with('-')) line.remove_suffix(1);
+  return squeezed(trim(line));
+}
+
+// The text of a "~-----" line that begins the notes, or nothing.
+std::optional<std::string> notes_line(std::string_view line) {
   line = trim(line);
-  if (line.empty()) return std::nullopt;
-  return std::string(line);
+  if (!line.starts_with("~---")) return std::nullopt;
+  return dashed_line(line.substr(1));
+}
+
+// "1. Heat ...", "2) Stir ...": a numbered step.
+bool is_numbered_step(std::string_view text) {
+  std::size_t digits = 0;
+  while (digits < text.size() && digits < 3 && is_digit(text[digits])) ++digits;
+  if (digits == 0 || digits >= text.size() || (text[digits] != '.' && text[digits] != ')')) return false;
+  return digits + 1 == text.size() || text[digits + 1] == ' ';
 }
 
 bool is_end_line(std::string_view line, bool dashes) {
   line = trim(line);
   return dashes ? line == "-----" : line == "MMMMM";
-}
-
-// An ingredient in the fixed layout: amount, unit code, text.
-struct Column {
-  std::string amount, unit, text;
-};
-
-std::optional<Column> parse_column(std::string_view part) {
-  if (trim(part).empty()) return std::nullopt;
-  auto field = [&](std::size_t from, std::size_t size) {
-    return from < part.size() ? std::string(trim(part.substr(from, size))) : std::string();
-  };
-  Column column{field(0, 7), field(8, 2), field(11, std::string_view::npos)};
-  if (column.amount.find_first_not_of("0123456789/.- ") != std::string::npos) return std::nullopt;
-  if (part.size() > 7 && part[7] != ' ') return std::nullopt;
-  if (part.size() > 10 && part[10] != ' ') return std::nullopt;
-  if (column.unit.find_first_not_of("abcdefghijklmnopqrstuvwxyzT") != std::string::npos)
-    return std::nullopt;
-  if (column.text.empty() && column.amount.empty()) return std::nullopt;
-  return column;
-}
-
-IngredientLine ingredient_of(const Column& column) {
-  std::string amount = column.amount;
-  if (!column.unit.empty()) amount += (amount.empty() ? "" : " ") + mealmaster_unit(column.unit);
-  return {false, amount, column.text};
-}
-
-// Adds a column's ingredient to its list: a text that begins with "-" and
-// has no amount goes on with the ingredient above.
-void add(std::vector<IngredientLine>& list, const Column& column) {
-  if (column.amount.empty() && column.unit.empty() && column.text.starts_with('-') &&
-      !list.empty() && !list.back().is_heading) {
-    std::string_view rest = trim(std::string_view(column.text).substr(1));
-    list.back().text += " " + std::string(rest);
-    return;
-  }
-  list.push_back(ingredient_of(column));
 }
 
 }  // namespace
@@ -72,28 +190,24 @@ bool is_mealmaster_header(std::string_view line) {
          contains_ignoring_case(line, "Meal-Master");
 }
 
-MealMasterParser::MealMasterParser(std::string origin, std::string_view header)
+MealMasterReader::MealMasterReader(std::string origin, std::string_view header)
     : dashes_(trim(header).starts_with("-----")) {
   recipe_.origin = std::move(origin);
 }
 
-bool MealMasterParser::feed(std::string_view line) {
-  if (is_end_line(line, dashes_)) {
-    end_ingredient_group();
-    end_paragraph();
-    return true;
-  }
+bool MealMasterReader::feed(std::size_t number, std::string_view line) {
+  if (is_end_line(line, dashes_)) return true;
   if (part_ == Part::kFields) {
-    take_field(line);
+    take_field(number, line);
   } else if (part_ == Part::kIngredients) {
-    take_ingredient_line(line);
+    take_ingredient_line(number, line);
   } else {
     take_direction(line);
   }
   return false;
 }
 
-void MealMasterParser::take_field(std::string_view line) {
+void MealMasterReader::take_field(std::size_t number, std::string_view line) {
   std::string_view text = trim(line);
   if (text.empty()) {
     if (!recipe_.title.empty() && (!recipe_.categories.empty() || !recipe_.yield.empty()))
@@ -114,65 +228,103 @@ void MealMasterParser::take_field(std::string_view line) {
     // The fields have ended without a blank line: this is the first
     // ingredient (or direction).
     part_ = Part::kIngredients;
-    take_ingredient_line(line);
+    take_ingredient_line(number, line);
   }
 }
 
-void MealMasterParser::take_ingredient_line(std::string_view line) {
+void MealMasterReader::take_ingredient_line(std::size_t number, std::string_view line) {
   if (trim(line).empty()) {
-    blank_before_ = true;
+    directions_may_begin_ = true;
     return;
   }
-  if (std::optional<std::string> heading = group_heading(line)) {
+  if (std::optional<std::string> dashed = dashed_line(line)) {
     end_ingredient_group();
-    recipe_.ingredients.push_back({true, "", *heading});
-    blank_before_ = false;
+    if (!dashed->empty()) take_heading(std::move(*dashed));
+    directions_may_begin_ = true;
     return;
   }
-  std::optional<Column> left = parse_column(line.substr(0, kSecondColumn));
-  std::optional<Column> right;
-  if (line.size() > kSecondColumn) right = parse_column(line.substr(kSecondColumn));
-  const bool fits = left && (line.size() <= kSecondColumn || right ||
-                             trim(line.substr(kSecondColumn)).empty());
-  // After a blank line, a line that does not have an ingredient's layout
-  // (or has only text where the ingredient goes) begins the directions.
-  if (!fits || (blank_before_ && left->amount.empty() && left->unit.empty())) {
-    end_ingredient_group();
-    part_ = Part::kDirections;
+  std::optional<ListLine> read;
+  if (line.size() <= kLongestIngredientLine) read = read_list_line(Characters(line), right_column_);
+  if (!read && directions_may_begin_) {
+    begin_directions();
     return take_direction(line);
   }
-  add(left_, *left);
-  if (right) add(right_, *right);
-  blank_before_ = false;
+  if (heading_) recipe_.ingredients.push_back({true, "", *std::exchange(heading_, std::nullopt)});
+  directions_may_begin_ = false;
+  if (!read) {
+    recipe_.warnings.push_back(
+        {number, "the line does not have an ingredient's layout: kept as an ingredient with no amount"});
+    left_.push_back({false, "", squeezed(trim(line))});
+    return;
+  }
+  if (read->right_column) right_column_ = read->right_column;
+  if (read->left) add(left_, std::move(*read->left));
+  if (read->right) add(right_, std::move(*read->right));
 }
 
-void MealMasterParser::end_ingredient_group() {
+void MealMasterReader::take_heading(std::string heading) {
+  if (heading_) recipe_.ingredients.push_back({true, "", *heading_});
+  heading_ = std::move(heading);
+}
+
+void MealMasterReader::end_ingredient_group() {
   recipe_.ingredients.insert(recipe_.ingredients.end(), left_.begin(), left_.end());
   recipe_.ingredients.insert(recipe_.ingredients.end(), right_.begin(), right_.end());
   left_.clear();
   right_.clear();
+  right_column_.reset();
 }
 
-void MealMasterParser::take_direction(std::string_view line) {
+void MealMasterReader::begin_directions() {
+  end_ingredient_group();
+  part_ = Part::kDirections;
+  if (heading_) recipe_.method.push_back({true, *std::exchange(heading_, std::nullopt)});
+}
+
+void MealMasterReader::take_direction(std::string_view line) {
   std::string_view text = trim(line);
   if (text.empty()) return end_paragraph();
-  if (std::optional<std::string> heading = group_heading(line)) {
+  if (std::optional<std::string> notes = notes_line(text)) {
     end_paragraph();
-    recipe_.method.push_back({true, *heading});
+    in_notes_ = true;
+    recipe_.extras.push_back({notes->empty() ? std::string(kNotes) : *notes, {}});
     return;
   }
+  if (std::optional<std::string> dashed = dashed_line(text)) {
+    end_paragraph();
+    if (dashed->empty()) return;
+    if (in_notes_)
+      recipe_.extras.push_back({*dashed, {}});
+    else
+      recipe_.method.push_back({true, *dashed});
+    return;
+  }
+  if (is_numbered_step(text)) end_paragraph();
   if (!paragraph_.empty()) paragraph_ += ' ';
-  paragraph_.append(text);
+  paragraph_.append(squeezed(text));
 }
 
-void MealMasterParser::end_paragraph() {
+void MealMasterReader::end_paragraph() {
   if (paragraph_.empty()) return;
-  recipe_.method.push_back({false, paragraph_});
+  if (in_notes_)
+    recipe_.extras.back().paragraphs.push_back(std::move(paragraph_));
+  else
+    recipe_.method.push_back({false, std::move(paragraph_)});
   paragraph_.clear();
 }
 
-ImportedRecipe MealMasterParser::finish() {
+ReadRecipe MealMasterReader::finish(RecipeEnd end) {
   end_ingredient_group();
+  if (heading_) recipe_.ingredients.push_back({true, "", *heading_});
   end_paragraph();
-  return std::move(recipe_);
+  // A notes line with nothing after it.
+  std::erase_if(recipe_.extras,
+                [](const ExtraPart& part) { return part.heading == kNotes && part.paragraphs.empty(); });
+  if (end == RecipeEnd::kEndLine) return {std::move(recipe_), ""};
+  if (recipe_.ingredients.empty() && recipe_.method.empty())
+    return {std::move(recipe_), "the recipe has no end and no body"};
+  recipe_.warnings.push_back({0, end == RecipeEnd::kNextRecipe
+                                     ? "the recipe has no end line; it ends where the next begins"
+                                     : "the recipe has no end line; it ends at the end of the file"});
+  return {std::move(recipe_), ""};
 }

@@ -9,57 +9,71 @@
 //   Categories: Desserts, Fruit
 //        Yield: 6 servings
 //
-//         1 1/2 c  Flour                            1 ts Cinnamon
-//           1/2 c  Butter, cold
-//                  -cut in pieces
+//     1 1/2 c  Flour                            1 ts Cinnamon
+//       1/2 C  Butter, cold
+//              -cut in pieces
 //   MMMMM--------------------TOPPING-----------------------
-//             4 lg  Apples
+//         4 lg Apples
 //
-//     Rub the butter into the flour ...
+//     1. Rub the butter into the flour ...
 //
+//     2. Bake ...
+//   ~----------------------------------
+//     A note.
 //   MMMMM
 //
-// Ingredient lines have a fixed layout: the amount in columns 1 to 7, a
-// two-letter unit code in 9 and 10, the ingredient from 12; in the
-// two-column layout a second such column starts at 41, and the left
-// column's ingredients come before the right's. A line that begins with
-// "-" in the ingredient's place goes on with the ingredient above it.
-// Group headings ("MMMMM-----SAUCE-----", "-----SAUCE-----") may stand in
-// the ingredients and in the directions, which are re-flowed into
-// paragraphs.
+// An ingredient line is read by its fields' shape, counted in characters:
+// the amount right-aligned in columns 1 to 7 (a number, fraction, mixed
+// number or range), a unit code of one or two letters in either case in 9
+// and 10, the ingredient from 12, as long as it runs. A second amount and
+// unit field after a gap, at column 41 or further right, makes it a
+// two-column line; a block of them is read down the left column, then the
+// right. A text that begins with "-" goes on with the ingredient above it
+// in its column. Group headings ("MMMMM-----SAUCE-----", "-----SAUCE-----")
+// stand in the ingredients or where the directions begin. The directions
+// are paragraphs apart by blank lines or numbered steps; a "~-----" line
+// begins the notes.
 #pragma once
 
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
-#include "import/imported_recipe.h"
+#include "import/text_format.h"
 
 // Whether a line opens a MealMaster recipe.
 bool is_mealmaster_header(std::string_view line);
 
-// Reads one recipe, a line at a time (UTF-8, line ends removed).
-class MealMasterParser {
+// Reads one recipe, a line at a time.
+class MealMasterReader : public TextRecipeReader {
  public:
   // `origin` names the header's place ("FILE:LINE").
-  MealMasterParser(std::string origin, std::string_view header);
+  MealMasterReader(std::string origin, std::string_view header);
 
-  // Takes the next line; true once the recipe's end line has come.
-  bool feed(std::string_view line);
-  // The recipe read (call once, after the end or when the input ends).
-  ImportedRecipe finish();
+  bool feed(std::size_t number, std::string_view line) override;
+  ReadRecipe finish(RecipeEnd end) override;
 
  private:
   enum class Part { kFields, kIngredients, kDirections };
-  void take_field(std::string_view line);
-  void take_ingredient_line(std::string_view line);
+  void take_field(std::size_t number, std::string_view line);
+  void take_ingredient_line(std::size_t number, std::string_view line);
+  void take_heading(std::string heading);
   void end_ingredient_group();
+  void begin_directions();
   void take_direction(std::string_view line);
   void end_paragraph();
 
   ImportedRecipe recipe_;
   bool dashes_;  // the "-----" form of the header and end line
   Part part_ = Part::kFields;
-  bool blank_before_ = false;
+  // Where a line may begin the directions: after a blank line or a
+  // heading, or first in the list.
+  bool directions_may_begin_ = true;
   std::vector<IngredientLine> left_, right_;  // the group being read
+  std::optional<std::size_t> right_column_;   // where its right column stands
+  // A heading of the list or of the directions, as what follows will tell.
+  std::optional<std::string> heading_;
+  bool in_notes_ = false;
   std::string paragraph_;
 };

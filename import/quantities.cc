@@ -128,7 +128,7 @@ AmountAndText split_amount(std::string_view utf8) {
   return {result_amount, std::string(after)};
 }
 
-std::string mealmaster_unit(std::string_view code) {
+std::optional<std::string> mealmaster_unit(std::string_view code) {
   struct Code {
     std::string_view code, unit;
   };
@@ -144,7 +144,10 @@ std::string mealmaster_unit(std::string_view code) {
       {"g", "g"},           {"kg", "kg"}};
   for (const Code& known : kCodes)
     if (known.code == code) return std::string(known.unit);
-  return std::string(code);
+  // Other programs write the codes in capitals too ("C", "Lb", "OZ").
+  for (const Code& known : kCodes)
+    if (equals_ignoring_case(known.code, code)) return std::string(known.unit);
+  return std::nullopt;
 }
 
 std::optional<std::string> readable_duration(std::string_view iso) {

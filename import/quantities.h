@@ -17,9 +17,10 @@ struct AmountAndText {
 };
 AmountAndText split_amount(std::string_view utf8);
 
-// The unit a MealMaster two-letter code stands for, written out: "tb"
-// gives "tbsp", "c" "cup"; an unknown code is kept.
-std::string mealmaster_unit(std::string_view code);
+// The unit a MealMaster code of one or two letters stands for, written
+// out: "tb" and "TB" give "tbsp", "c" and "C" "cup"; "T" is "tbsp" and "t"
+// "tsp". Nothing for an unknown code.
+std::optional<std::string> mealmaster_unit(std::string_view code);
 
 // An ISO 8601 duration as a person writes it: "PT1H30M" gives
 // "1 h 30 min". Nothing for what cannot be read: "PT", "", a negative or

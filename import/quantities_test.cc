@@ -43,11 +43,15 @@ TEST(Quantities, DurationsAsAPersonWritesThem) {
     EXPECT_EQ(readable_duration(c.iso), c.readable) << c.iso;
 }
 
-TEST(Quantities, MealMasterUnitCodesWrittenOut) {
-  EXPECT_EQ(mealmaster_unit("tb"), "tbsp");
-  EXPECT_EQ(mealmaster_unit("c"), "cup");
-  EXPECT_EQ(mealmaster_unit("lg"), "large");
-  EXPECT_EQ(mealmaster_unit("zz"), "zz");
+TEST(Quantities, MealMasterUnitCodesWrittenOutInEitherCase) {
+  struct Case {
+    const char* code;
+    std::optional<std::string> unit;
+  };
+  for (const Case& c : {Case{"tb", "tbsp"}, Case{"c", "cup"}, Case{"lg", "large"}, Case{"C", "cup"},
+                        Case{"Lb", "lb"}, Case{"OZ", "oz"}, Case{"T", "tbsp"}, Case{"t", "tsp"},
+                        Case{"TS", "tsp"}, Case{"zz", std::nullopt}})
+    EXPECT_EQ(mealmaster_unit(c.code), c.unit) << c.code;
 }
 
 }  // namespace

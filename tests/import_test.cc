@@ -49,7 +49,7 @@ TEST(ImportRoundTrip, EveryFormatBuildsCleanAndShowsEverything) {
   std::string shown;
   RunOptions view;
   view.program = TREVANO_VIEW_BINARY;
-  for (int page = 1; page <= 7; ++page)
+  for (int page = 1; page <= 8; ++page)
     shown += run_program(folder, {"BOOK", std::to_string(page)}, view).out;
   for (const char* text :
        {"1 1/2 cup\tFlour", "1/2 cup\tButter, cold cut in small pieces", "1 tsp\tCinnamon",

@@ -1,0 +1,70 @@
+#include "import/input_reader.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Outcome {
+  std::vector<ImportedRecipe> recipes;
+  std::vector<std::string> problems;  // "WHERE: why"
+};
+
+Outcome read_text(const std::string& text) {
+  std::FILE* file = std::tmpfile();
+  std::fwrite(text.data(), 1, text.size(), file);
+  std::rewind(file);
+  Outcome outcome;
+  InputEvents events{[&](ImportedRecipe recipe) { outcome.recipes.push_back(std::move(recipe)); },
+                     [&](const std::string& where, const std::string& why) {
+                       outcome.problems.push_back(where + ": " + why);
+                     }};
+  read_input(fileno(file), "IN.TXT", {}, events);
+  std::fclose(file);
+  return outcome;
+}
+
+std::string mealmaster(const std::string& title, const std::string& body) {
+  return "MMMMM----- Recipe via Meal-Master (tm) v8.05\n      Title: " + title +
+         "\n Categories: Tests\n\n      1 c  Flour\n\n" + body + "\nMMMMM\n";
+}
+
+TEST(InputReader, EachFormatFoundByItsHeader) {
+  Outcome outcome = read_text("Text before.\n" + mealmaster("One", "  Mix.") +
+                              "*  Exported from  MasterCook  *\n\nTwo\n\nRecipe By     : Me\n\nStir.\n");
+  ASSERT_EQ(outcome.recipes.size(), 2u);
+  EXPECT_EQ(outcome.recipes[0].title, "One");
+  EXPECT_EQ(outcome.recipes[0].origin, "IN.TXT:2");
+  EXPECT_EQ(outcome.recipes[1].title, "Two");
+  EXPECT_EQ(outcome.recipes[1].method.at(0).text, "Stir.");
+  EXPECT_TRUE(outcome.problems.empty());
+}
+
+TEST(InputReader, ARecipeLeftOutIsTheOneProblemOfItsInput) {
+  Outcome outcome = read_text(mealmaster("", "  Mix."));
+  EXPECT_TRUE(outcome.recipes.empty());
+  EXPECT_EQ(outcome.problems, std::vector<std::string>{"IN.TXT:1: the recipe has no title"});
+}
+
+TEST(InputReader, ALongLineIsKeptWhole) {
+  const std::string step(100 * 1024, 'x');
+  Outcome outcome = read_text(mealmaster("Long", "  " + step));
+  ASSERT_EQ(outcome.recipes.size(), 1u);
+  EXPECT_EQ(outcome.recipes[0].method.at(0).text, step);
+}
+
+TEST(InputReader, ARecipeLargerThanTheCapIsLeftOutAndTheNextRead) {
+  const std::string step(kLargestRecipe, 'x');
+  Outcome outcome = read_text(mealmaster("Huge", "  short\n  " + step) + mealmaster("Next", "  Mix."));
+  ASSERT_EQ(outcome.recipes.size(), 1u);
+  EXPECT_EQ(outcome.recipes[0].title, "Next");
+  EXPECT_EQ(outcome.problems,
+            std::vector<std::string>{"IN.TXT:8: the recipe is larger than 16 MB, the most one recipe may hold; "
+                                     "it is left out"});
+}
+
+}  // namespace

@@ -1,0 +1,93 @@
+#include "import/mastercook.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+const Lines kTable = {"  Amount  Measure       Ingredient -- Preparation Method",
+                      "--------  ------------  --------------------------------",
+                      "       1  cup           rice",
+                      ""};
+
+// Reads the recipe of `lines` (after its header line) to the end of input.
+ReadRecipe read(const Lines& lines) {
+  MasterCookReader reader("IN.MXP:1", "* Exported from MasterCook *");
+  std::size_t number = 1;
+  for (const std::string& line : lines) reader.feed(++number, line);
+  return reader.finish(RecipeEnd::kEndOfInput);
+}
+
+Lines with_table(Lines after) {
+  Lines lines = {"", "Rice", "", "Recipe By     : A. Cook", "Serving Size  : 4     Preparation Time :0:20", ""};
+  lines.insert(lines.end(), kTable.begin(), kTable.end());
+  lines.insert(lines.end(), after.begin(), after.end());
+  return lines;
+}
+
+TEST(MasterCook, ARecipeWithNoIngredientTableIsKept) {
+  ReadRecipe recipe = read({"", "Plain Tea", "", "Recipe By     : A. Cook", "Categories    : Drinks", "",
+                            "Boil the water.", "", "Pour it on the leaves."});
+  EXPECT_EQ(recipe.refused, "");
+  EXPECT_EQ(recipe.recipe.title, "Plain Tea");
+  EXPECT_TRUE(recipe.recipe.ingredients.empty());
+  ASSERT_EQ(recipe.recipe.method.size(), 2u);
+  EXPECT_EQ(recipe.recipe.method[1].text, "Pour it on the leaves.");
+  EXPECT_TRUE(recipe.recipe.warnings.empty());
+}
+
+TEST(MasterCook, ARecipeThatEndsInItsFieldsIsKeptWithAWarning) {
+  ReadRecipe recipe = read({"", "Cut Off Cake", "", "Recipe By     : Nobody"});
+  EXPECT_EQ(recipe.refused, "");
+  ASSERT_EQ(recipe.recipe.warnings.size(), 1u);
+  EXPECT_EQ(recipe.recipe.warnings[0].what,
+            "the recipe ends before its ingredient table and method: it may be cut off");
+}
+
+TEST(MasterCook, ParagraphsOfTheMethodAndNotesKeptApart) {
+  ReadRecipe recipe = read(with_table({"Wash the rice.", "Drain it.", "", "Boil it.", "",
+                                       "                   - - - - - - - - - - - - - - - - - - ", "",
+                                       "NOTES : Good cold.", "", "Better warm."}));
+  ASSERT_EQ(recipe.recipe.method.size(), 2u);
+  EXPECT_EQ(recipe.recipe.method[0].text, "Wash the rice. Drain it.");
+  ASSERT_EQ(recipe.recipe.extras.size(), 1u);
+  EXPECT_EQ(recipe.recipe.extras[0].paragraphs, (Lines{"Good cold.", "Better warm."}));
+}
+
+TEST(MasterCook, TrailerFieldsGoToTheirOwnFields) {
+  ReadRecipe recipe = read(with_table({"Boil it.", "", "Description:", "  \"A plain side dish,",
+                                       "  good with fish.\"", "Source:", "  \"The Rice Book\"",
+                                       "S(Internet Address):", "  \"www.example.com\"", "Yield:", "  \"4 bowls\"",
+                                       "Start to Finish Time:", "  \"1:05\"", "T(Cook):", "  \"0:25\"",
+                                       "T(Soak):", "  \"2:00\"",
+                                       "                   - - - - - - - - - - - - - - - - - - ", "",
+                                       "NOTES : Good cold."}));
+  const ImportedRecipe& r = recipe.recipe;
+  ASSERT_EQ(r.method.size(), 1u);
+  EXPECT_EQ(r.description, "A plain side dish, good with fish.");
+  EXPECT_EQ(r.source, "A. Cook, The Rice Book, www.example.com");
+  EXPECT_EQ(r.yield, "4");
+  EXPECT_EQ(r.total_time, "1 h 5 min");
+  EXPECT_EQ(r.cook_time, "25 min");
+  EXPECT_EQ(r.prep_time, "20 min");
+  ASSERT_EQ(r.extras.size(), 3u);
+  EXPECT_EQ(r.extras[0].heading, "Yield");
+  EXPECT_EQ(r.extras[0].paragraphs, Lines{"4 bowls"});
+  EXPECT_EQ(r.extras[1].heading, "Time");
+  EXPECT_EQ(r.extras[1].paragraphs, Lines{"Soak: 2 h"});
+  EXPECT_EQ(r.extras[2].heading, "Notes");
+  EXPECT_EQ(r.extras[2].paragraphs, Lines{"Good cold."});
+}
+
+TEST(MasterCook, ATrailerValueOnItsOwnLine) {
+  ReadRecipe recipe = read(with_table({"Boil it.", "Yield: 2 bowls", "Serve hot."}));
+  EXPECT_EQ(recipe.recipe.extras.at(0).paragraphs, Lines{"2 bowls"});
+  ASSERT_EQ(recipe.recipe.method.size(), 2u);
+  EXPECT_EQ(recipe.recipe.method[1].text, "Serve hot.");
+}
+
+}  // namespace

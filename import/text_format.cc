@@ -1,0 +1,21 @@
+// The table of the importer's line-by-line formats.
+#include "import/text_format.h"
+
+#include "import/mastercook.h"
+#include "import/mealmaster.h"
+
+namespace {
+
+template <class Reader>
+std::unique_ptr<TextRecipeReader> open_reader(std::string origin, std::string_view header) {
+  return std::make_unique<Reader>(std::move(origin), header);
+}
+
+constexpr TextFormat kFormats[] = {
+    {"MealMaster", CodePage::kCp437, is_mealmaster_header, open_reader<MealMasterReader>},
+    {"MasterCook", CodePage::kCp1252, is_mastercook_header, open_reader<MasterCookReader>},
+};
+
+}  // namespace
+
+std::span<const TextFormat> text_formats() { return kFormats; }
