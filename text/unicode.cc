@@ -95,6 +95,25 @@ std::size_t ascii_prefix_length(std::string_view bytes) {
   return i;
 }
 
+namespace {
+
+bool continues_character(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+}  // namespace
+
+std::size_t utf8_width(std::string_view text) {
+  std::size_t width = 0;
+  for (char c : text) width += !continues_character(c);
+  return width;
+}
+
+std::size_t utf8_prefix_bytes(std::string_view text, std::size_t width) {
+  std::size_t end = 0;
+  for (std::size_t kept = 0; end < text.size(); ++end)
+    if (!continues_character(text[end]) && kept++ == width) break;
+  return end;
+}
+
 bool is_valid_utf8(std::string_view bytes) {
   while (!bytes.empty()) {
     bytes.remove_prefix(ascii_prefix_length(bytes));

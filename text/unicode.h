@@ -24,6 +24,11 @@ bool is_valid_utf8(std::string_view bytes);
 // How many bytes at the start of `bytes` are below 0x80, looked at eight at
 // a time.
 std::size_t ascii_prefix_length(std::string_view bytes);
+// The width of UTF-8 text in characters, a fair guess of its columns: every
+// byte that does not continue a character counts one.
+std::size_t utf8_width(std::string_view text);
+// How many bytes of UTF-8 text hold its first `width` characters.
+std::size_t utf8_prefix_bytes(std::string_view text, std::size_t width);
 
 enum class CodePage { kCp437, kCp1252, kLatin1 };
 
