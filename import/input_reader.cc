@@ -55,12 +55,12 @@ class TextRecipes {
       return;
     }
     if (mealmaster_) {
-      if (mealmaster_->feed(clean_text(raw, options_.from.value_or(CodePage::kCp437)))) {
+      if (mealmaster_->feed(clean_text(raw, options_.from.value_or(Charset::kCp437)))) {
         deliver(mealmaster_->finish(), true, "");
         mealmaster_.reset();
       }
     } else if (mastercook_) {
-      mastercook_->feed(clean_text(raw, options_.from.value_or(CodePage::kCp1252)));
+      mastercook_->feed(clean_text(raw, options_.from.value_or(Charset::kCp1252)));
     }
   }
 
@@ -104,7 +104,7 @@ class TextRecipes {
 
 }  // namespace
 
-std::string clean_text(std::string_view bytes, CodePage page) {
+std::string clean_text(std::string_view bytes, Charset page) {
   const std::string utf8 = is_valid_utf8(bytes) ? std::string(bytes) : code_page_to_utf8(bytes, page);
   std::string out;
   for (std::size_t i = 0; i < utf8.size(); ++i) {

@@ -111,16 +111,16 @@ Options parse_arguments(const std::vector<std::string>& args) {
     } else if (arg == "--types") {
       type_tables.push_back(value());
     } else if (arg == "--charset") {
-      std::optional<OutputCharset> charset = output_charset_named(value());
-      if (!charset) throw UsageError{"--charset takes cp437, utf-8 or latin1"};
+      // The files are for the DOS reader and the viewer: not Windows-1252.
+      std::optional<Charset> charset = charset_named(value());
+      if (!charset || *charset == Charset::kCp1252)
+        throw UsageError{"--charset takes cp437, utf-8 or latin1"};
       options.source.charset = *charset;
     } else if (arg == "--from") {
-      const std::string& name = value();
-      if (name == "cp437") options.input.from = CodePage::kCp437;
-      else if (name == "cp1252") options.input.from = CodePage::kCp1252;
-      else if (name == "latin1") options.input.from = CodePage::kLatin1;
-      else if (name == "utf-8") options.input.from.reset();
-      else throw UsageError{"--from takes cp437, cp1252, latin1 or utf-8"};
+      std::optional<Charset> charset = charset_named(value());
+      if (!charset) throw UsageError{"--from takes cp437, cp1252, latin1 or utf-8"};
+      // UTF-8 is read wherever it is valid; the set asked for is for the rest.
+      options.input.from = charset == Charset::kUtf8 ? std::nullopt : charset;
     } else if (arg == "--keep-case") {
       options.source.keep_case = true;
     } else if (arg == "--dry-run") {

@@ -366,7 +366,7 @@ std::vector<std::string> reflow(std::string_view text, std::size_t width, std::s
 MadeSource make_recipe_source(const ImportedRecipe& recipe, const TypeCodes& types,
                               const SourceOptions& options) {
   MadeSource made;
-  const bool utf8 = options.charset == OutputCharset::kUtf8;
+  const bool utf8 = options.charset == Charset::kUtf8;
   OutputText out(options.charset);
 
   std::string title = recipe.title;

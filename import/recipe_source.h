@@ -24,7 +24,7 @@ class TypeCodes {
  public:
   static constexpr std::string_view kDefaultTypeCode = "MI";
 
-  explicit TypeCodes(OutputCharset charset = OutputCharset::kCp437) : charset_(charset) {}
+  explicit TypeCodes(Charset charset = Charset::kCp437) : charset_(charset) {}
 
   // False, and nothing forced, if `code` cannot be a type code.
   bool force(std::string_view code);
@@ -39,13 +39,13 @@ class TypeCodes {
   // 3 bytes of it, and no "?" in place of a character.
   std::optional<std::string> encoded(std::string_view code) const;
 
-  OutputCharset charset_;
+  Charset charset_;
   std::optional<std::string> forced_;
   std::vector<std::pair<std::string, std::string>> user_;  // lower-case category, code
 };
 
 struct SourceOptions {
-  OutputCharset charset = OutputCharset::kCp437;
+  Charset charset = Charset::kCp437;
   bool keep_case = false;
 };
 

@@ -178,23 +178,23 @@ TEST(ImportedSource, PluralCategoriesHaveTheirCodes) {
 // the files cannot hold in 3 bytes, or with a control character, is none.
 TEST(ImportedSource, TypeCodesInTheFilesCharacterSet) {
   struct Case {
-    OutputCharset charset;
+    Charset charset;
     const char* code;
     std::optional<std::string> held;
   };
-  for (const Case& c : {Case{OutputCharset::kCp437, "\u00C9T\u00C9", "\x90T\x90"},
-                        Case{OutputCharset::kLatin1, "\u00C9T\u00C9", "\xC9T\xC9"},
-                        Case{OutputCharset::kUtf8, "\u00C9T", "\u00C9T"},
-                        Case{OutputCharset::kUtf8, "\u00C9T\u00C9", std::nullopt},
-                        Case{OutputCharset::kCp437, "ABCD", std::nullopt},
-                        Case{OutputCharset::kCp437, "\u4E2D", std::nullopt},
-                        Case{OutputCharset::kCp437, "\u00BDX", "\xABX"},
-                        Case{OutputCharset::kCp437, "\u20ACX", std::nullopt},
-                        Case{OutputCharset::kCp437, "A\x01", std::nullopt},
-                        Case{OutputCharset::kCp437, "A\u0085", std::nullopt},
-                        Case{OutputCharset::kCp437, "A B", std::nullopt},
-                        Case{OutputCharset::kCp437, "\xFF", std::nullopt},
-                        Case{OutputCharset::kCp437, "", std::nullopt}}) {
+  for (const Case& c : {Case{Charset::kCp437, "\u00C9T\u00C9", "\x90T\x90"},
+                        Case{Charset::kLatin1, "\u00C9T\u00C9", "\xC9T\xC9"},
+                        Case{Charset::kUtf8, "\u00C9T", "\u00C9T"},
+                        Case{Charset::kUtf8, "\u00C9T\u00C9", std::nullopt},
+                        Case{Charset::kCp437, "ABCD", std::nullopt},
+                        Case{Charset::kCp437, "\u4E2D", std::nullopt},
+                        Case{Charset::kCp437, "\u00BDX", "\xABX"},
+                        Case{Charset::kCp437, "\u20ACX", std::nullopt},
+                        Case{Charset::kCp437, "A\x01", std::nullopt},
+                        Case{Charset::kCp437, "A\u0085", std::nullopt},
+                        Case{Charset::kCp437, "A B", std::nullopt},
+                        Case{Charset::kCp437, "\xFF", std::nullopt},
+                        Case{Charset::kCp437, "", std::nullopt}}) {
     TypeCodes forced(c.charset);
     EXPECT_EQ(forced.force(c.code), c.held.has_value()) << c.code;
     EXPECT_EQ(forced.code_for({}), c.held.value_or("MI")) << c.code;
