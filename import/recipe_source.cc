@@ -341,10 +341,11 @@ std::vector<std::string> reflow(std::string_view text, std::size_t width, std::s
   std::vector<std::string> lines;
   std::string line;
   std::size_t used = 0;
+  constexpr std::string_view kBlanks = " \t";  // a tab would be dropped, joining two words
   while (!text.empty()) {
-    while (text.starts_with(' ')) text.remove_prefix(1);
+    text.remove_prefix(std::min(text.find_first_not_of(kBlanks), text.size()));
     if (text.empty()) break;
-    const std::size_t end = std::min(text.find(' '), text.size());
+    const std::size_t end = std::min(text.find_first_of(kBlanks), text.size());
     const std::string_view word = text.substr(0, end);
     text.remove_prefix(end);
     const std::size_t word_columns = columns(word, utf8);

@@ -59,7 +59,7 @@ struct MadeSource {
 MadeSource make_recipe_source(const ImportedRecipe& recipe, const TypeCodes& types,
                               const SourceOptions& options);
 
-// Lines of at most `width` columns, broken at blanks; a word longer than
+// Lines of at most `width` columns, broken at blanks and tabs; a word longer than
 // the width stands whole on a line of its own. Continuation lines begin
 // with `indent`. A column is a byte, or with `utf8` a character.
 std::vector<std::string> reflow(std::string_view text, std::size_t width,

@@ -96,6 +96,8 @@ TEST(ImportedSource, KeepsEveryListAndParagraph) {
          r.numbered_steps = true;
        },
        ".Method\n1. Mix.\n   Rest.\n\n2. Bake.\n"},
+      {"a tab is a blank", [](ImportedRecipe& r) { r.method = {{false, "Mix\tand bake."}}; },
+       ".Method\nMix and bake.\n"},
       {"notes and source",
        [](ImportedRecipe& r) {
          r.extras = {{"Notes", {"Keeps.", "Freezes."}}};
