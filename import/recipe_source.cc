@@ -25,23 +25,24 @@ struct Category {
   std::string_view name, code;
 };
 constexpr Category kCategories[] = {
-    {"soup", "SP"},        {"soups", "SP"},       {"stew", "SP"},       {"stews", "SP"},
-    {"salad", "SL"},
-    {"salads", "SL"},      {"bread", "BR"},       {"breads", "BR"},     {"dessert", "DS"},
-    {"desserts", "DS"},    {"pie", "DS"},         {"pies", "DS"},       {"drink", "DR"},
-    {"drinks", "DR"},      {"beverage", "DR"},    {"beverages", "DR"},  {"cocktail", "DR"},   {"cocktails", "DR"},
-    {"main dish", "MC"},   {"main course", "MC"}, {"main", "MC"},       {"mains", "MC"},
-    {"entree", "MC"},      {"entrees", "MC"},     {"dinner", "MC"},     {"eggs", "EG"},
-    {"egg", "EG"},         {"sauce", "SC"},       {"sauces", "SC"},     {"dressing", "SC"},   {"dressings", "SC"},
-    {"baking", "BK"},      {"cake", "BK"},        {"cakes", "BK"},      {"cookie", "BK"},
-    {"cookies", "BK"},     {"biscuits", "BK"},    {"scones", "BK"},     {"appetizer", "AP"},
-    {"appetizers", "AP"},  {"starter", "AP"},     {"starters", "AP"},   {"snack", "AP"},      {"snacks", "AP"},
-    {"side dish", "SD"},   {"side", "SD"},        {"sides", "SD"},      {"vegetable", "VG"},
-    {"vegetables", "VG"},  {"vegetarian", "VG"},  {"breakfast", "BF"},  {"brunch", "BF"},
-    {"fish", "FS"},        {"seafood", "FS"},     {"meat", "MT"},       {"meats", "MT"},       {"beef", "MT"},
-    {"pork", "MT"},        {"lamb", "MT"},        {"poultry", "PO"},    {"chicken", "PO"},
-    {"pasta", "PA"},       {"rice", "PA"},        {"preserve", "PR"},   {"preserves", "PR"},
-    {"jam", "PR"},         {"jams", "PR"},        {"candy", "DS"},     {"candies", "DS"}};
+    {"soup", "SP"},        {"soups", "SP"},       {"stew", "SP"},        {"stews", "SP"},
+    {"salad", "SL"},       {"salads", "SL"},      {"bread", "BR"},       {"breads", "BR"},
+    {"dessert", "DS"},     {"desserts", "DS"},    {"pie", "DS"},         {"pies", "DS"},
+    {"drink", "DR"},       {"drinks", "DR"},      {"beverage", "DR"},    {"beverages", "DR"},
+    {"cocktail", "DR"},    {"cocktails", "DR"},   {"main dish", "MC"},   {"main course", "MC"},
+    {"main", "MC"},        {"mains", "MC"},       {"entree", "MC"},      {"entrees", "MC"},
+    {"dinner", "MC"},      {"eggs", "EG"},        {"egg", "EG"},         {"sauce", "SC"},
+    {"sauces", "SC"},      {"dressing", "SC"},    {"dressings", "SC"},   {"baking", "BK"},
+    {"cake", "BK"},        {"cakes", "BK"},       {"cookie", "BK"},      {"cookies", "BK"},
+    {"biscuits", "BK"},    {"scones", "BK"},      {"appetizer", "AP"},   {"appetizers", "AP"},
+    {"starter", "AP"},     {"starters", "AP"},    {"snack", "AP"},       {"snacks", "AP"},
+    {"side dish", "SD"},   {"side", "SD"},        {"sides", "SD"},       {"vegetable", "VG"},
+    {"vegetables", "VG"},  {"vegetarian", "VG"},  {"breakfast", "BF"},   {"brunch", "BF"},
+    {"fish", "FS"},        {"seafood", "FS"},     {"meat", "MT"},        {"meats", "MT"},
+    {"beef", "MT"},        {"pork", "MT"},        {"lamb", "MT"},        {"poultry", "PO"},
+    {"chicken", "PO"},     {"pasta", "PA"},       {"rice", "PA"},        {"preserve", "PR"},
+    {"preserves", "PR"},   {"jam", "PR"},         {"jams", "PR"},        {"candy", "DS"},
+    {"candies", "DS"}};
 
 // Whether `category` is `name`, or holds it as a word.
 bool category_matches(const std::string& category, std::string_view name) {
@@ -147,7 +148,6 @@ class BodyWriter {
   // paragraph; a "\n" breaks the line there. With `number`, a step: its
   // first line begins with the number, its others stand under its text.
   void text(std::string_view utf8_text, std::string_view number = "") {
-    const std::string indent(number.size(), ' ');
     bool paragraph_ends = true, first = true;
     while (!utf8_text.empty()) {
       const std::size_t end = std::min(utf8_text.find('\n'), utf8_text.size());
@@ -158,11 +158,7 @@ class BodyWriter {
         continue;
       }
       if (paragraph_ends || starts_step(line)) space_after(Written::kFact);
-      if (first)
-        write_lines(reflow(out_.encode(std::string(number) + std::string(line)), kBodyWidth,
-                           indent, utf8_), "");
-      else
-        write_lines(reflow(out_.encode(line), kBodyWidth - indent.size(), "", utf8_), indent);
+      write_reflowed(line, number, first);
       paragraph_ends = first = false;
       last_ = Written::kParagraph;
     }
@@ -191,6 +187,15 @@ class BodyWriter {
   }
   void write_lines(const std::vector<std::string>& lines, std::string_view indent) {
     for (const std::string& line : lines) source_.text_line(std::string(indent) + line);
+  }
+  // One line of a text field, re-flowed; a step's first line begins with
+  // its number, and every other stands under its text.
+  void write_reflowed(std::string_view line, std::string_view number, bool first) {
+    const std::string indent(number.size(), ' ');
+    if (first)
+      write_lines(reflow(out_.encode(std::string(number).append(line)), kBodyWidth, indent, utf8_), "");
+    else
+      write_lines(reflow(out_.encode(line), kBodyWidth - indent.size(), "", utf8_), indent);
   }
 
   SourceWriter& source_;
