@@ -12,6 +12,7 @@
 #include "import/input_reader.h"
 #include "import/recipe_folder.h"
 #include "import/recipe_source.h"
+#include "import/text_fields.h"
 #include "platform/console.h"
 #include "platform/fatal.h"
 #include "platform/file_io.h"
@@ -216,10 +217,6 @@ class Importer {
   RecipeFolder& folder_;
   Tally tally_;
 };
-
-std::string counted(std::size_t n, const char* one, const char* many) {
-  return std::to_string(n) + " " + (n == 1 ? one : many);
-}
 
 int run(const std::vector<std::string>& args) {
   if (args.size() == 1 && args[0] == "--help") return say(std::string(kUsage, std::strlen(kUsage) - 1)), kAllImported;

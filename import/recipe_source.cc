@@ -139,7 +139,7 @@ class BodyWriter {
       : source_(source), out_(out), utf8_(utf8) {}
 
   void heading(std::string_view utf8_text) {
-    std::string text = out_.encode(utf8_text);
+    std::string text = kept(out_.encode(utf8_text));
     if (!source_.heading(text)) source_.heading(" " + text);
     headings_.push_back(text);
     last_ = Written::kHeading;
@@ -171,11 +171,13 @@ class BodyWriter {
   }
   void ingredient(const IngredientLine& line) {
     space_after(Written::kParagraph);
-    source_.ingredient(out_.encode(line.amount), out_.encode(line.text));
+    source_.ingredient(kept(out_.encode(line.amount)), kept(out_.encode(line.text)));
     last_ = Written::kIngredient;
   }
 
   const std::vector<std::string>& headings() const { return headings_; }
+  // How many control characters the source writer leaves out.
+  std::size_t controls_left_out() const { return controls_left_out_; }
 
  private:
   // What was written last, from the least apart to the most.
@@ -186,7 +188,17 @@ class BodyWriter {
     if (last_ >= apart) source_.text_line("");
   }
   void write_lines(const std::vector<std::string>& lines, std::string_view indent) {
-    for (const std::string& line : lines) source_.text_line(std::string(indent) + line);
+    for (const std::string& line : lines) source_.text_line(std::string(indent) + kept(line));
+  }
+  // Text on its way to the writer, which leaves control characters out: a
+  // tab becomes a blank, so that it parts two words still, and the others
+  // are counted.
+  std::string kept(std::string text) {
+    for (char& c : text) {
+      if (c == '\t') c = ' ';
+      else if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) ++controls_left_out_;
+    }
+    return text;
   }
   // One line of a text field, re-flowed; a step's first line begins with
   // its number, and every other stands under its text.
@@ -203,6 +215,7 @@ class BodyWriter {
   bool utf8_;
   Written last_ = Written::kHeading;
   std::vector<std::string> headings_;
+  std::size_t controls_left_out_ = 0;
 };
 
 std::string yield_heading(const std::string& yield) {
@@ -394,8 +407,11 @@ MadeSource make_recipe_source(const ImportedRecipe& recipe, const TypeCodes& typ
   }
   BodyWriter body(source, out, utf8);
   write_body(recipe, header.shortdesc.ends_with(kCut) ? "" : shortdesc_utf8, body);
+  if (std::size_t controls = body.controls_left_out())
+    made.warnings.push_back(counted(controls, "control character", "control characters") +
+                            " left out");
   if (std::size_t unknown = out.take_unknown())
-    made.warnings.push_back(std::to_string(unknown) + (unknown == 1 ? " character" : " characters") +
+    made.warnings.push_back(counted(unknown, "character", "characters") +
                             " that the character set cannot show written as \"?\"");
   made.fault = check_translation(source.source(), header, body.headings());
   made.title = title;

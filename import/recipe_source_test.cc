@@ -96,8 +96,12 @@ TEST(ImportedSource, KeepsEveryListAndParagraph) {
          r.numbered_steps = true;
        },
        ".Method\n1. Mix.\n   Rest.\n\n2. Bake.\n"},
-      {"a tab is a blank", [](ImportedRecipe& r) { r.method = {{false, "Mix\tand bake."}}; },
-       ".Method\nMix and bake.\n"},
+      {"a tab is a blank",
+       [](ImportedRecipe& r) {
+         r.ingredients = {{false, "1\tcup", "sugar\tor honey"}};
+         r.method = {{false, "Mix\tand bake."}};
+       },
+       "1 cup{IG}sugar or honey\n.Method\nMix and bake.\n"},
       {"notes and source",
        [](ImportedRecipe& r) {
          r.extras = {{"Notes", {"Keeps.", "Freezes."}}};
@@ -119,6 +123,21 @@ TEST(ImportedSource, KeepsEveryListAndParagraph) {
     c.fill(recipe);
     EXPECT_EQ(body_of(recipe), c.body) << c.what;
   }
+}
+
+// What the files cannot hold as it stood is told.
+TEST(ImportedSource, WarnsOfWhatItChanges) {
+  struct Case {
+    const char* text;
+    std::vector<std::string> warnings;
+  };
+  for (const Case& c :
+       {Case{"plain", {}}, Case{"tab\tbetween", {}},
+        Case{"bell\x07 and \x1b", {"2 control characters left out"}},
+        Case{"\u4E2D", {"1 character that the character set cannot show written as \"?\""}}})
+    EXPECT_EQ(make_recipe_source(recipe_with({{false, c.text}}), TypeCodes(), {}).warnings,
+              c.warnings)
+        << c.text;
 }
 
 // An empty body line builds as an empty line of the page.
