@@ -191,11 +191,11 @@ class BodyWriter {
     for (const std::string& line : lines) source_.text_line(std::string(indent) + kept(line));
   }
   // Text on its way to the writer, which leaves control characters out: a
-  // tab becomes a blank, so that it parts two words still, and the others
-  // are counted.
+  // tab or a line end becomes a blank, so that it parts two words still,
+  // and the others are counted.
   std::string kept(std::string text) {
     for (char& c : text) {
-      if (c == '\t') c = ' ';
+      if (c == '\t' || c == '\n' || c == '\r') c = ' ';
       else if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) ++controls_left_out_;
     }
     return text;

@@ -96,9 +96,9 @@ TEST(ImportedSource, KeepsEveryListAndParagraph) {
          r.numbered_steps = true;
        },
        ".Method\n1. Mix.\n   Rest.\n\n2. Bake.\n"},
-      {"a tab is a blank",
+      {"a tab or a break in a one-line field is a blank",
        [](ImportedRecipe& r) {
-         r.ingredients = {{false, "1\tcup", "sugar\tor honey"}};
+         r.ingredients = {{false, "1\tcup", "sugar\tor\nhoney"}};
          r.method = {{false, "Mix\tand bake."}};
        },
        "1 cup{IG}sugar or honey\n.Method\nMix and bake.\n"},
