@@ -190,15 +190,20 @@ class BodyWriter {
   void write_lines(const std::vector<std::string>& lines, std::string_view indent) {
     for (const std::string& line : lines) source_.text_line(std::string(indent) + kept(line));
   }
-  // Text on its way to the writer, which leaves control characters out: a
-  // tab or a line end becomes a blank, so that it parts two words still,
-  // and the others are counted.
-  std::string kept(std::string text) {
-    for (char& c : text) {
-      if (c == '\t' || c == '\n' || c == '\r') c = ' ';
-      else if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) ++controls_left_out_;
+  // Text as the writer keeps it: a tab or a line end becomes a blank, so
+  // that it parts two words still, and other control characters are left
+  // out, and counted.
+  std::string kept(std::string_view text) {
+    std::string out;
+    for (char c : text) {
+      if (c == '\t' || c == '\n' || c == '\r')
+        out.push_back(' ');
+      else if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+        ++controls_left_out_;
+      else
+        out.push_back(c);
     }
-    return text;
+    return out;
   }
   // One line of a text field, re-flowed; a step's first line begins with
   // its number, and every other stands under its text.

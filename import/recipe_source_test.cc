@@ -135,9 +135,11 @@ TEST(ImportedSource, WarnsOfWhatItChanges) {
        {Case{"plain", {}}, Case{"tab\tbetween", {}},
         Case{"bell\x07 and \x1b", {"2 control characters left out"}},
         Case{"\u4E2D", {"1 character that the character set cannot show written as \"?\""}}})
-    EXPECT_EQ(make_recipe_source(recipe_with({{false, c.text}}), TypeCodes(), {}).warnings,
-              c.warnings)
-        << c.text;
+    for (bool heading : {false, true}) {
+      MadeSource made = make_recipe_source(recipe_with({{heading, c.text}}), TypeCodes(), {});
+      EXPECT_EQ(made.fault, "") << c.text;
+      EXPECT_EQ(made.warnings, c.warnings) << c.text;
+    }
 }
 
 // An empty body line builds as an empty line of the page.
