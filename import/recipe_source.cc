@@ -138,8 +138,10 @@ class BodyWriter {
   BodyWriter(SourceWriter& source, OutputText& out, bool utf8)
       : source_(source), out_(out), utf8_(utf8) {}
 
+  // A heading of nothing but blanks shows nothing, and is left out.
   void heading(std::string_view utf8_text) {
-    std::string text = kept(out_.encode(utf8_text));
+    const std::string text(trim(kept(out_.encode(utf8_text))));
+    if (text.empty()) return;
     if (!source_.heading(text)) source_.heading(" " + text);
     headings_.push_back(text);
     last_ = Written::kHeading;

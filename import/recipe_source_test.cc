@@ -84,6 +84,9 @@ TEST(ImportedSource, KeepsEveryListAndParagraph) {
          r.method = {{false, "One."}, {false, "Two."}, {true, "Sauce"}, {false, "Three."}};
        },
        ".Method\nOne.\n\nTwo.\n.Sauce\nThree.\n"},
+      {"headings trimmed, and one of blanks left out",
+       [](ImportedRecipe& r) { r.method = {{true, " \t"}, {true, " Sauce\n"}, {false, "Stir."}}; },
+       ".Method\n.Sauce\nStir.\n"},
       {"breaks inside a field",
        [](ImportedRecipe& r) { r.method = {{false, "One.\n\nTwo\nlines.\n\n\nThree."}}; },
        ".Method\nOne.\n\nTwo\nlines.\n\nThree.\n"},
