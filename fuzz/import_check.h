@@ -14,7 +14,7 @@
 
 inline void check_imported(const ImportedRecipe& recipe) {
   static const TypeCodes types;
-  for (OutputCharset charset : {OutputCharset::kCp437, OutputCharset::kUtf8}) {
+  for (Charset charset : {Charset::kCp437, Charset::kUtf8}) {
     MadeSource made = make_recipe_source(recipe, types, {charset, false});
     if (!made.fault.empty() && made.fault != "the recipe has no title") __builtin_trap();
   }

@@ -111,7 +111,7 @@ std::string text_format_names() {
 
 }  // namespace
 
-std::string clean_text(std::string_view bytes, CodePage page) {
+std::string clean_text(std::string_view bytes, Charset page) {
   const std::string utf8 = is_valid_utf8(bytes) ? std::string(bytes) : code_page_to_utf8(bytes, page);
   std::string out;
   for (std::size_t i = 0; i < utf8.size(); ++i) {

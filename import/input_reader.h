@@ -23,7 +23,7 @@ struct InputOptions {
   // The character set of input that is not valid UTF-8; the format's own
   // if none (MealMaster code page 437, MasterCook Windows-1252, a web page
   // what it declares, else Windows-1252).
-  std::optional<CodePage> from;
+  std::optional<Charset> from;
 };
 
 struct InputEvents {
@@ -40,4 +40,4 @@ std::size_t read_input(int fd, const std::string& name, const InputOptions& opti
 // Text of an input as UTF-8: as it is where valid, else from `page`; every
 // control character dropped but the tab, which becomes a blank, and
 // U+00A0 a blank too.
-std::string clean_text(std::string_view bytes, CodePage page);
+std::string clean_text(std::string_view bytes, Charset page);

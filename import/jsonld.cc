@@ -19,7 +19,7 @@ std::string tidy_lines(const std::string& text) {
   while (!rest.empty()) {
     const std::size_t end = rest.find('\n');
     std::string line;
-    for (char c : clean_text(rest.substr(0, end), CodePage::kCp1252))
+    for (char c : clean_text(rest.substr(0, end), Charset::kCp1252))
       if (c != ' ' || (!line.empty() && line.back() != ' ')) line.push_back(c);
     if (std::string_view kept = trim(line); !kept.empty()) out.append(kept).push_back('\n');
     rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
@@ -255,13 +255,14 @@ ImportedRecipe recipe_of(const Json& value, const std::string& origin, const std
 
 // The name libxml2 knows the page's character set by: UTF-8 where the page
 // is valid UTF-8, else the one asked for, else none, to follow the page.
-const char* encoding_name(const std::string& page, std::optional<CodePage> from) {
+const char* encoding_name(const std::string& page, std::optional<Charset> from) {
   if (is_valid_utf8(page)) return "UTF-8";
   if (!from) return nullptr;
   switch (*from) {
-    case CodePage::kCp437: return "IBM437";
-    case CodePage::kLatin1: return "ISO-8859-1";
-    case CodePage::kCp1252: return "windows-1252";
+    case Charset::kUtf8: return "UTF-8";
+    case Charset::kCp437: return "IBM437";
+    case Charset::kLatin1: return "ISO-8859-1";
+    case Charset::kCp1252: return "windows-1252";
   }
   return nullptr;
 }
@@ -269,13 +270,13 @@ const char* encoding_name(const std::string& page, std::optional<CodePage> from)
 }  // namespace
 
 std::size_t read_web_page(const std::string& page, const std::string& name,
-                          std::optional<CodePage> from, const InputEvents& events) {
+                          std::optional<Charset> from, const InputEvents& events) {
   std::string_view start = trim(page);
   if (start.starts_with("\xEF\xBB\xBF")) start.remove_prefix(3);
   const bool json = start.starts_with('{') || start.starts_with('[');
   PageScripts scripts;
   if (json) {
-    scripts.json_ld.push_back(is_valid_utf8(page) ? page : code_page_to_utf8(page, from.value_or(CodePage::kCp1252)));
+    scripts.json_ld.push_back(is_valid_utf8(page) ? page : code_page_to_utf8(page, from.value_or(Charset::kCp1252)));
   } else {
     scripts = read_page_scripts(page, encoding_name(page, from));
   }

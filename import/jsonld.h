@@ -16,7 +16,7 @@
 // Returns how many it gave; a page that gives none has its problem
 // reported.
 std::size_t read_web_page(const std::string& page, const std::string& name,
-                          std::optional<CodePage> from, const InputEvents& events);
+                          std::optional<Charset> from, const InputEvents& events);
 
 // The most a JSON value is nested: deeper parts are left out.
 constexpr int kDeepestJson = 64;

@@ -12,6 +12,7 @@
 #include "import/input_reader.h"
 #include "import/recipe_folder.h"
 #include "import/recipe_source.h"
+#include "import/text_fields.h"
 #include "platform/console.h"
 #include "platform/fatal.h"
 #include "platform/file_io.h"
@@ -72,8 +73,27 @@ std::string file_text(const std::string& name) {
   return bytes;
 }
 
+constexpr const char* kNotATypeCode =
+    "a code of 1 to 3 characters, without blanks or control characters, that the "
+    "files' character set holds in 3 bytes";
+
+// The type codes asked for, kept in the files' character set, which may be
+// named after them.
+void read_type_codes(const std::optional<std::string>& forced, const std::vector<std::string>& tables,
+                     Options& options) {
+  options.types = TypeCodes(options.source.charset);
+  if (forced && !options.types.force(*forced))
+    throw UsageError{std::string("--type takes ") + kNotATypeCode};
+  for (const std::string& name : tables)
+    if (std::size_t bad = options.types.add_user_table(file_text(name)))
+      throw UsageError{name + ":" + std::to_string(bad) + ": not a line \"category = CODE\" with " +
+                       kNotATypeCode};
+}
+
 Options parse_arguments(const std::vector<std::string>& args) {
   Options options;
+  std::optional<std::string> forced_type;
+  std::vector<std::string> type_tables;
   bool options_ended = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
@@ -88,26 +108,20 @@ Options parse_arguments(const std::vector<std::string>& args) {
     } else if (arg == "--into") {
       options.into = value();
     } else if (arg == "--type") {
-      const std::string& code = value();
-      if (code.empty() || code.size() > 3 || code.find(' ') != std::string::npos)
-        throw UsageError{"--type takes a code of 1 to 3 characters, without blanks"};
-      options.types.force(code);
+      forced_type = value();
     } else if (arg == "--types") {
-      const std::string& name = value();
-      if (std::size_t bad = options.types.add_user_table(file_text(name)))
-        throw UsageError{name + ":" + std::to_string(bad) +
-                         ": not a line \"category = CODE\" with a code of 1 to 3 characters"};
+      type_tables.push_back(value());
     } else if (arg == "--charset") {
-      std::optional<OutputCharset> charset = output_charset_named(value());
-      if (!charset) throw UsageError{"--charset takes cp437, utf-8 or latin1"};
+      // The files are for the DOS reader and the viewer: not Windows-1252.
+      std::optional<Charset> charset = charset_named(value());
+      if (!charset || *charset == Charset::kCp1252)
+        throw UsageError{"--charset takes cp437, utf-8 or latin1"};
       options.source.charset = *charset;
     } else if (arg == "--from") {
-      const std::string& name = value();
-      if (name == "cp437") options.input.from = CodePage::kCp437;
-      else if (name == "cp1252") options.input.from = CodePage::kCp1252;
-      else if (name == "latin1") options.input.from = CodePage::kLatin1;
-      else if (name == "utf-8") options.input.from.reset();
-      else throw UsageError{"--from takes cp437, cp1252, latin1 or utf-8"};
+      std::optional<Charset> charset = charset_named(value());
+      if (!charset) throw UsageError{"--from takes cp437, cp1252, latin1 or utf-8"};
+      // UTF-8 is read wherever it is valid; the set asked for is for the rest.
+      options.input.from = charset == Charset::kUtf8 ? std::nullopt : charset;
     } else if (arg == "--keep-case") {
       options.source.keep_case = true;
     } else if (arg == "--dry-run") {
@@ -117,6 +131,7 @@ Options parse_arguments(const std::vector<std::string>& args) {
     }
   }
   if (options.files.empty()) throw UsageError{"no file to import"};
+  read_type_codes(forced_type, type_tables, options);
   return options;
 }
 
@@ -169,8 +184,10 @@ class Importer {
       troubled = true;
     }
     MadeSource made = make_recipe_source(recipe, options_.types, options_.source);
-    for (const std::string& warning : made.warnings)
+    for (const std::string& warning : made.warnings) {
       complain(recipe.origin + ": " + recipe.title + ": " + warning);
+      troubled = true;
+    }
     if (!made.fault.empty()) {
       complain(recipe.origin + ": " + made.fault);
       ++tally_.failed;
@@ -200,10 +217,6 @@ class Importer {
   RecipeFolder& folder_;
   Tally tally_;
 };
-
-std::string counted(std::size_t n, const char* one, const char* many) {
-  return std::to_string(n) + " " + (n == 1 ? one : many);
-}
 
 int run(const std::vector<std::string>& args) {
   if (args.size() == 1 && args[0] == "--help") return say(std::string(kUsage, std::strlen(kUsage) - 1)), kAllImported;

@@ -278,7 +278,9 @@ void MealMasterReader::end_ingredient_group() {
 void MealMasterReader::begin_directions() {
   end_ingredient_group();
   part_ = Part::kDirections;
-  if (heading_) recipe_.method.push_back({true, *std::exchange(heading_, std::nullopt)});
+  // A heading where the directions begin ends the list, so it stands
+  // before the method's own heading rather than as the first line of it.
+  if (heading_) recipe_.ingredients.push_back({true, "", *std::exchange(heading_, std::nullopt)});
 }
 
 void MealMasterReader::take_direction(std::string_view line) {

@@ -111,10 +111,6 @@ TEST(MealMaster, DirectionsInParagraphsStepsAndHeadings) {
       {"numbered steps kept apart",
        {"      1 c  Flour", "", "  1. Sift the flour", "  twice.", "  2. Bake it.", "  10) Eat it."},
        {"P:1. Sift the flour twice.", "P:2. Bake it.", "P:10) Eat it."}},
-      {"a heading that opens the directions",
-       {"      1 c  Flour", "", "-----METHOD-----", "  Bake it."}, {"H:METHOD", "P:Bake it."}},
-      {"a heading that opens them with no blank line before",
-       {"      1 c  Flour", "MMMMM-----TO FINISH-----", "  Bake it."}, {"H:TO FINISH", "P:Bake it."}},
       {"a heading within the directions", {"      1 c  Flour", "", "  Mix.", "-----ICING-----", "  Spread."},
        {"P:Mix.", "H:ICING", "P:Spread."}},
   };
@@ -122,6 +118,21 @@ TEST(MealMaster, DirectionsInParagraphsStepsAndHeadings) {
     ReadRecipe recipe = read(c.body);
     EXPECT_EQ(method_of(recipe.recipe), c.shown) << c.what;
     EXPECT_EQ(ingredients_of(recipe.recipe), Lines{"1 cup|Flour"}) << c.what;
+    EXPECT_TRUE(recipe.recipe.warnings.empty()) << c.what;
+  }
+}
+
+// It ends the list, and so stands before the method's own heading.
+TEST(MealMaster, AHeadingThatOpensTheDirections) {
+  const Case cases[] = {
+      {"after a blank line", {"      1 c  Flour", "", "-----SAUCE-----", "  Bake it."}, {"# SAUCE"}},
+      {"with no blank line before", {"      1 c  Flour", "MMMMM-----TO FINISH-----", "  Bake it."},
+       {"# TO FINISH"}},
+  };
+  for (const Case& c : cases) {
+    ReadRecipe recipe = read(c.body);
+    EXPECT_EQ(method_of(recipe.recipe), Lines{"P:Bake it."}) << c.what;
+    EXPECT_EQ(ingredients_of(recipe.recipe), (Lines{"1 cup|Flour", c.shown[0]})) << c.what;
     EXPECT_TRUE(recipe.recipe.warnings.empty()) << c.what;
   }
 }

@@ -48,13 +48,6 @@ constexpr Stand kStandIns[] = {
 
 }  // namespace
 
-std::optional<OutputCharset> output_charset_named(std::string_view name) {
-  if (name == "cp437") return OutputCharset::kCp437;
-  if (name == "utf-8") return OutputCharset::kUtf8;
-  if (name == "latin1") return OutputCharset::kLatin1;
-  return std::nullopt;
-}
-
 std::optional<std::string> ascii_for(char32_t code) {
   for (const Stand& stand : kStandIns)
     if (stand.code == code) return std::string(stand.ascii);
@@ -79,9 +72,8 @@ char32_t latin_upper(char32_t code) {
 }
 
 void OutputText::append(char32_t code, std::string& out) {
-  if (charset_ == OutputCharset::kUtf8) return append_utf8(code, out);
-  const CodePage page = charset_ == OutputCharset::kCp437 ? CodePage::kCp437 : CodePage::kLatin1;
-  if (std::optional<unsigned char> byte = code_page_byte(code, page)) {
+  if (charset_ == Charset::kUtf8) return append_utf8(code, out);
+  if (std::optional<unsigned char> byte = code_page_byte(code, charset_)) {
     out.push_back(static_cast<char>(*byte));
   } else if (std::optional<std::string> ascii = ascii_for(code)) {
     out.append(*ascii);

@@ -11,14 +11,11 @@
 #include <string>
 #include <string_view>
 
-enum class OutputCharset { kCp437, kUtf8, kLatin1 };
-
-// "cp437", "utf-8", "latin1".
-std::optional<OutputCharset> output_charset_named(std::string_view name);
+#include "text/unicode.h"
 
 class OutputText {
  public:
-  explicit OutputText(OutputCharset charset) : charset_(charset) {}
+  explicit OutputText(Charset charset) : charset_(charset) {}
 
   // `utf8` in the output character set.
   std::string encode(std::string_view utf8);
@@ -35,7 +32,7 @@ class OutputText {
 
  private:
   void append(char32_t code, std::string& out);
-  OutputCharset charset_;
+  Charset charset_;
   std::size_t unknown_ = 0;
 };
 

@@ -7,7 +7,7 @@ namespace {
 // Code page 437 keeps what it has and writes the rest as near as ASCII
 // allows; what is left is "?" and counted.
 TEST(OutputText, Cp437KeepsWhatItHasAndTransliteratesTheRest) {
-  OutputText out(OutputCharset::kCp437);
+  OutputText out(Charset::kCp437);
   struct Case {
     const char* utf8;
     std::string cp437;
@@ -23,12 +23,12 @@ TEST(OutputText, Cp437KeepsWhatItHasAndTransliteratesTheRest) {
 }
 
 TEST(OutputText, TitlesInUpperCaseWithTheCapitalsTheSetHas) {
-  OutputText cp437(OutputCharset::kCp437);
+  OutputText cp437(Charset::kCp437);
   EXPECT_EQ(cp437.encode_upper("cr\u00E8me br\u00FBl\u00E9e"), "CREME BRUL\x90" "E");
   EXPECT_EQ(cp437.encode_upper("f\u00EAte"), "FETE");
-  OutputText utf8(OutputCharset::kUtf8);
+  OutputText utf8(Charset::kUtf8);
   EXPECT_EQ(utf8.encode_upper("f\u00EAte \u0153uf"), "F\u00CATE \u0152UF");
-  OutputText latin1(OutputCharset::kLatin1);
+  OutputText latin1(Charset::kLatin1);
   EXPECT_EQ(latin1.encode("f\u00EAte \u2019"), "f\xEAte '");
 }
 

@@ -30,11 +30,16 @@ bool is_device_name(const std::string& stem) {
          stem[3] >= '1' && stem[3] <= '9';
 }
 
-// The n-th name for a stem: the stem, then the stem cut to make room for n.
-std::string candidate(const std::string& stem, unsigned n) {
-  if (n == 1) return stem + std::string(kExtension);
+// The n-th name for a stem, without its extension: the stem, then the stem
+// cut to make room for n.
+std::string numbered_stem(const std::string& stem, unsigned n) {
+  if (n == 1) return stem;
   const std::string number = std::to_string(n);
-  return stem.substr(0, kLongestStem - number.size()) + number + std::string(kExtension);
+  return stem.substr(0, kLongestStem - number.size()) + number;
+}
+
+std::string candidate(const std::string& stem, unsigned n) {
+  return numbered_stem(stem, n) + std::string(kExtension);
 }
 
 // The whole of a small regular file, if it can be read.
@@ -123,7 +128,8 @@ RecipeFolder::Placed RecipeFolder::place(const std::string& title, const std::st
     return {Outcome::kAlreadyThere, *there, ""};
   const std::string stem = name_stem(title);
   unsigned& n = next_number_.try_emplace(stem, 1).first->second;
-  while (names_.count(upper(candidate(stem, n)))) ++n;
+  // A number can make a device name of the stem: "COM" and 2.
+  while (names_.count(upper(candidate(stem, n))) || is_device_name(numbered_stem(stem, n))) ++n;
   const std::string name = candidate(stem, n);
   if (!dry_run_) {
     Result<Done> written = write_new(name, bytes);

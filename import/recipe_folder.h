@@ -2,8 +2,8 @@
 //
 // Names are DOS 8.3 and safe on every system: up to eight capital letters
 // and digits taken from the title (its accented letters as their base
-// letters), "RECIPE" for a title with none, never a DOS device name (CON,
-// PRN, AUX, NUL, COM1-9, LPT1-9), then ".REC". A name taken in the folder
+// letters), "RECIPE" for a title with none, then ".REC". No name, numbered
+// or not, is a DOS device name (CON, PRN, AUX, NUL, COM1-9, LPT1-9). A name taken in the folder
 // (compared without case) gives way to the next: "PANCAKES.REC",
 // "PANCAKE2.REC", ... "PANCAK10.REC". A file already there whose bytes are
 // the recipe's is not written again: importing twice changes nothing. An

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <vector>
 
 #include "tests/support/temp_dir.h"
 
@@ -38,6 +39,24 @@ TEST(RecipeFolder, NeverOverwritesAndKnowsWhatIsThere) {
   std::size_t entries = 0;
   for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.path())) ++entries;
   EXPECT_EQ(entries, 3u);  // no temporary file is left
+}
+
+// The number that tells two recipes apart never makes a device name.
+TEST(RecipeFolder, NumberedNamesAreNoDeviceNames) {
+  struct Case {
+    const char* title;
+    std::vector<std::string> names;
+  };
+  for (const Case& c : {Case{"Com", {"COM.REC", "COM10.REC"}}, Case{"lpt", {"LPT.REC", "LPT10.REC"}},
+                        Case{"Comb", {"COMB.REC", "COMB2.REC"}}}) {
+    TempDir dir;
+    Result<RecipeFolder> folder = RecipeFolder::open(dir.path(), true);
+    ASSERT_TRUE(folder.ok());
+    std::vector<std::string> names;
+    for (std::size_t n = 0; n < c.names.size(); ++n)
+      names.push_back(folder->place(c.title, std::to_string(n)).name);
+    EXPECT_EQ(names, c.names) << c.title;
+  }
 }
 
 TEST(RecipeFolder, DryRunWritesNothing) {

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "import/text_fields.h"
+#include "text/unicode.h"
 #include "translate/diagnostics.h"
 #include "translate/page_parts.h"
 #include "translate/page_sink.h"
@@ -24,22 +25,24 @@ struct Category {
   std::string_view name, code;
 };
 constexpr Category kCategories[] = {
-    {"soup", "SP"},        {"soups", "SP"},       {"stew", "SP"},       {"salad", "SL"},
-    {"salads", "SL"},      {"bread", "BR"},       {"breads", "BR"},     {"dessert", "DS"},
-    {"desserts", "DS"},    {"pie", "DS"},         {"pies", "DS"},       {"drink", "DR"},
-    {"drinks", "DR"},      {"beverage", "DR"},    {"beverages", "DR"},  {"cocktail", "DR"},
-    {"main dish", "MC"},   {"main course", "MC"}, {"main", "MC"},       {"mains", "MC"},
-    {"entree", "MC"},      {"entrees", "MC"},     {"dinner", "MC"},     {"eggs", "EG"},
-    {"egg", "EG"},         {"sauce", "SC"},       {"sauces", "SC"},     {"dressing", "SC"},
-    {"baking", "BK"},      {"cake", "BK"},        {"cakes", "BK"},      {"cookie", "BK"},
-    {"cookies", "BK"},     {"biscuits", "BK"},    {"scones", "BK"},     {"appetizer", "AP"},
-    {"appetizers", "AP"},  {"starter", "AP"},     {"starters", "AP"},   {"snack", "AP"},
-    {"side dish", "SD"},   {"side", "SD"},        {"sides", "SD"},      {"vegetable", "VG"},
-    {"vegetables", "VG"},  {"vegetarian", "VG"},  {"breakfast", "BF"},  {"brunch", "BF"},
-    {"fish", "FS"},        {"seafood", "FS"},     {"meat", "MT"},       {"beef", "MT"},
-    {"pork", "MT"},        {"lamb", "MT"},        {"poultry", "PO"},    {"chicken", "PO"},
-    {"pasta", "PA"},       {"rice", "PA"},        {"preserve", "PR"},   {"preserves", "PR"},
-    {"jam", "PR"},         {"candy", "DS"}};
+    {"soup", "SP"},        {"soups", "SP"},       {"stew", "SP"},        {"stews", "SP"},
+    {"salad", "SL"},       {"salads", "SL"},      {"bread", "BR"},       {"breads", "BR"},
+    {"dessert", "DS"},     {"desserts", "DS"},    {"pie", "DS"},         {"pies", "DS"},
+    {"drink", "DR"},       {"drinks", "DR"},      {"beverage", "DR"},    {"beverages", "DR"},
+    {"cocktail", "DR"},    {"cocktails", "DR"},   {"main dish", "MC"},   {"main course", "MC"},
+    {"main", "MC"},        {"mains", "MC"},       {"entree", "MC"},      {"entrees", "MC"},
+    {"dinner", "MC"},      {"eggs", "EG"},        {"egg", "EG"},         {"sauce", "SC"},
+    {"sauces", "SC"},      {"dressing", "SC"},    {"dressings", "SC"},   {"baking", "BK"},
+    {"cake", "BK"},        {"cakes", "BK"},       {"cookie", "BK"},      {"cookies", "BK"},
+    {"biscuits", "BK"},    {"scones", "BK"},      {"appetizer", "AP"},   {"appetizers", "AP"},
+    {"starter", "AP"},     {"starters", "AP"},    {"snack", "AP"},       {"snacks", "AP"},
+    {"side dish", "SD"},   {"side", "SD"},        {"sides", "SD"},       {"vegetable", "VG"},
+    {"vegetables", "VG"},  {"vegetarian", "VG"},  {"breakfast", "BF"},   {"brunch", "BF"},
+    {"fish", "FS"},        {"seafood", "FS"},     {"meat", "MT"},        {"meats", "MT"},
+    {"beef", "MT"},        {"pork", "MT"},        {"lamb", "MT"},        {"poultry", "PO"},
+    {"chicken", "PO"},     {"pasta", "PA"},       {"rice", "PA"},        {"preserve", "PR"},
+    {"preserves", "PR"},   {"jam", "PR"},         {"jams", "PR"},        {"candy", "DS"},
+    {"candies", "DS"}};
 
 // Whether `category` is `name`, or holds it as a word.
 bool category_matches(const std::string& category, std::string_view name) {
@@ -55,18 +58,46 @@ bool category_matches(const std::string& category, std::string_view name) {
 }
 
 std::size_t columns(std::string_view text, bool utf8) {
-  if (!utf8) return text.size();
-  std::size_t count = 0;
-  for (char c : text) count += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-  return count;
+  return utf8 ? utf8_width(text) : text.size();
 }
 
-// The first sentence of a description: up to the first ". ", "! " or "? ".
+// The first sentence of a description: up to the first ". ", "! " or "? ",
+// or the end of its first line.
 std::string first_sentence(const std::string& text) {
-  for (std::size_t i = 0; i + 1 < text.size(); ++i)
-    if ((text[i] == '.' || text[i] == '!' || text[i] == '?') && text[i + 1] == ' ')
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\n') return text.substr(0, i);
+    if ((text[i] == '.' || text[i] == '!' || text[i] == '?') && i + 1 < text.size() &&
+        text[i + 1] == ' ')
       return text.substr(0, i + 1);
+  }
   return text;
+}
+
+std::string joined(const std::vector<std::string>& parts) {
+  std::string list;
+  for (const std::string& part : parts) list += (list.empty() ? "" : ", ") + part;
+  return list;
+}
+
+// Whether `text` is UTF-8 without a blank or a control character (C0, DEL
+// or C1).
+bool is_printable_utf8(std::string_view text) {
+  while (!text.empty()) {
+    const std::size_t length = utf8_sequence_length(text);
+    if (length == 0) return false;
+    const char32_t code = decode_utf8(text, length);
+    if (code <= ' ' || (code >= 0x7F && code < 0xA0)) return false;
+    text.remove_prefix(length);
+  }
+  return true;
+}
+
+// Whether a line of text begins a numbered step: "1. ", "2) ".
+bool starts_step(std::string_view line) {
+  line = trim(line);
+  const std::size_t digits = std::min(line.find_first_not_of("0123456789"), line.size());
+  return digits > 0 && digits <= 3 && line.size() > digits + 1 &&
+         (line[digits] == '.' || line[digits] == ')') && line[digits + 1] == ' ';
 }
 
 // At most kLongestShortDescription characters, cut at a word with "...".
@@ -77,12 +108,8 @@ std::string short_description(const std::string& text, bool utf8) {
   std::string first = lines.empty() ? "" : lines.front();
   if (columns(first, utf8) > kLongestShortDescription - kCut.size()) {
     // One long word: cut it.
-    std::size_t end = 0, kept = 0;
-    for (; end < first.size() && kept < kLongestShortDescription - kCut.size(); ++end)
-      if (!utf8 || (static_cast<unsigned char>(first[end]) & 0xC0) != 0x80) ++kept;
-    while (utf8 && end < first.size() && (static_cast<unsigned char>(first[end]) & 0xC0) == 0x80)
-      ++end;
-    first.resize(end);
+    const std::size_t kept = kLongestShortDescription - kCut.size();
+    first.resize(utf8 ? utf8_prefix_bytes(first, kept) : kept);
   }
   return first + std::string(kCut);
 }
@@ -104,32 +131,98 @@ std::string header_text(std::string text, char lead = ' ') {
 }
 
 // Writes the body lines of a recipe, in output text, through the writer.
+// Paragraphs stand apart with an empty line between them, and so does a
+// paragraph from the lines that follow it, but for a heading.
 class BodyWriter {
  public:
   BodyWriter(SourceWriter& source, OutputText& out, bool utf8)
       : source_(source), out_(out), utf8_(utf8) {}
 
+  // A heading of nothing but blanks shows nothing, and is left out.
   void heading(std::string_view utf8_text) {
-    std::string text = out_.encode(utf8_text);
+    const std::string text(trim(kept(out_.encode(utf8_text))));
+    if (text.empty()) return;
     if (!source_.heading(text)) source_.heading(" " + text);
     headings_.push_back(text);
+    last_ = Written::kHeading;
   }
-  void paragraph(std::string_view utf8_text, std::string_view indent = "") {
-    for (const std::string& line : reflow(out_.encode(utf8_text), kBodyWidth, indent, utf8_))
-      source_.text_line(line);
+  // A text field: "\n\n", and a line that begins a numbered step, start a
+  // paragraph; a "\n" breaks the line there. With `number`, a step: its
+  // first line begins with the number, its others stand under its text.
+  void text(std::string_view utf8_text, std::string_view number = "") {
+    bool paragraph_ends = true, first = true;
+    while (!utf8_text.empty()) {
+      const std::size_t end = std::min(utf8_text.find('\n'), utf8_text.size());
+      const std::string_view line = utf8_text.substr(0, end);
+      utf8_text.remove_prefix(std::min(end + 1, utf8_text.size()));
+      if (trim(line).empty()) {
+        paragraph_ends = true;
+        continue;
+      }
+      if (paragraph_ends || starts_step(line)) space_after(Written::kFact);
+      write_reflowed(line, number, first);
+      paragraph_ends = first = false;
+      last_ = Written::kParagraph;
+    }
+  }
+  // A line of facts, as a time or the categories: such lines stand together.
+  void fact(std::string_view utf8_text) {
+    space_after(Written::kParagraph);
+    write_lines(reflow(out_.encode(utf8_text), kBodyWidth, "", utf8_), "");
+    last_ = Written::kFact;
   }
   void ingredient(const IngredientLine& line) {
-    source_.ingredient(out_.encode(line.amount), out_.encode(line.text));
+    space_after(Written::kParagraph);
+    source_.ingredient(kept(out_.encode(line.amount)), kept(out_.encode(line.text)));
+    last_ = Written::kIngredient;
   }
-  void blank() { source_.text_line(""); }
 
   const std::vector<std::string>& headings() const { return headings_; }
+  // How many control characters the source writer leaves out.
+  std::size_t controls_left_out() const { return controls_left_out_; }
 
  private:
+  // What was written last, from the least apart to the most.
+  enum class Written { kHeading, kIngredient, kFact, kParagraph };
+
+  // An empty line if what was written last stands at least as far apart.
+  void space_after(Written apart) {
+    if (last_ >= apart) source_.text_line("");
+  }
+  void write_lines(const std::vector<std::string>& lines, std::string_view indent) {
+    for (const std::string& line : lines) source_.text_line(std::string(indent) + kept(line));
+  }
+  // Text as the writer keeps it: a tab or a line end becomes a blank, so
+  // that it parts two words still, and other control characters are left
+  // out, and counted.
+  std::string kept(std::string_view text) {
+    std::string out;
+    for (char c : text) {
+      if (c == '\t' || c == '\n' || c == '\r')
+        out.push_back(' ');
+      else if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+        ++controls_left_out_;
+      else
+        out.push_back(c);
+    }
+    return out;
+  }
+  // One line of a text field, re-flowed; a step's first line begins with
+  // its number, and every other stands under its text.
+  void write_reflowed(std::string_view line, std::string_view number, bool first) {
+    const std::string indent(number.size(), ' ');
+    if (first)
+      write_lines(reflow(out_.encode(std::string(number).append(line)), kBodyWidth, indent, utf8_), "");
+    else
+      write_lines(reflow(out_.encode(line), kBodyWidth - indent.size(), "", utf8_), indent);
+  }
+
   SourceWriter& source_;
   OutputText& out_;
   bool utf8_;
+  Written last_ = Written::kHeading;
   std::vector<std::string> headings_;
+  std::size_t controls_left_out_ = 0;
 };
 
 std::string yield_heading(const std::string& yield) {
@@ -146,14 +239,27 @@ std::string yield_heading(const std::string& yield) {
   return "Makes " + yield;
 }
 
+// The lines that name the recipe's categories, cuisines and keywords:
+// the categories where the short description does not show them all.
+void write_lists(const ImportedRecipe& recipe, bool shortdesc_shows_categories,
+                 BodyWriter& body) {
+  for (const auto& [label, list] :
+       {std::pair<const char*, const std::vector<std::string>*>{"Categories", &recipe.categories},
+        {"Cuisine", &recipe.cuisines}, {"Keywords", &recipe.keywords}})
+    if (!list->empty() && !(list == &recipe.categories && shortdesc_shows_categories))
+      body.fact(std::string(label) + ": " + joined(*list));
+}
+
+// `shortdesc_utf8` is the short description meant, when it is whole.
 void write_body(const ImportedRecipe& recipe, const std::string& shortdesc_utf8,
                 BodyWriter& body) {
   if (!recipe.description.empty() && recipe.description != shortdesc_utf8)
-    body.paragraph(recipe.description);
+    body.text(recipe.description);
   if (!recipe.yield.empty()) body.heading(yield_heading(recipe.yield));
+  write_lists(recipe, recipe.description.empty() && !shortdesc_utf8.empty(), body);
   for (const auto& [label, time] : {std::pair<const char*, const std::string*>{"Preparation", &recipe.prep_time},
                                     {"Cooking", &recipe.cook_time}, {"Total time", &recipe.total_time}})
-    if (!time->empty()) body.paragraph(std::string(label) + ": " + *time);
+    if (!time->empty()) body.fact(std::string(label) + ": " + *time);
   for (const IngredientLine& line : recipe.ingredients) {
     if (line.is_heading)
       body.heading(line.text);
@@ -166,17 +272,16 @@ void write_body(const ImportedRecipe& recipe, const std::string& shortdesc_utf8,
     if (line.is_heading) {
       body.heading(line.text);
     } else if (recipe.numbered_steps) {
-      const std::string number = std::to_string(++step) + ". ";
-      body.paragraph(number + line.text, std::string(number.size(), ' '));
+      body.text(line.text, std::to_string(++step) + ". ");
     } else {
-      body.paragraph(line.text);
+      body.text(line.text);
     }
   }
   for (const ExtraPart& part : recipe.extras) {
     body.heading(part.heading);
-    for (const std::string& paragraph : part.paragraphs) body.paragraph(paragraph);
+    for (const std::string& paragraph : part.paragraphs) body.text(paragraph);
   }
-  if (!recipe.source.empty()) body.paragraph("Source: " + recipe.source);
+  if (!recipe.source.empty()) body.text("Source: " + recipe.source);
 }
 
 // The recipe translated as trevano will: no fault, no warning, and the
@@ -207,6 +312,22 @@ std::string check_translation(const std::string& source, const PageHeader& heade
 
 }  // namespace
 
+std::optional<std::string> TypeCodes::encoded(std::string_view code) const {
+  if (!is_printable_utf8(code)) return std::nullopt;
+  const std::size_t characters = utf8_width(code);
+  OutputText out(charset_);
+  std::string bytes = out.encode(code);
+  if (characters == 0 || characters > kLongestTypeCode || bytes.size() > kLongestTypeCode ||
+      out.take_unknown() != 0)
+    return std::nullopt;
+  return bytes;
+}
+
+bool TypeCodes::force(std::string_view code) {
+  forced_ = encoded(code);
+  return forced_.has_value();
+}
+
 std::size_t TypeCodes::add_user_table(std::string_view text) {
   std::size_t number = 0;
   while (!text.empty()) {
@@ -218,11 +339,9 @@ std::size_t TypeCodes::add_user_table(std::string_view text) {
     const std::size_t equals = line.find('=');
     if (equals == std::string::npos) return number;
     std::string category = lower_ascii(trim(std::string_view(line).substr(0, equals)));
-    std::string code(trim(std::string_view(line).substr(equals + 1)));
-    if (category.empty() || code.empty() || code.size() > kLongestTypeCode ||
-        code.find(' ') != std::string::npos)
-      return number;
-    user_.emplace_back(std::move(category), std::move(code));
+    std::optional<std::string> code = encoded(trim(std::string_view(line).substr(equals + 1)));
+    if (category.empty() || !code) return number;
+    user_.emplace_back(std::move(category), std::move(*code));
   }
   return 0;
 }
@@ -247,10 +366,11 @@ std::vector<std::string> reflow(std::string_view text, std::size_t width, std::s
   std::vector<std::string> lines;
   std::string line;
   std::size_t used = 0;
+  constexpr std::string_view kBlanks = " \t";  // a tab would be dropped, joining two words
   while (!text.empty()) {
-    while (text.starts_with(' ')) text.remove_prefix(1);
+    text.remove_prefix(std::min(text.find_first_not_of(kBlanks), text.size()));
     if (text.empty()) break;
-    const std::size_t end = std::min(text.find(' '), text.size());
+    const std::size_t end = std::min(text.find_first_of(kBlanks), text.size());
     const std::string_view word = text.substr(0, end);
     text.remove_prefix(end);
     const std::size_t word_columns = columns(word, utf8);
@@ -272,7 +392,7 @@ std::vector<std::string> reflow(std::string_view text, std::size_t width, std::s
 MadeSource make_recipe_source(const ImportedRecipe& recipe, const TypeCodes& types,
                               const SourceOptions& options) {
   MadeSource made;
-  const bool utf8 = options.charset == OutputCharset::kUtf8;
+  const bool utf8 = options.charset == Charset::kUtf8;
   OutputText out(options.charset);
 
   std::string title = recipe.title;
@@ -282,11 +402,8 @@ MadeSource make_recipe_source(const ImportedRecipe& recipe, const TypeCodes& typ
     made.fault = "the recipe has no title";
     return made;
   }
-  std::string categories;
-  for (const std::string& category : recipe.categories)
-    categories += (categories.empty() ? "" : ", ") + category;
   const std::string shortdesc_utf8 =
-      recipe.description.empty() ? categories : first_sentence(recipe.description);
+      recipe.description.empty() ? joined(recipe.categories) : first_sentence(recipe.description);
   const PageHeader header{true, title, types.code_for(recipe.categories),
                           header_text(short_description(out.encode(shortdesc_utf8), utf8))};
 
@@ -297,8 +414,11 @@ MadeSource make_recipe_source(const ImportedRecipe& recipe, const TypeCodes& typ
   }
   BodyWriter body(source, out, utf8);
   write_body(recipe, header.shortdesc.ends_with(kCut) ? "" : shortdesc_utf8, body);
+  if (std::size_t controls = body.controls_left_out())
+    made.warnings.push_back(counted(controls, "control character", "control characters") +
+                            " left out");
   if (std::size_t unknown = out.take_unknown())
-    made.warnings.push_back(std::to_string(unknown) + (unknown == 1 ? " character" : " characters") +
+    made.warnings.push_back(counted(unknown, "character", "characters") +
                             " that the character set cannot show written as \"?\"");
   made.fault = check_translation(source.source(), header, body.headings());
   made.title = title;

@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "translate/diagnostics.h"
+#include "translate/page_parts.h"
+#include "translate/page_sink.h"
+#include "translate/recipe_source.h"
+#include "translate/translate.h"
+
 namespace {
 
 ImportedRecipe recipe_with(std::vector<MethodLine> method) {
@@ -22,6 +28,137 @@ TEST(ImportedSource, TextNeverTurnsIntoMarkup) {
     MadeSource made = make_recipe_source(recipe_with({{false, text}}), TypeCodes(), {});
     EXPECT_EQ(made.fault, "") << text << "\n" << made.source;
   }
+}
+
+// The body of the recipe made, from the line after the short description.
+std::string body_of(const ImportedRecipe& recipe, const SourceOptions& options = {}) {
+  MadeSource made = make_recipe_source(recipe, TypeCodes(), options);
+  EXPECT_EQ(made.fault, "") << made.source;
+  const std::size_t shortdesc = made.source.find(".SHORTDESC\r\n");
+  const std::size_t body = made.source.find("\r\n", shortdesc + 12);
+  std::string text = made.source.substr(body + 2);
+  for (std::size_t at = text.find('\r'); at != std::string::npos; at = text.find('\r', at))
+    text.erase(at, 1);
+  return text;
+}
+
+// Nothing of a recipe is left out: every category, cuisine and keyword,
+// and every paragraph apart, in the description, the method and the notes.
+TEST(ImportedSource, KeepsEveryListAndParagraph) {
+  const std::vector<std::string> many = {"Desserts", "Fruit",     "Baking",     "Autumn",
+                                         "Family",  "Christmas", "Cheap eats", "Make ahead"};
+  struct Case {
+    const char* what;
+    void (*fill)(ImportedRecipe&);
+    std::string body;
+  };
+  const Case cases[] = {
+      {"categories past the short description",
+       [](ImportedRecipe& r) {
+         r.categories = {"Desserts", "Fruit",     "Baking",     "Autumn",
+                         "Family",   "Christmas", "Cheap eats", "Make ahead"};
+         r.yield = "6";
+       },
+       ".Serves 6\nCategories: Desserts, Fruit, Baking, Autumn, Family, Christmas, Cheap eats,\n"
+       "Make ahead\n"},
+      {"categories beside a description",
+       [](ImportedRecipe& r) {
+         r.categories = {"Desserts"};
+         r.description = "Sweet.";
+       },
+       "Categories: Desserts\n"},
+      {"categories the short description holds",
+       [](ImportedRecipe& r) {
+         r.categories = {"Desserts"};
+         r.yield = "6";
+       },
+       ".Serves 6\n"},
+      {"cuisines and keywords",
+       [](ImportedRecipe& r) {
+         r.cuisines = {"French", "Breton"};
+         r.keywords = {"quick", "sweet"};
+       },
+       "Cuisine: French, Breton\nKeywords: quick, sweet\n"},
+      {"method lines",
+       [](ImportedRecipe& r) {
+         r.method = {{false, "One."}, {false, "Two."}, {true, "Sauce"}, {false, "Three."}};
+       },
+       ".Method\nOne.\n\nTwo.\n.Sauce\nThree.\n"},
+      {"headings trimmed, and one of blanks left out",
+       [](ImportedRecipe& r) { r.method = {{true, " \t"}, {true, " Sauce\n"}, {false, "Stir."}}; },
+       ".Method\n.Sauce\nStir.\n"},
+      {"breaks inside a field",
+       [](ImportedRecipe& r) { r.method = {{false, "One.\n\nTwo\nlines.\n\n\nThree."}}; },
+       ".Method\nOne.\n\nTwo\nlines.\n\nThree.\n"},
+      {"a numbered step begins a paragraph",
+       [](ImportedRecipe& r) { r.method = {{false, "Heat:\n1. the oven\n2) the pan"}}; },
+       ".Method\nHeat:\n\n1. the oven\n\n2) the pan\n"},
+      {"numbered steps with breaks",
+       [](ImportedRecipe& r) {
+         r.method = {{false, "Mix.\nRest."}, {false, "Bake."}};
+         r.numbered_steps = true;
+       },
+       ".Method\n1. Mix.\n   Rest.\n\n2. Bake.\n"},
+      {"a tab or a break in a one-line field is a blank",
+       [](ImportedRecipe& r) {
+         r.ingredients = {{false, "1\tcup", "sugar\tor\nhoney"}};
+         r.method = {{false, "Mix\tand bake."}};
+       },
+       "1 cup{IG}sugar or honey\n.Method\nMix and bake.\n"},
+      {"notes and source",
+       [](ImportedRecipe& r) {
+         r.extras = {{"Notes", {"Keeps.", "Freezes."}}};
+         r.source = "Gran";
+       },
+       ".Notes\nKeeps.\n\nFreezes.\n\nSource: Gran\n"},
+      {"a description of paragraphs",
+       [](ImportedRecipe& r) {
+         r.description = "First line\nsecond.\n\nMore.";
+         r.yield = "2";
+         r.prep_time = "5 min";
+         r.ingredients = {{false, "1", "egg"}};
+       },
+       "First line\nsecond.\n\nMore.\n.Serves 2\nPreparation: 5 min\n1{IG}egg\n"},
+  };
+  for (const Case& c : cases) {
+    ImportedRecipe recipe;
+    recipe.title = "Pie";
+    c.fill(recipe);
+    EXPECT_EQ(body_of(recipe), c.body) << c.what;
+  }
+}
+
+// What the files cannot hold as it stood is told.
+TEST(ImportedSource, WarnsOfWhatItChanges) {
+  struct Case {
+    const char* text;
+    std::vector<std::string> warnings;
+  };
+  for (const Case& c :
+       {Case{"plain", {}}, Case{"tab\tbetween", {}},
+        Case{"bell\x07 and \x1b", {"2 control characters left out"}},
+        Case{"\u4E2D", {"1 character that the character set cannot show written as \"?\""}}})
+    for (bool heading : {false, true}) {
+      MadeSource made = make_recipe_source(recipe_with({{heading, c.text}}), TypeCodes(), {});
+      EXPECT_EQ(made.fault, "") << c.text;
+      EXPECT_EQ(made.warnings, c.warnings) << c.text;
+    }
+}
+
+// An empty body line builds as an empty line of the page.
+TEST(ImportedSource, ParagraphsApartOnThePage) {
+  ImportedRecipe recipe = recipe_with({{false, "One."}, {false, "Two."}});
+  MadeSource made = make_recipe_source(recipe, TypeCodes(), {});
+  ASSERT_EQ(made.fault, "");
+  RecipeSource in(made.source);
+  CollectedDiagnostics diagnostics(true);
+  StringPageSink page;
+  translate(in, diagnostics, page);
+  std::vector<std::string> lines;
+  for_each_page_line(page.page(), [&](std::string_view line) { lines.emplace_back(line); });
+  ASSERT_GE(lines.size(), 3u);
+  EXPECT_EQ(std::vector<std::string>(lines.end() - 3, lines.end()),
+            (std::vector<std::string>{"One.", "", "Two."}));
 }
 
 TEST(ImportedSource, HeaderFromTitleCategoriesAndDescription) {
@@ -48,8 +185,48 @@ TEST(ImportedSource, TypeCodesForcedThenTheUsersThenBuiltInThenDefault) {
   EXPECT_EQ(types.code_for({"Winter", "Soups"}), "SP");
   EXPECT_EQ(types.code_for({"Main dish"}), "MC");
   EXPECT_EQ(types.code_for({"Unheard of"}), "MI");
-  types.force("X");
+  EXPECT_TRUE(types.force("X"));
   EXPECT_EQ(types.code_for({"Soups"}), "X");
+}
+
+TEST(ImportedSource, PluralCategoriesHaveTheirCodes) {
+  struct Case {
+    const char* category;
+    const char* code;
+  };
+  for (const Case& c : {Case{"Snacks", "AP"}, Case{"Stews", "SP"}, Case{"Meats", "MT"},
+                        Case{"Candies", "DS"}, Case{"Cocktails", "DR"}, Case{"Dressings", "SC"},
+                        Case{"Jams", "PR"}})
+    EXPECT_EQ(TypeCodes().code_for({c.category}), c.code) << c.category;
+}
+
+// A code is counted in characters, and held as the files will hold it; one
+// the files cannot hold in 3 bytes, or with a control character, is none.
+TEST(ImportedSource, TypeCodesInTheFilesCharacterSet) {
+  struct Case {
+    Charset charset;
+    const char* code;
+    std::optional<std::string> held;
+  };
+  for (const Case& c : {Case{Charset::kCp437, "\u00C9T\u00C9", "\x90T\x90"},
+                        Case{Charset::kLatin1, "\u00C9T\u00C9", "\xC9T\xC9"},
+                        Case{Charset::kUtf8, "\u00C9T", "\u00C9T"},
+                        Case{Charset::kUtf8, "\u00C9T\u00C9", std::nullopt},
+                        Case{Charset::kCp437, "ABCD", std::nullopt},
+                        Case{Charset::kCp437, "\u4E2D", std::nullopt},
+                        Case{Charset::kCp437, "\u00BDX", "\xABX"},
+                        Case{Charset::kCp437, "\u20ACX", std::nullopt},
+                        Case{Charset::kCp437, "A\x01", std::nullopt},
+                        Case{Charset::kCp437, "A\u0085", std::nullopt},
+                        Case{Charset::kCp437, "A B", std::nullopt},
+                        Case{Charset::kCp437, "\xFF", std::nullopt},
+                        Case{Charset::kCp437, "", std::nullopt}}) {
+    TypeCodes forced(c.charset);
+    EXPECT_EQ(forced.force(c.code), c.held.has_value()) << c.code;
+    EXPECT_EQ(forced.code_for({}), c.held.value_or("MI")) << c.code;
+    TypeCodes table(c.charset);
+    EXPECT_EQ(table.add_user_table(std::string("pie = ") + c.code), c.held ? 0u : 1u) << c.code;
+  }
 }
 
 TEST(ImportedSource, ReflowBreaksAtWordsAndNeverSplitsOne) {

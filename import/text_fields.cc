@@ -1,4 +1,4 @@
-// The readers' shared text helpers.
+// The importer's shared text helpers.
 #include "import/text_fields.h"
 
 #include <cstring>
@@ -44,6 +44,10 @@ bool contains_ignoring_case(std::string_view text, std::string_view part) {
   for (std::size_t i = 0; i + part.size() <= text.size(); ++i)
     if (equals_ignoring_case(text.substr(i, part.size()), part)) return true;
   return false;
+}
+
+std::string counted(std::size_t n, const char* one, const char* many) {
+  return std::to_string(n) + " " + (n == 1 ? one : many);
 }
 
 std::vector<std::string> comma_list(std::string_view text) {

@@ -1,6 +1,6 @@
-// Small text helpers the importer's readers share: the fields of
-// MealMaster, MasterCook and JSON-LD are trimmed, compared without case and
-// split at commas alike.
+// Small text helpers the importer shares: the fields of MealMaster,
+// MasterCook and JSON-LD are trimmed, compared without case and split at
+// commas alike, and counts are told alike.
 #pragma once
 
 #include <string>
@@ -19,3 +19,5 @@ bool equals_ignoring_case(std::string_view a, std::string_view b);
 bool contains_ignoring_case(std::string_view text, std::string_view part);
 // The parts of a comma-separated list, trimmed, empty ones left out.
 std::vector<std::string> comma_list(std::string_view text);
+// "1 recipe", "2 recipes".
+std::string counted(std::size_t n, const char* one, const char* many);

@@ -12,8 +12,8 @@ std::unique_ptr<TextRecipeReader> open_reader(std::string origin, std::string_vi
 }
 
 constexpr TextFormat kFormats[] = {
-    {"MealMaster", CodePage::kCp437, is_mealmaster_header, open_reader<MealMasterReader>},
-    {"MasterCook", CodePage::kCp1252, is_mastercook_header, open_reader<MasterCookReader>},
+    {"MealMaster", Charset::kCp437, is_mealmaster_header, open_reader<MealMasterReader>},
+    {"MasterCook", Charset::kCp1252, is_mastercook_header, open_reader<MasterCookReader>},
 };
 
 }  // namespace

@@ -36,7 +36,7 @@ class TextRecipeReader {
 
 struct TextFormat {
   std::string_view name;  // "MealMaster"
-  CodePage code_page;     // how a line that is not UTF-8 is read
+  Charset code_page;     // how a line that is not UTF-8 is read
   bool (*is_header)(std::string_view raw_line);
   // A reader for the recipe whose header is `header`, at `origin` ("FILE:LINE").
   std::unique_ptr<TextRecipeReader> (*open)(std::string origin, std::string_view header);

@@ -22,12 +22,9 @@ void write_stdout(std::string_view text);
 // product; false if the write failed. To a Windows console the text goes
 // as characters (WriteConsoleW), so that it shows right whatever the
 // console's code page; to a file or a pipe, and on other systems, as its
-// bytes. A character cut between two calls is held until its end comes.
+// bytes. A character cut between two calls is held until its end comes
+// (text/unicode.h tells whole characters).
 bool write_stdout_text(std::string_view utf8);
-
-// How many bytes at the start of `utf8` end with a whole character: all of
-// them, less a sequence begun at the end and not finished.
-std::size_t whole_characters(std::string_view utf8);
 
 // Flushes standard output first, so that in a combined log every progress
 // line comes before the message.

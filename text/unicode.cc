@@ -1,6 +1,7 @@
 // UTF-8 and the 8-bit code pages.
 #include "text/unicode.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -32,6 +33,8 @@ constexpr char32_t kCp1252C1[32] = {
 unsigned char byte_at(std::string_view bytes, std::size_t i) {
   return static_cast<unsigned char>(bytes[i]);
 }
+
+bool continues_character(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 
 }  // namespace
 
@@ -95,6 +98,48 @@ std::size_t ascii_prefix_length(std::string_view bytes) {
   return i;
 }
 
+std::size_t utf8_width(std::string_view text) {
+  std::size_t width = 0;
+  for (char c : text) width += !continues_character(c);
+  return width;
+}
+
+std::size_t utf8_prefix_bytes(std::string_view text, std::size_t width) {
+  std::size_t end = 0;
+  for (std::size_t kept = 0; end < text.size(); ++end)
+    if (!continues_character(text[end]) && kept++ == width) break;
+  return end;
+}
+
+void Utf8Validator::feed(char byte) {
+  if (!valid_) return;
+  if (pending_size_ == 0) {
+    const auto lead = static_cast<unsigned char>(byte);
+    if (lead < 0x80) return;
+    needed_ = utf8_lead_length(lead);
+    if (needed_ == 0) {
+      valid_ = false;
+      return;
+    }
+  }
+  pending_[pending_size_++] = byte;
+  if (pending_size_ < needed_) return;
+  valid_ = utf8_sequence_length({pending_, pending_size_}) == needed_;
+  pending_size_ = 0;
+}
+
+std::size_t whole_characters(std::string_view utf8) {
+  // A sequence begun in the last three bytes may be unfinished.
+  for (std::size_t back = 1; back <= std::min<std::size_t>(3, utf8.size()); ++back) {
+    const char byte = utf8[utf8.size() - back];
+    if (continues_character(byte)) continue;  // look further back
+    const auto lead = static_cast<unsigned char>(byte);
+    const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+    return length > back ? utf8.size() - back : utf8.size();
+  }
+  return utf8.size();
+}
+
 bool is_valid_utf8(std::string_view bytes) {
   while (!bytes.empty()) {
     bytes.remove_prefix(ascii_prefix_length(bytes));
@@ -106,19 +151,28 @@ bool is_valid_utf8(std::string_view bytes) {
   return true;
 }
 
-char32_t code_page_character(unsigned char byte, CodePage page) {
+std::optional<Charset> charset_named(std::string_view name) {
+  if (name == "utf-8") return Charset::kUtf8;
+  if (name == "cp437") return Charset::kCp437;
+  if (name == "cp1252") return Charset::kCp1252;
+  if (name == "latin1") return Charset::kLatin1;
+  return std::nullopt;
+}
+
+char32_t code_page_character(unsigned char byte, Charset page) {
   if (byte < 0x80) return byte;
   switch (page) {
-    case CodePage::kCp437: return kCp437High[byte - 0x80];
-    case CodePage::kCp1252: return byte < 0xA0 ? kCp1252C1[byte - 0x80] : byte;
-    case CodePage::kLatin1: return byte;
+    case Charset::kUtf8: return kReplacementCharacter;
+    case Charset::kCp437: return kCp437High[byte - 0x80];
+    case Charset::kCp1252: return byte < 0xA0 ? kCp1252C1[byte - 0x80] : byte;
+    case Charset::kLatin1: return byte;
   }
   return byte;
 }
 
-std::optional<unsigned char> code_page_byte(char32_t code, CodePage page) {
+std::optional<unsigned char> code_page_byte(char32_t code, Charset page) {
   if (code < 0x80) return static_cast<unsigned char>(code);
-  if (page == CodePage::kLatin1) {
+  if (page == Charset::kLatin1) {
     if (code <= 0xFF) return static_cast<unsigned char>(code);
     return std::nullopt;
   }
@@ -129,7 +183,7 @@ std::optional<unsigned char> code_page_byte(char32_t code, CodePage page) {
   return std::nullopt;
 }
 
-std::string code_page_to_utf8(std::string_view bytes, CodePage page) {
+std::string code_page_to_utf8(std::string_view bytes, Charset page) {
   std::string out;
   for (char c : bytes) append_utf8(code_page_character(static_cast<unsigned char>(c), page), out);
   return out;

@@ -15,13 +15,6 @@ bool is_control(char32_t code) {
 
 }  // namespace
 
-std::optional<Charset> charset_named(std::string_view name) {
-  if (name == "utf-8") return Charset::kUtf8;
-  if (name == "cp437") return Charset::kCp437;
-  if (name == "latin1") return Charset::kLatin1;
-  return std::nullopt;
-}
-
 Charset guess_charset(std::string_view bytes) {
   return is_valid_utf8(bytes) ? Charset::kUtf8 : Charset::kCp437;
 }
@@ -30,23 +23,6 @@ std::size_t character_length(std::string_view bytes, Charset charset) {
   if (charset != Charset::kUtf8) return 1;
   std::size_t length = utf8_sequence_length(bytes);
   return length == 0 ? 1 : length;
-}
-
-void Utf8Validator::feed(char byte) {
-  if (!valid_) return;
-  if (pending_size_ == 0) {
-    const auto lead = static_cast<unsigned char>(byte);
-    if (lead < 0x80) return;
-    needed_ = utf8_lead_length(lead);
-    if (needed_ == 0) {
-      valid_ = false;
-      return;
-    }
-  }
-  pending_[pending_size_++] = byte;
-  if (pending_size_ < needed_) return;
-  valid_ = utf8_sequence_length({pending_, pending_size_}) == needed_;
-  pending_size_ = 0;
 }
 
 void append_character(std::string_view bytes, Charset charset, std::string& out) {
@@ -59,11 +35,7 @@ void append_character(std::string_view bytes, Charset charset, std::string& out)
       out.append(bytes.substr(0, length));
     return;
   }
-  char32_t code = byte;
-  if (byte >= 0x80) {
-    if (charset == Charset::kCp437) code = code_page_character(byte, CodePage::kCp437);
-    if (charset == Charset::kUtf8) code = kReplacement;  // not valid UTF-8
-  }
+  const char32_t code = code_page_character(byte, charset);  // U+FFFD if not valid UTF-8
   append_utf8(is_control(code) ? kReplacement : code, out);
 }
 

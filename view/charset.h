@@ -10,29 +10,6 @@
 #include "text/unicode.h"
 #include "translate/page_parts.h"
 
-enum class Charset { kUtf8, kCp437, kLatin1 };
-
-// "utf-8", "cp437" or "latin1".
-std::optional<Charset> charset_named(std::string_view name);
-
-// Whether bytes that arrive one at a time are valid UTF-8, all together.
-class Utf8Validator {
- public:
-  void feed(char byte);
-  // Whether everything fed is valid, with no sequence left unfinished.
-  bool valid() const { return valid_ && pending_size_ == 0; }
-  // Whether something fed was invalid: nothing fed later changes that.
-  bool failed() const { return !valid_; }
-  // Whether a sequence is begun and not yet finished.
-  bool pending() const { return pending_size_ != 0; }
-
- private:
-  bool valid_ = true;
-  char pending_[4] = {};
-  std::size_t pending_size_ = 0;
-  std::size_t needed_ = 0;
-};
-
 // The character set to read `bytes` in when none is asked for.
 Charset guess_charset(std::string_view bytes);
 

@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "text/unicode.h"
 #include "view/book.h"
 #include "view/view_mode.h"
 
@@ -15,27 +16,15 @@ constexpr std::size_t kWidestTitle = 32;
 constexpr std::size_t kWidestDescription = 60;
 constexpr std::string_view kCut = "...";
 
-// The width of UTF-8 text in characters (a fair guess of its columns).
-std::size_t text_width(std::string_view text) {
-  std::size_t width = 0;
-  for (char c : text) width += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-  return width;
-}
-
 // The text cut to at most `widest` characters, ending in "..." if cut.
 std::string capped(std::string text, std::size_t widest) {
-  if (text_width(text) <= widest) return text;
-  std::size_t kept = 0, end = 0;
-  for (; end < text.size(); ++end) {
-    if ((static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) continue;
-    if (kept++ == widest - kCut.size()) break;
-  }
-  text.resize(end);
+  if (utf8_width(text) <= widest) return text;
+  text.resize(utf8_prefix_bytes(text, widest - kCut.size()));
   return text + std::string(kCut);
 }
 
 std::string padded(const std::string& text, std::size_t width) {
-  const std::size_t used = text_width(text);
+  const std::size_t used = utf8_width(text);
   return text + std::string(width > used ? width - used : 0, ' ');
 }
 
@@ -65,8 +54,8 @@ int list_pages(const Book& book, const ViewRequest& request, const ViewOutput& o
     PageSummary page = book.summary(++count, *record, request.charset);
     charsets.push_back(page.charset);
     Row row = row_of(page);
-    title_width = std::max(title_width, text_width(row.title));
-    type_width = std::max(type_width, text_width(row.type_code));
+    title_width = std::max(title_width, utf8_width(row.title));
+    type_width = std::max(type_width, utf8_width(row.type_code));
   }
   book.require_sound(sizing);
   output.out(book.display_name() + "\n");
@@ -76,8 +65,8 @@ int list_pages(const Book& book, const ViewRequest& request, const ViewOutput& o
   for (std::optional<RecordSpan> record = walk.next(); record; record = walk.next()) {
     if (++n > count) book.fail_changed();
     Row row = row_of(book.summary(n, *record, charsets[n - 1]));
-    if (text_width(row.title) > title_width ||
-        text_width(row.type_code) > type_width)
+    if (utf8_width(row.title) > title_width ||
+        utf8_width(row.type_code) > type_width)
       book.fail_changed();
     std::string number = std::to_string(n);
     output.out(std::string(number_width - number.size() + 2, ' ') + number + "  " +

@@ -64,7 +64,9 @@ Parsed parse_arguments(const std::vector<std::string>& args) {
     } else if (arg == "--") {
       options_ended = true;
     } else if (arg == "--charset") {
-      if (i + 1 == args.size() || !(charset = charset_named(args[i + 1])))
+      // Pages are written in the sets the importer writes: not Windows-1252.
+      if (i + 1 == args.size() || !(charset = charset_named(args[i + 1])) ||
+          *charset == Charset::kCp1252)
         usage_error("--charset takes utf-8, cp437 or latin1");
       ++i;
     } else if (mode_named(arg)) {

@@ -13,6 +13,7 @@
 #include <shellapi.h>
 
 #include "platform/windows/wide_names.h"
+#include "text/unicode.h"
 
 void ensure_standard_descriptors() {
   for (int fd = 0; fd <= 2; ++fd) {

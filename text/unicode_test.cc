@@ -1,0 +1,74 @@
+#include "text/unicode.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(Unicode, CharsetNames) {
+  EXPECT_EQ(charset_named("utf-8"), Charset::kUtf8);
+  EXPECT_EQ(charset_named("cp437"), Charset::kCp437);
+  EXPECT_EQ(charset_named("cp1252"), Charset::kCp1252);
+  EXPECT_EQ(charset_named("latin1"), Charset::kLatin1);
+  EXPECT_EQ(charset_named("UTF8"), std::nullopt);
+}
+
+// Bytes fed one at a time are judged as the whole would be; a sequence cut
+// at the end is pending, not valid.
+TEST(Unicode, Utf8ValidityWholeAndFed) {
+  struct Case {
+    std::string bytes;
+    bool valid;
+  };
+  for (const Case& c : {Case{"", true}, Case{"plain", true}, Case{"\xc3\xa9", true},
+                        Case{"\xe2\x82\xac", true}, Case{"\xf0\x9f\x8d\xb0", true},
+                        Case{"\xe9", false}, Case{"\xc3", false}, Case{"\xc0\xaf", false},
+                        Case{"\xed\xa0\x80", false}, Case{"\xf5\x80\x80\x80", false}}) {
+    EXPECT_EQ(is_valid_utf8(c.bytes), c.valid) << c.bytes;
+    Utf8Validator fed;
+    for (char byte : c.bytes) fed.feed(byte);
+    EXPECT_EQ(fed.valid(), c.valid) << c.bytes;
+  }
+  Utf8Validator cut;
+  cut.feed('\xe2');
+  EXPECT_TRUE(cut.pending());
+  EXPECT_FALSE(cut.failed());
+}
+
+// Width counts characters, and a cut never splits one.
+TEST(Unicode, WidthAndCutInCharacters) {
+  const std::string e_acute = "\xc3\xa9", euro = "\xe2\x82\xac";
+  EXPECT_EQ(utf8_width(""), 0u);
+  EXPECT_EQ(utf8_width("caf" + e_acute + " " + euro), 6u);
+  EXPECT_EQ(utf8_prefix_bytes(e_acute + euro + "x", 0), 0u);
+  EXPECT_EQ(utf8_prefix_bytes(e_acute + euro + "x", 2), 5u);
+  EXPECT_EQ(utf8_prefix_bytes(e_acute + euro + "x", 9), 6u);
+}
+
+// Text written in pieces to a Windows console is converted a whole
+// character at a time: a character cut at the end of a piece waits.
+TEST(Unicode, WholeCharactersLeaveACutOneForLater) {
+  const std::string e_acute = "\xc3\xa9", euro = "\xe2\x82\xac", note = "\xf0\x9d\x85\x9e";
+  struct Case {
+    std::string text;
+    std::size_t whole;
+  };
+  for (const Case& c : {Case{"", 0}, Case{"abc", 3}, Case{"a" + e_acute, 3},
+                        Case{"a" + e_acute.substr(0, 1), 1}, Case{euro, 3},
+                        Case{"x" + euro.substr(0, 2), 1}, Case{note, 4},
+                        Case{"y" + note.substr(0, 3), 1}, Case{"\x80\x80", 2}})
+    EXPECT_EQ(whole_characters(c.text), c.whole) << c.text;
+}
+
+// Every 8-bit set reads a byte as its character; UTF-8 reads a lone high
+// byte as U+FFFD, and the sets write back what they hold.
+TEST(Unicode, EightBitSets) {
+  EXPECT_EQ(code_page_character(0x82, Charset::kCp437), U'\u00E9');
+  EXPECT_EQ(code_page_character(0x80, Charset::kCp1252), U'\u20AC');
+  EXPECT_EQ(code_page_character(0xE9, Charset::kLatin1), U'\u00E9');
+  EXPECT_EQ(code_page_character(0xE9, Charset::kUtf8), kReplacementCharacter);
+  EXPECT_EQ(code_page_byte(U'\u00E9', Charset::kCp437), 0x82);
+  EXPECT_EQ(code_page_byte(U'\u20AC', Charset::kLatin1), std::nullopt);
+  EXPECT_EQ(code_page_byte(U'\u00E9', Charset::kUtf8), std::nullopt);
+}
+
+}  // namespace
