@@ -470,22 +470,38 @@ PageScripts scripts_of_json(const std::string& json, CodePage fallback, std::vec
   return scripts;
 }
 
-// A warning for each line of `block` whose stray bytes the recipe holds.
-void tell_repairs(const Json& value, const ScriptBlock& block, const std::vector<Repair>& repairs,
-                  CodePage fallback, ImportedRecipe& recipe) {
-  std::string held;
+// A recipe read from a block, with the JSON it was read from.
+struct ReadRecipe {
+  const Json* value;
+  ImportedRecipe recipe;
+};
+
+void tell_repair(const Repair& repair, CodePage fallback, ImportedRecipe& recipe) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  const std::string one =
+      std::string("byte 0x") + kHex[repair.byte >> 4] + kHex[repair.byte & 0xF] + " as \"" + repair.read_as + "\"";
+  std::vector<ImportWarning>& warnings = recipe.warnings;
+  if (!warnings.empty() && warnings.back().line == repair.line && warnings.back().what.starts_with("not UTF-8"))
+    warnings.back().what += ", " + one;
+  else
+    warnings.push_back({repair.line, std::string("not UTF-8, read as ") + code_page_name(fallback) + ": " + one});
+}
+
+// Each stray byte on the lines of `block` told to the recipes that hold
+// its character; to the first if none does (it stood in a node they name).
+void tell_repairs(const ScriptBlock& block, const std::vector<Repair>& repairs, CodePage fallback,
+                  std::vector<ReadRecipe>& recipes) {
+  std::vector<std::string> held(recipes.size());
   for (const Repair& repair : repairs) {
-    if (repair.line < block.first_line || repair.line > block.last_line) continue;
-    if (held.empty()) held = value.dump(-1, ' ', false, Json::error_handler_t::replace);
-    if (held.find(repair.read_as) == std::string::npos) continue;
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    const std::string one = std::string("byte 0x") + kHex[repair.byte >> 4] + kHex[repair.byte & 0xF] +
-                            " as \"" + repair.read_as + "\"";
-    if (!recipe.warnings.empty() && recipe.warnings.back().line == repair.line &&
-        recipe.warnings.back().what.starts_with("not UTF-8"))
-      recipe.warnings.back().what += ", " + one;
-    else
-      recipe.warnings.push_back({repair.line, std::string("not UTF-8, read as ") + code_page_name(fallback) + ": " + one});
+    if (repair.line < block.first_line || repair.line > block.last_line || recipes.empty()) continue;
+    bool told = false;
+    for (std::size_t i = 0; i < recipes.size(); ++i) {
+      if (held[i].empty()) held[i] = recipes[i].value->dump(-1, ' ', false, Json::error_handler_t::replace);
+      if (held[i].find(repair.read_as) == std::string::npos) continue;
+      tell_repair(repair, fallback, recipes[i].recipe);
+      told = true;
+    }
+    if (!told) tell_repair(repair, fallback, recipes.front().recipe);
   }
 }
 
@@ -516,21 +532,23 @@ std::size_t read_web_page(const std::string& page, const std::string& name,
       if (!trim(scripts.json_ld[n - 1].text).empty()) events.problem(where, "the JSON does not parse");
       continue;
     }
-    std::vector<const Json*> recipes;
-    find_recipes(blocks[n - 1]->value, recipes);
-    for (const Json* recipe : recipes) {
-      ImportedRecipe imported = RecipeReader(*recipe, nodes).read(where, scripts.url);
-      if (imported.title.empty()) {
+    std::vector<const Json*> found;
+    find_recipes(blocks[n - 1]->value, found);
+    std::vector<ReadRecipe> recipes;
+    for (const Json* value : found) {
+      ImportedRecipe recipe = RecipeReader(*value, nodes).read(where, scripts.url);
+      if (recipe.title.empty()) {
         events.problem(where, "a Recipe without a name");
         continue;
       }
       if (blocks[n - 1]->cut)
-        imported.warnings.push_back({0, "parts of the JSON nested deeper than " + std::to_string(kDeepestJson) +
-                                            " levels are left out"});
-      tell_repairs(*recipe, scripts.json_ld[n - 1], repairs, fallback, imported);
-      ++given;
-      events.recipe(std::move(imported));
+        recipe.warnings.push_back({0, "parts of the JSON nested deeper than " + std::to_string(kDeepestJson) +
+                                          " levels are left out"});
+      recipes.push_back({value, std::move(recipe)});
     }
+    tell_repairs(scripts.json_ld[n - 1], repairs, fallback, recipes);
+    for (ReadRecipe& read : recipes) events.recipe(std::move(read.recipe));
+    given += recipes.size();
   }
   if (given == 0)
     events.problem(name, json ? "holds no schema.org Recipe"

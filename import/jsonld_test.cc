@@ -198,7 +198,7 @@ TEST(JsonLd, StrayBytesReadOneByOne) {
 
   const std::string recipe = "{\"@type\":\"Recipe\",\"name\":\"Caf\xE9 cr\xC3\xA8me\"}";
   found = recipes_of("<html><head>\n<meta charset=\"utf-8\">\n<p>caf\xE9</p>\n" +
-                     script("application/ld+json", "\n" + recipe) + "<script type=\"application/ld+json\">" +
+                     script("application/ld+json", "\n" + recipe) + "\n<script type=\"application/ld+json\">" +
                      R"({"@type":"Recipe","name":"Other"})" + "</script>");
   ASSERT_EQ(found.size(), 2u);
   EXPECT_EQ(found[0].title, "Caf\u00E9 cr\u00E8me");
