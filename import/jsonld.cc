@@ -307,10 +307,12 @@ class RecipeReader {
     recipe_.cook_time = time_of(field("cookTime"));
     recipe_.total_time = time_of(field("totalTime"));
     add_ingredients(value_.contains("recipeIngredient") ? field("recipeIngredient") : field("ingredients"));
-    add_instructions(field("recipeInstructions"));
+    add_instructions(value_.contains("recipeInstructions") ? field("recipeInstructions") : field("step"));
+    if (std::string tools = names_of("tool"); !tools.empty()) recipe_.extras.push_back({"Equipment", {tools}});
     if (std::string nutrition = nutrition_of(field("nutrition")); !nutrition.empty())
       recipe_.extras.push_back({"Nutrition", {nutrition}});
     add_source(page_url);
+    tell_left_out();
     return std::move(recipe_);
   }
 
@@ -382,6 +384,13 @@ class RecipeReader {
       }
     }
     return as_a_list(names);
+  }
+
+  // Fields of a recipe that its source has no place for.
+  void tell_left_out() {
+    for (const char* key : {"supply", "suitableForDiet", "cookingMethod", "estimatedCost"})
+      if (std::string text = one_line(as_a_list(texts_of(field(key)))); !text.empty())
+        recipe_.warnings.push_back({0, std::string("the ") + key + " \"" + text + "\" is left out"});
   }
 
   void add_source(const std::string& page_url) {

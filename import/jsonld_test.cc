@@ -212,6 +212,20 @@ TEST(JsonLd, StrayBytesReadOneByOne) {
   EXPECT_TRUE(found[0].warnings.empty());
 }
 
+// A recipe's steps may stand in HowTo's "step"; its tools are kept, and
+// what has no place in a recipe is said.
+TEST(JsonLd, FieldsOfHowTo) {
+  const ImportedRecipe recipe = recipe_with(
+      R"("step":[{"@type":"HowToStep","text":"Stir."}],"tool":[{"@type":"HowToTool","name":"Pot"},"Spoon"],)"
+      R"("supply":["Twine","Paper"],"suitableForDiet":"https://schema.org/VeganDiet")");
+  EXPECT_EQ(method_of(recipe), "Stir.");
+  ASSERT_EQ(recipe.extras.size(), 1u);
+  EXPECT_EQ(recipe.extras[0].heading, "Equipment");
+  EXPECT_EQ(recipe.extras[0].paragraphs, std::vector<std::string>{"Pot and Spoon"});
+  EXPECT_EQ(warnings_of(recipe), "0: the supply \"Twine and Paper\" is left out | "
+                                 "0: the suitableForDiet \"https://schema.org/VeganDiet\" is left out");
+}
+
 TEST(JsonLd, PartsTooDeepAreSaid) {
   const std::string deep = std::string(70, '[') + std::string(70, ']');
   std::vector<ImportedRecipe> found = recipes_of(R"({"@type":"Recipe","name":"R","recipeIngredient":)" + deep + "}");
