@@ -284,8 +284,9 @@ bool name_says_nothing_more(const std::string& name, const std::string& text) {
   while (!said.empty() && (said.back() == '.' || said.back() == ':' || said.back() == ' ')) said.remove_suffix(1);
   if (said.ends_with("\u2026")) said.remove_suffix(3);
   said = trim(said);
-  if (said.size() >= 4 && equals_ignoring_case(said.substr(0, 4), "step")) said = trim(said.substr(4));
-  if (said.find_first_not_of("0123456789") == std::string_view::npos) return true;
+  std::string_view number = said;
+  if (number.size() >= 4 && equals_ignoring_case(number.substr(0, 4), "step")) number = trim(number.substr(4));
+  if (number.find_first_not_of("0123456789") == std::string_view::npos) return true;
   return lower_ascii(one_line(text)).starts_with(lower_ascii(said));
 }
 
