@@ -202,6 +202,11 @@ class TextCollector final : public HtmlEvents {
       if (pending_ == 0) text_.push_back(' ');
       return;
     }
+    if (text_.empty() || pending_ > 0) {
+      const std::size_t start = text.find_first_not_of(" \t\r\n");
+      if (start == std::string_view::npos) return;
+      text.remove_prefix(start);
+    }
     if (!text_.empty() && pending_ > 0) text_.append(pending_ == kParagraphBreak ? "\n\n" : "\n");
     pending_ = 0;
     for (char c : text) text_.push_back(line_ends_are_blanks_ && (c == '\n' || c == '\r') ? ' ' : c);

@@ -15,10 +15,11 @@ TEST(HtmlText, TagsAndReferences) {
            // Blocks are paragraphs, a <br> a line break; the source's line
            // ends are blanks where there is markup, line ends where none.
            {"<p>One</p><p>Two</p>", "One\n\nTwo"},
-           {"Step three.<p>Step four.</p>\n<p>\nStep\nfive.</p>", "Step three.\n\nStep four.\n\n Step five."},
+           {"Step three.<p>Step four.</p>\n<p>\nStep\nfive.</p>", "Step three.\n\nStep four.\n\nStep five."},
            {"a<br>b<br/><br>c<script>x()</script><style>p{}</style>", "a\nb\nc"},
            {"<ol><li>x</li><li>y<br></li></ol>", "x\n\ny"},
            {"line one\nline two &amp; three", "line one\nline two & three"},
+           {" \n&amp; x", "& x"},
            // HTML 4's names, numbers, and names only HTML5 has.
            {"&eacute; &#233; &#xE9;", "\u00E9 \u00E9 \u00E9"},
            {"&frac13; cup &hellip; &NotEqualTilde; &bigstar;", "\u2153 cup \u2026 \u2242\u0338 \u2605"},
