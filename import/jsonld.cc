@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "import/html_text.h"
 #include "import/quantities.h"
@@ -342,7 +343,11 @@ class RecipeReader {
       for (const std::string& part : parts_of(text_of(value), holds_markup(raw) ? "\n\n" : "\n"))
         recipe_.method.push_back({false, part});
     } else if (value.is_array()) {
-      for (const Json& one : value) add_listed_instruction(nodes_.resolved(one), depth + 1);
+      for (const Json& one : value) {
+        // A node named by reference is read once, so no loop of them repeats.
+        const Json& step = nodes_.resolved(one);
+        if (&step == &one || followed_.insert(&step).second) add_listed_instruction(step, depth + 1);
+      }
     } else if (value.is_object()) {
       add_listed_instruction(value, depth);
     }
@@ -406,6 +411,7 @@ class RecipeReader {
 
   const Json& value_;
   const Nodes& nodes_;
+  std::unordered_set<const Json*> followed_;
   ImportedRecipe recipe_;
 };
 
@@ -530,6 +536,7 @@ std::size_t read_web_page(const std::string& page, const std::string& name,
   std::vector<Repair> repairs;
   const PageScripts scripts = json ? scripts_of_json(page, fallback, repairs) : scripts_of_page(page, from, repairs);
   std::vector<std::optional<ParsedBlock>> blocks;
+  blocks.reserve(scripts.json_ld.size());  // the nodes point into them
   Nodes nodes;
   for (const ScriptBlock& block : scripts.json_ld) {
     blocks.push_back(parse_block(block.text));

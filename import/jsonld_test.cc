@@ -117,6 +117,18 @@ TEST(JsonLd, ReferencesWithinThePage) {
       {"@type":"Person","@id":"#ann","name":"Ann"},{"@type":"Organization","@id":"#site","name":"Site"}]})");
   ASSERT_EQ(found.size(), 1u);
   EXPECT_EQ(found.front().source, "Ann and Bob, Site");
+  // A section that names itself is read once.
+  const std::vector<ImportedRecipe> looped = recipes_of(R"({"@graph":[
+      {"@type":"Recipe","name":"R","recipeInstructions":[{"@id":"#s"}]},
+      {"@id":"#s","@type":"HowToSection","name":"S","itemListElement":[{"@id":"#s"},{"@id":"#s"},{"text":"x"}]}]})");
+  ASSERT_EQ(looped.size(), 1u);
+  EXPECT_EQ(method_of(looped.front()), "# S | x");
+  // Across the blocks of a page.
+  const std::vector<ImportedRecipe> paged = recipes_of(
+      script("application/ld+json", R"({"@type":"Person","@id":"#cy","name":"Cy"})") +
+      script("application/ld+json", R"({"@type":"Recipe","name":"R","author":{"@id":"#cy"}})"));
+  ASSERT_EQ(paged.size(), 1u);
+  EXPECT_EQ(paged.front().source, "Cy");
   EXPECT_EQ(recipe_with(R"("author":{"@id":"#nobody"})").source, "");
   EXPECT_EQ(warnings_of(recipe_with(R"("author":{"@id":"#nobody"})")),
             "0: the author \"#nobody\" is named nowhere on the page, so it is left out");
