@@ -521,6 +521,27 @@ void tell_repairs(const ScriptBlock& block, const std::vector<Repair>& repairs, 
   }
 }
 
+// The recipes of a parsed block; one without a name, or a block cut with
+// none, is a problem of the page.
+std::vector<ReadRecipe> recipes_of_block(const ParsedBlock& block, const Nodes& nodes, const std::string& where,
+                                         const std::string& page_url, const InputEvents& events) {
+  const std::string cut = "parts of the JSON nested deeper than " + std::to_string(kDeepestJson) + " levels are left out";
+  std::vector<const Json*> found;
+  find_recipes(block.value, found);
+  std::vector<ReadRecipe> recipes;
+  for (const Json* value : found) {
+    ImportedRecipe recipe = RecipeReader(*value, nodes).read(where, page_url);
+    if (recipe.title.empty()) {
+      events.problem(where, "a Recipe without a name");
+      continue;
+    }
+    if (block.cut) recipe.warnings.push_back({0, cut});
+    recipes.push_back({value, std::move(recipe)});
+  }
+  if (block.cut && found.empty()) events.problem(where, cut);
+  return recipes;
+}
+
 bool is_json(const std::string& page) {
   std::string_view start = trim(page);
   if (start.starts_with("\xEF\xBB\xBF")) start.remove_prefix(3);
@@ -549,20 +570,7 @@ std::size_t read_web_page(const std::string& page, const std::string& name,
       if (!trim(scripts.json_ld[n - 1].text).empty()) events.problem(where, "the JSON does not parse");
       continue;
     }
-    std::vector<const Json*> found;
-    find_recipes(blocks[n - 1]->value, found);
-    std::vector<ReadRecipe> recipes;
-    for (const Json* value : found) {
-      ImportedRecipe recipe = RecipeReader(*value, nodes).read(where, scripts.url);
-      if (recipe.title.empty()) {
-        events.problem(where, "a Recipe without a name");
-        continue;
-      }
-      if (blocks[n - 1]->cut)
-        recipe.warnings.push_back({0, "parts of the JSON nested deeper than " + std::to_string(kDeepestJson) +
-                                          " levels are left out"});
-      recipes.push_back({value, std::move(recipe)});
-    }
+    std::vector<ReadRecipe> recipes = recipes_of_block(*blocks[n - 1], nodes, where, scripts.url, events);
     tell_repairs(scripts.json_ld[n - 1], repairs, fallback, recipes);
     for (ReadRecipe& read : recipes) events.recipe(std::move(read.recipe));
     given += recipes.size();

@@ -241,11 +241,21 @@ TEST(JsonLd, FieldsOfHowTo) {
                                  "0: the suitableForDiet \"https://schema.org/VeganDiet\" is left out");
 }
 
+// What the nesting cap leaves out is said: in a recipe, or as a block's
+// recipe lost whole.
 TEST(JsonLd, PartsTooDeepAreSaid) {
   const std::string deep = std::string(70, '[') + std::string(70, ']');
   std::vector<ImportedRecipe> found = recipes_of(R"({"@type":"Recipe","name":"R","recipeIngredient":)" + deep + "}");
   ASSERT_EQ(found.size(), 1u);
   EXPECT_EQ(warnings_of(found[0]), "0: parts of the JSON nested deeper than 64 levels are left out");
+
+  std::vector<std::string> problems;
+  found = recipes_of(script("application/ld+json", R"({"@type":"Recipe","name":"R"})") +
+                         script("application/ld+json", std::string(70, '[') + R"({"@type":"Recipe","name":"Deep"})" +
+                                                           std::string(70, ']')),
+                     &problems);
+  EXPECT_EQ(found.size(), 1u);
+  EXPECT_EQ(problems, std::vector<std::string>{"P: block 2: parts of the JSON nested deeper than 64 levels are left out"});
 }
 
 TEST(JsonLd, APageWithoutJsonLdHoldsNoRecipe) {
