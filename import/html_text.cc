@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cstring>
 #include <libxml/HTMLparser.h>
+#include <libxml/SAX2.h>
 #include <libxml/parserInternals.h>
 #include <string_view>
 #include <utility>
@@ -73,12 +74,12 @@ bool holds_reference(std::string_view text) {
 }
 
 // What a reader of HTML hears: each element's start (with its attributes
-// as name, value, ..., null) and end, and each run of text, including a
-// script's.
+// as name, value, ..., null) and end, with the page's line it is read on,
+// and each run of text, including a script's.
 class HtmlEvents {
  public:
-  virtual void start(std::string_view name, const xmlChar** attributes) = 0;
-  virtual void end(std::string_view name) = 0;
+  virtual void start(std::string_view name, const xmlChar** attributes, std::size_t line) = 0;
+  virtual void end(std::string_view name, std::size_t line) = 0;
   virtual void text(std::string_view text) = 0;
 
  protected:
@@ -93,10 +94,15 @@ HtmlEvents& events_of(void* context) {
   return *static_cast<HtmlEvents*>(static_cast<htmlParserCtxtPtr>(context)->_private);
 }
 
-void on_start(void* context, const xmlChar* name, const xmlChar** attributes) {
-  events_of(context).start(view_of(name), attributes);
+std::size_t line_of(void* context) {
+  const int line = xmlSAX2GetLineNumber(context);
+  return line > 0 ? static_cast<std::size_t>(line) : 0;
 }
-void on_end(void* context, const xmlChar* name) { events_of(context).end(view_of(name)); }
+
+void on_start(void* context, const xmlChar* name, const xmlChar** attributes) {
+  events_of(context).start(view_of(name), attributes, line_of(context));
+}
+void on_end(void* context, const xmlChar* name) { events_of(context).end(view_of(name), line_of(context)); }
 void on_text(void* context, const xmlChar* text, int length) {
   events_of(context).text(std::string_view(reinterpret_cast<const char*>(text), static_cast<std::size_t>(length)));
 }
@@ -131,24 +137,31 @@ std::string_view attribute(const xmlChar** attributes, std::string_view name) {
   return {};
 }
 
+// "application/ld+json", in any case, with parameters or without.
+bool is_json_ld_type(std::string_view type) {
+  return equals_ignoring_case(trim(type.substr(0, type.find(';'))), "application/ld+json");
+}
+
 class ScriptFinder final : public HtmlEvents {
  public:
   explicit ScriptFinder(PageScripts& found) : found_(found) {}
-  void start(std::string_view name, const xmlChar** attributes) override {
-    if (name == "script" && equals_ignoring_case(trim(attribute(attributes, "type")), "application/ld+json")) {
+  void start(std::string_view name, const xmlChar** attributes, std::size_t line) override {
+    if (name == "script" && is_json_ld_type(attribute(attributes, "type"))) {
       in_json_ = true;
-      found_.json_ld.emplace_back();
+      found_.json_ld.push_back({"", line, line});
     } else if (name == "link" && equals_ignoring_case(attribute(attributes, "rel"), "canonical")) {
       if (found_.url.empty()) found_.url = attribute(attributes, "href");
     } else if (name == "meta" && attribute(attributes, "property") == "og:url") {
       if (found_.url.empty()) found_.url = attribute(attributes, "content");
     }
   }
-  void end(std::string_view name) override {
-    if (name == "script") in_json_ = false;
+  void end(std::string_view name, std::size_t line) override {
+    if (name != "script" || !in_json_) return;
+    in_json_ = false;
+    found_.json_ld.back().last_line = line;
   }
   void text(std::string_view text) override {
-    if (in_json_) found_.json_ld.back().append(text);
+    if (in_json_) found_.json_ld.back().text.append(text);
   }
 
  private:
@@ -156,33 +169,56 @@ class ScriptFinder final : public HtmlEvents {
   bool in_json_ = false;
 };
 
+// Elements that stand as paragraphs of their own.
 bool is_block(std::string_view name) {
-  for (std::string_view block : {"p", "br", "li", "div", "tr", "h1", "h2", "h3", "h4", "h5", "h6",
-                                 "ol", "ul", "section", "article"})
+  for (std::string_view block : {"p", "li", "div", "tr", "h1", "h2", "h3", "h4", "h5", "h6", "ol", "ul",
+                                 "section", "article", "blockquote", "dd", "dt", "table"})
     if (name == block) return true;
   return false;
 }
 
+bool is_blank(std::string_view text) { return trim(text).empty(); }
+
+// The text of a fragment, with a break where a block or <br> stood: a
+// break waits until text follows, so none leads, trails or doubles.
 class TextCollector final : public HtmlEvents {
  public:
-  void start(std::string_view name, const xmlChar**) override {
+  explicit TextCollector(bool line_ends_are_blanks) : line_ends_are_blanks_(line_ends_are_blanks) {}
+  void start(std::string_view name, const xmlChar**, std::size_t) override {
     if (name == "script" || name == "style") ++hidden_;
+    else if (name == "br") pending_ = std::max(pending_, kLineBreak);
+    else if (is_block(name)) pending_ = kParagraphBreak;
   }
-  void end(std::string_view name) override {
+  void end(std::string_view name, std::size_t) override {
     if (name == "script" || name == "style") {
       if (hidden_ > 0) --hidden_;
     } else if (is_block(name)) {
-      text_.push_back('\n');
+      pending_ = kParagraphBreak;
     }
   }
   void text(std::string_view text) override {
-    if (hidden_ == 0) text_.append(text);
+    if (hidden_ > 0) return;
+    if (line_ends_are_blanks_ && is_blank(text)) {
+      if (pending_ == 0) text_.push_back(' ');
+      return;
+    }
+    if (text_.empty() || pending_ > 0) {
+      const std::size_t start = text.find_first_not_of(" \t\r\n");
+      if (start == std::string_view::npos) return;
+      text.remove_prefix(start);
+    }
+    if (!text_.empty() && pending_ > 0) text_.append(pending_ == kParagraphBreak ? "\n\n" : "\n");
+    pending_ = 0;
+    for (char c : text) text_.push_back(line_ends_are_blanks_ && (c == '\n' || c == '\r') ? ' ' : c);
   }
   std::string& collected() { return text_; }
 
  private:
+  static constexpr int kLineBreak = 1, kParagraphBreak = 2;
   std::string text_;
+  const bool line_ends_are_blanks_;
   int hidden_ = 0;
+  int pending_ = 0;
 };
 
 }  // namespace
@@ -194,15 +230,39 @@ PageScripts read_page_scripts(const std::string& page, const char* encoding) {
   return found;
 }
 
+std::string declared_charset(std::string_view page) {
+  const std::string lower = lower_ascii(page);
+  for (std::size_t meta = lower.find("<meta"); meta != std::string::npos; meta = lower.find("<meta", meta + 1)) {
+    const std::string_view tag = std::string_view(lower).substr(meta, lower.find('>', meta) - meta);
+    const std::size_t at = tag.find("charset");
+    if (at == std::string_view::npos) continue;
+    std::string_view value = trim(tag.substr(at + 7));
+    if (!value.starts_with('=')) continue;
+    value = trim(value.substr(1));
+    if (!value.empty() && (value.front() == '"' || value.front() == '\'')) value.remove_prefix(1);
+    return std::string(value.substr(0, value.find_first_of("\"'; /")));
+  }
+  return "";
+}
+
+bool holds_markup(std::string_view fragment) {
+  for (std::size_t at = fragment.find('<'); at != std::string_view::npos; at = fragment.find('<', at + 1)) {
+    if (at + 1 >= fragment.size()) break;
+    const char next = fragment[at + 1];
+    if (std::isalpha(static_cast<unsigned char>(next)) || next == '/' || next == '!') return true;
+  }
+  return false;
+}
+
 std::string html_text(const std::string& fragment) {
   if (fragment.find_first_of("<&") == std::string::npos) return fragment;
   std::string text = fragment;
   for (int round = 0; round < 2; ++round) {
-    TextCollector collector;
+    // A second round reads text, whose line ends are the breaks the first made.
+    TextCollector collector(round == 0 && holds_markup(fragment));
     parse_html("<html><body>" + with_numeric_references(text) + "</body></html>", "UTF-8", collector);
     text = std::move(collector.collected());
     if (!holds_reference(text)) break;
   }
-  if (!text.empty() && text.back() == '\n') text.pop_back();
   return text;
 }

@@ -4,11 +4,19 @@
 // is built, so a page costs one pass over its bytes.
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
+// A <script type="application/ld+json"> and the page's lines it stands on.
+struct ScriptBlock {
+  std::string text;
+  std::size_t first_line = 0, last_line = 0;
+};
+
 struct PageScripts {
-  std::vector<std::string> json_ld;  // each <script type="application/ld+json">, in order
+  std::vector<ScriptBlock> json_ld;  // in order
   std::string url;                   // <link rel="canonical">, else og:url
 };
 
@@ -16,7 +24,16 @@ struct PageScripts {
 // or null to follow what the page declares.
 PageScripts read_page_scripts(const std::string& page, const char* encoding);
 
+// The character set a page's <meta> declares ("charset=..."), or empty.
+std::string declared_charset(std::string_view page);
+
+// Whether a fragment holds markup: a tag, not only references or a "<".
+bool holds_markup(std::string_view fragment);
+
 // Text of an HTML fragment: tags dropped, entities decoded (every named
-// one of HTML5, and one escaped twice, "&amp;amp;", too), a line end after
-// each block; scripts and styles left out.
+// one of HTML5, and one escaped twice, "&amp;amp;", too); "\n\n" between
+// blocks (paragraphs, items, headings), "\n" for a <br>; scripts and
+// styles left out. In a fragment that holds markup, line ends of the
+// source are blanks, as a browser shows them; in one that holds none they
+// stay line ends.
 std::string html_text(const std::string& fragment);

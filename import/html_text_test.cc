@@ -12,8 +12,14 @@ TEST(HtmlText, TagsAndReferences) {
   for (const Case& c : std::initializer_list<Case>{
            {"plain", "plain"},
            {"<sup>1</sup>\u2044<sub>4</sub> cup", "1\u20444 cup"},
-           {"<p>One</p><p>Two</p>", "One\nTwo"},
-           {"a<br>b<script>x()</script><style>p{}</style>", "a\nb"},
+           // Blocks are paragraphs, a <br> a line break; the source's line
+           // ends are blanks where there is markup, line ends where none.
+           {"<p>One</p><p>Two</p>", "One\n\nTwo"},
+           {"Step three.<p>Step four.</p>\n<p>\nStep\nfive.</p>", "Step three.\n\nStep four.\n\nStep five."},
+           {"a<br>b<br/><br>c<script>x()</script><style>p{}</style>", "a\nb\nc"},
+           {"<ol><li>x</li><li>y<br></li></ol>", "x\n\ny"},
+           {"line one\nline two &amp; three", "line one\nline two & three"},
+           {" \n&amp; x", "& x"},
            // HTML 4's names, numbers, and names only HTML5 has.
            {"&eacute; &#233; &#xE9;", "\u00E9 \u00E9 \u00E9"},
            {"&frac13; cup &hellip; &NotEqualTilde; &bigstar;", "\u2153 cup \u2026 \u2242\u0338 \u2605"},
@@ -33,12 +39,31 @@ TEST(HtmlText, ScriptsAndAddressOfAPage) {
       "<meta property=\"og:url\" content=\"https://example.org/b\">"
       "<script type=\"application/ld+json\">{\"a\": \"x < y && z\"}</script>"
       "<script>ignored()</script></head><body><p>text</p>"
-      "<script type=\" Application/LD+JSON \"></script></body></html>",
+      "<script type=\" Application/LD+JSON \"></script>\n"
+      "<script type=\"application/ld+json; charset=utf-8\">\n[\n1]\n</script></body></html>",
       "UTF-8");
-  ASSERT_EQ(found.json_ld.size(), 2u);
-  EXPECT_EQ(found.json_ld[0], "{\"a\": \"x < y && z\"}");
-  EXPECT_EQ(found.json_ld[1], "");
+  ASSERT_EQ(found.json_ld.size(), 3u);
+  EXPECT_EQ(found.json_ld[0].text, "{\"a\": \"x < y && z\"}");
+  EXPECT_EQ(found.json_ld[1].text, "");
+  EXPECT_EQ(found.json_ld[2].text, "\n[\n1]\n");
+  EXPECT_EQ(found.json_ld[2].first_line, 2u);
+  EXPECT_EQ(found.json_ld[2].last_line, 5u);
   EXPECT_EQ(found.url, "https://example.org/a");
+}
+
+TEST(HtmlText, CharsetAPageDeclares) {
+  struct Case {
+    const char* page;
+    const char* charset;
+  };
+  for (const Case& c : std::initializer_list<Case>{
+           {"<html><head><META CHARSET=\"ISO-8859-1\"></head>", "iso-8859-1"},
+           {"<meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1252\">", "windows-1252"},
+           {"<meta name=\"x\" content=\"y\"><meta charset='utf-8'/>", "utf-8"},
+           {"<meta name=\"description\" content=\"no charset\"><p>charset=x</p>", ""},
+           {"<p>none</p>", ""},
+       })
+    EXPECT_EQ(declared_charset(c.page), c.charset) << c.page;
 }
 
 }  // namespace

@@ -3,6 +3,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <unordered_map>
+#include <unordered_set>
+
 #include "import/html_text.h"
 #include "import/quantities.h"
 #include "import/text_fields.h"
@@ -11,20 +15,42 @@ namespace {
 
 using Json = nlohmann::json;
 
-// Blanks collapsed within each line, control characters dropped, empty
-// lines dropped.
-std::string tidy_lines(const std::string& text) {
+// Each line's blanks collapsed and control characters dropped; a run of
+// empty lines kept as one paragraph break ("\n\n").
+std::string tidy_text(const std::string& text) {
   std::string out;
+  bool paragraph_ends = false;
   std::string_view rest = text;
   while (!rest.empty()) {
     const std::size_t end = rest.find('\n');
-    std::string line;
-    for (char c : clean_text(rest.substr(0, end), Charset::kCp1252))
-      if (c != ' ' || (!line.empty() && line.back() != ' ')) line.push_back(c);
-    if (std::string_view kept = trim(line); !kept.empty()) out.append(kept).push_back('\n');
+    const std::string line = squeezed(trim(clean_text(rest.substr(0, end), Charset::kCp1252)));
+    if (std::string_view kept = trim(line); kept.empty()) {
+      paragraph_ends = true;
+    } else {
+      if (!out.empty()) out.append(paragraph_ends ? "\n\n" : "\n");
+      out.append(kept);
+      paragraph_ends = false;
+    }
     rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
   }
-  if (!out.empty()) out.pop_back();
+  return out;
+}
+
+// The parts of `text` between each `separator`, trimmed, empty ones left out.
+std::vector<std::string> parts_of(std::string_view text, std::string_view separator) {
+  std::vector<std::string> parts;
+  while (!text.empty()) {
+    const std::size_t end = text.find(separator);
+    if (std::string_view part = trim(text.substr(0, end)); !part.empty()) parts.emplace_back(part);
+    text.remove_prefix(end == std::string_view::npos ? text.size() : end + separator.size());
+  }
+  return parts;
+}
+
+// Every line and paragraph break made a blank.
+std::string one_line(const std::string& text) {
+  std::string out;
+  for (const std::string& line : parts_of(text, "\n")) out += (out.empty() ? "" : " ") + line;
   return out;
 }
 
@@ -54,73 +80,142 @@ std::string escape_raw_controls(std::string_view text) {
   return out;
 }
 
+// The JSON inside the wrappers pages put around a script's text: a comment,
+// a CDATA section, or one hidden from scripts ("//<![CDATA[ ... //]]>").
+std::string_view unwrapped(std::string_view body) {
+  struct Wrapper {
+    std::string_view open, close;
+  };
+  static constexpr Wrapper kWrappers[] = {
+      {"//<![CDATA[", "//]]>"}, {"/*<![CDATA[*/", "/*]]>*/"}, {"<![CDATA[", "]]>"}, {"<!--", "-->"}};
+  for (bool found = true; found;) {
+    found = false;
+    body = trim(body);
+    if (body.starts_with("\xEF\xBB\xBF")) body.remove_prefix(3);
+    for (const Wrapper& wrapper : kWrappers)
+      if (body.starts_with(wrapper.open)) {
+        body.remove_prefix(wrapper.open.size());
+        found = true;
+        break;
+      }
+    body = trim(body);
+    for (const Wrapper& wrapper : kWrappers)
+      if (body.ends_with(wrapper.close)) {
+        body.remove_suffix(wrapper.close.size());
+        found = true;
+        break;
+      }
+  }
+  return body;
+}
+
+struct ParsedBlock {
+  Json value;
+  bool cut = false;  // parts nested deeper than kDeepestJson were left out
+};
+
 // A block's JSON, or nothing: nesting deeper than kDeepestJson is left out
 // as it is parsed, so no deep value is ever built.
-std::optional<Json> parse_block(std::string text) {
-  std::string_view body = trim(text);
-  if (body.starts_with("\xEF\xBB\xBF")) body.remove_prefix(3);
-  body = trim(body);
-  if (body.starts_with("<!--")) body.remove_prefix(4);
-  if (body.ends_with("-->")) body.remove_suffix(3);
-  std::string json(trim(body));
+std::optional<ParsedBlock> parse_block(const std::string& text) {
+  std::string json(unwrapped(text));
   if (json.empty()) return std::nullopt;
   if (json.starts_with("{&quot;") || json.starts_with("[&quot;") || json.starts_with("[{&quot;"))
     json = html_text(json);
-  json = escape_raw_controls(json);
-  Json value = Json::parse(
-      json, [](int depth, Json::parse_event_t, Json&) { return depth <= kDeepestJson; },
+  ParsedBlock block;
+  block.value = Json::parse(
+      escape_raw_controls(json),
+      [&block](int depth, Json::parse_event_t, Json&) {
+        if (depth <= kDeepestJson) return true;
+        block.cut = true;
+        return false;
+      },
       /*allow_exceptions=*/false);
-  if (value.is_discarded()) return std::nullopt;
-  return value;
+  if (block.value.is_discarded()) return std::nullopt;
+  return block;
+}
+
+// "Recipe", also as schema.org's IRI or with its prefix.
+bool is_recipe_type_name(std::string_view type) {
+  for (std::string_view prefix : {"http://schema.org/", "https://schema.org/", "schema:"})
+    if (type.size() > prefix.size() && equals_ignoring_case(type.substr(0, prefix.size()), prefix))
+      type.remove_prefix(prefix.size());
+  return equals_ignoring_case(trim(type), "Recipe");
 }
 
 bool has_recipe_type(const Json& value) {
-  const Json* type = value.contains("@type") ? &value["@type"] : nullptr;
-  if (!type) return false;
-  if (type->is_string()) return equals_ignoring_case(type->get<std::string>(), "Recipe");
+  const auto type = value.find("@type");
+  if (type == value.end()) return false;
+  if (type->is_string()) return is_recipe_type_name(type->get_ref<const std::string&>());
   if (type->is_array())
     for (const Json& one : *type)
-      if (one.is_string() && equals_ignoring_case(one.get<std::string>(), "Recipe")) return true;
+      if (one.is_string() && is_recipe_type_name(one.get_ref<const std::string&>())) return true;
   return false;
 }
 
-// Every Recipe object in a block: at the top, in arrays, in @graph, in an
-// ItemList's elements or their "item", in a mainEntity.
-void find_recipes(const Json& value, std::vector<const Json*>& found, int depth = 0) {
-  if (depth > kDeepestJson) return;
-  if (value.is_array()) {
-    for (const Json& one : value) find_recipes(one, found, depth + 1);
-    return;
-  }
-  if (!value.is_object()) return;
-  if (has_recipe_type(value)) {
-    found.push_back(&value);
-    return;
-  }
-  for (const char* key : {"@graph", "itemListElement", "item", "mainEntity", "mainEntityOfPage"})
-    if (value.contains(key)) find_recipes(value[key], found, depth + 1);
+std::string id_of(const Json& value) {
+  const auto id = value.find("@id");
+  return id != value.end() && id->is_string() ? id->get<std::string>() : "";
 }
 
-// A field as text: a string (its HTML made text), a number, or the first
-// of a list that gives one; an object's "name" or "text"; else nothing.
+// The nodes of a page named by "@id", so that a reference {"@id": ...}
+// reads as the node it names.
+class Nodes {
+ public:
+  void add(const Json& value, int depth = 0) {
+    if (depth > kDeepestJson || !value.is_structured()) return;
+    if (value.is_object() && value.size() > 1)
+      if (std::string id = id_of(value); !id.empty()) by_id_.emplace(std::move(id), &value);
+    for (const Json& one : value) add(one, depth + 1);
+  }
+  static bool is_reference(const Json& value) { return value.is_object() && value.size() == 1 && !id_of(value).empty(); }
+  // The node a reference names; the value itself if it is none, or names
+  // none the page holds.
+  const Json& resolved(const Json& value) const {
+    if (!is_reference(value)) return value;
+    const auto found = by_id_.find(id_of(value));
+    return found == by_id_.end() ? value : *found->second;
+  }
+
+ private:
+  std::unordered_map<std::string, const Json*> by_id_;
+};
+
+// Every Recipe object in a block, wherever it stands: at the top, in
+// arrays, in "@graph", an ItemList, a mainEntity. One that stands twice
+// (by its "@id") is read once.
+void find_recipes(const Json& value, std::vector<const Json*>& found, int depth = 0) {
+  if (depth > kDeepestJson || !value.is_structured()) return;
+  if (value.is_object() && has_recipe_type(value)) {
+    const std::string id = id_of(value);
+    if (id.empty() || std::none_of(found.begin(), found.end(), [&](const Json* one) { return id_of(*one) == id; }))
+      found.push_back(&value);
+    return;
+  }
+  for (const Json& one : value) find_recipes(one, found, depth + 1);
+}
+
+// A field as text: a string (its HTML made text, with its breaks), a
+// number, or the first of a list that gives one; an object's "name",
+// "text" or "@value", or a QuantitativeValue's value and unit; else nothing.
 std::string text_of(const Json& value, int depth = 0) {
   if (depth > kDeepestJson) return "";
-  if (value.is_string()) return tidy_lines(html_text(value.get<std::string>()));
+  if (value.is_string()) return tidy_text(html_text(value.get<std::string>()));
   if (value.is_number_integer()) return std::to_string(value.get<long long>());
-  if (value.is_number()) {
-    std::string text = value.dump();
-    return text;
-  }
+  if (value.is_number()) return value.dump();
   if (value.is_array()) {
     for (const Json& one : value)
       if (std::string text = text_of(one, depth + 1); !text.empty()) return text;
     return "";
   }
-  if (value.is_object()) {
-    for (const char* key : {"name", "text", "@value"})
-      if (value.contains(key)) return text_of(value[key], depth + 1);
-  }
-  return "";
+  if (!value.is_object()) return "";
+  for (const char* key : {"name", "text", "@value"})
+    if (value.contains(key)) return text_of(value[key], depth + 1);
+  if (!value.contains("value")) return "";
+  std::string text = one_line(text_of(value["value"], depth + 1));
+  if (std::string unit = value.contains("unitText") ? one_line(text_of(value["unitText"], depth + 1)) : "";
+      !text.empty() && !unit.empty())
+    text += " " + unit;
+  return text;
 }
 
 // Every text of a field that may be a list: the list's, or the one.
@@ -135,63 +230,20 @@ std::vector<std::string> texts_of(const Json& value) {
   return texts;
 }
 
-std::string one_line(std::string text) {
-  for (char& c : text)
-    if (c == '\n') c = ' ';
-  return text;
+// A list of words in one field or many: "a, b" or ["a", "b"].
+std::vector<std::string> word_list_of(const Json& value) {
+  std::vector<std::string> words;
+  for (const std::string& text : texts_of(value))
+    for (std::string& one : comma_list(one_line(text))) words.push_back(std::move(one));
+  return words;
 }
 
-std::vector<std::string> split_lines_of(const std::string& text) {
-  std::vector<std::string> lines;
-  std::string_view rest = text;
-  while (!rest.empty()) {
-    const std::size_t end = rest.find('\n');
-    if (std::string_view line = trim(rest.substr(0, end)); !line.empty()) lines.emplace_back(line);
-    rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
-  }
-  return lines;
-}
-
-// recipeInstructions in any of its shapes.
-void add_instructions(const Json& value, ImportedRecipe& recipe, int depth = 0) {
-  if (depth > kDeepestJson) return;
-  if (value.is_string()) {
-    for (const std::string& line : split_lines_of(tidy_lines(html_text(value.get<std::string>()))))
-      recipe.method.push_back({false, line});
-    return;
-  }
-  if (value.is_array()) {
-    for (const Json& one : value) {
-      if (one.is_string() || one.is_number()) {
-        recipe.numbered_steps = true;
-        if (std::string text = one_line(text_of(one)); !text.empty())
-          recipe.method.push_back({false, text});
-      } else {
-        add_instructions(one, recipe, depth + 1);
-      }
-    }
-    return;
-  }
-  if (!value.is_object()) return;
-  const std::string type = value.contains("@type") ? text_of(value["@type"]) : "";
-  if (value.contains("itemListElement")) {
-    if (std::string name = one_line(text_of(value.contains("name") ? value["name"] : Json())); !name.empty())
-      recipe.method.push_back({true, name});
-    add_instructions(value["itemListElement"], recipe, depth + 1);
-    return;
-  }
-  std::string text = one_line(text_of(value.contains("text") ? value["text"] : value));
-  if (!text.empty()) {
-    recipe.numbered_steps = true;
-    recipe.method.push_back({false, text});
-  }
-}
-
-std::vector<std::string> categories_of(const Json& value) {
-  std::vector<std::string> categories;
-  for (const std::string& lines : texts_of(value))
-    for (std::string& one : comma_list(one_line(lines))) categories.push_back(std::move(one));
-  return categories;
+// Names as a person writes them: "A", "A and B", "A, B and C".
+std::string as_a_list(const std::vector<std::string>& names) {
+  std::string out;
+  for (std::size_t i = 0; i < names.size(); ++i)
+    out += (i == 0 ? "" : i + 1 == names.size() ? " and " : ", ") + names[i];
+  return out;
 }
 
 // The yield: of a list, the text that says most ("4 servings" over "4").
@@ -200,6 +252,16 @@ std::string yield_of(const Json& value) {
   for (const std::string& text : texts_of(value))
     if (text.size() > best.size()) best = text;
   return one_line(best);
+}
+
+// An ISO 8601 duration read as a person writes it; one in words kept as
+// written; nothing for a duration of no time ("PT", "PT0M").
+std::string time_of(const Json& value) {
+  const std::string text = one_line(text_of(value));
+  if (std::optional<std::string> readable = readable_duration(text)) return *readable;
+  const bool iso = (text.starts_with('P') || text.starts_with('p')) &&
+                   text.find_first_not_of("PpTt0123456789.YyMmWwDdHhSs") == std::string::npos;
+  return iso ? "" : text;
 }
 
 std::string nutrition_of(const Json& value) {
@@ -216,49 +278,189 @@ std::string nutrition_of(const Json& value) {
   return out;
 }
 
-ImportedRecipe recipe_of(const Json& value, const std::string& origin, const std::string& page_url) {
-  ImportedRecipe recipe;
-  recipe.origin = origin;
-  auto field = [&](const char* key) -> const Json& {
-    static const Json kNone;
-    return value.contains(key) ? value[key] : kNone;
-  };
-  recipe.title = one_line(text_of(field("name")));
-  if (recipe.title.empty()) recipe.title = one_line(text_of(field("headline")));
-  recipe.description = one_line(text_of(field("description")));
-  recipe.categories = categories_of(field("recipeCategory"));
-  recipe.yield = yield_of(field("recipeYield"));
-  for (auto [key, time] : {std::pair<const char*, std::string*>{"prepTime", &recipe.prep_time},
-                           {"cookTime", &recipe.cook_time}, {"totalTime", &recipe.total_time}})
-    if (std::optional<std::string> readable = readable_duration(one_line(text_of(field(key)))))
-      *time = *readable;
-  const Json& ingredients = value.contains("recipeIngredient") ? field("recipeIngredient") : field("ingredients");
-  std::vector<std::string> lines;
-  for (const std::string& text : texts_of(ingredients))
-    for (const std::string& line : split_lines_of(text)) lines.push_back(line);
-  for (const std::string& line : lines) {
-    AmountAndText split = split_amount(line);
-    recipe.ingredients.push_back({false, split.amount, split.text});
-  }
-  add_instructions(field("recipeInstructions"), recipe);
-  if (std::string nutrition = nutrition_of(field("nutrition")); !nutrition.empty())
-    recipe.extras.push_back({"Nutrition", {nutrition}});
-  std::vector<std::string> source;
-  for (const char* key : {"author", "publisher"})
-    if (std::string who = one_line(text_of(field(key))); !who.empty()) source.push_back(who);
-  std::string url = one_line(text_of(field("url")));
-  if (url.empty()) url = page_url;
-  if (!url.empty()) source.push_back(url);
-  for (const std::string& part : source) recipe.source += (recipe.source.empty() ? "" : ", ") + part;
-  return recipe;
+// Whether a step's name says only what its number or its text does:
+// "Step 2", "3", or the first words of the text ("Preheat the oven...").
+bool name_says_nothing_more(const std::string& name, const std::string& text) {
+  std::string_view said = trim(name);
+  while (!said.empty() && (said.back() == '.' || said.back() == ':' || said.back() == ' ')) said.remove_suffix(1);
+  if (said.ends_with("\u2026")) said.remove_suffix(3);
+  said = trim(said);
+  std::string_view number = said;
+  if (number.size() >= 4 && equals_ignoring_case(number.substr(0, 4), "step")) number = trim(number.substr(4));
+  if (number.find_first_not_of("0123456789") == std::string_view::npos) return true;
+  return lower_ascii(one_line(text)).starts_with(lower_ascii(said));
 }
 
-// The name libxml2 knows the page's character set by: UTF-8 where the page
-// is valid UTF-8, else the one asked for, else none, to follow the page.
-const char* encoding_name(const std::string& page, std::optional<Charset> from) {
-  if (is_valid_utf8(page)) return "UTF-8";
-  if (!from) return nullptr;
-  switch (*from) {
+// One recipe object read into an ImportedRecipe.
+class RecipeReader {
+ public:
+  RecipeReader(const Json& value, const Nodes& nodes) : value_(value), nodes_(nodes) {}
+
+  ImportedRecipe read(const std::string& origin, const std::string& page_url) {
+    recipe_.origin = origin;
+    recipe_.title = one_line(text_of(field("name")));
+    if (recipe_.title.empty()) recipe_.title = one_line(text_of(field("headline")));
+    recipe_.description = text_of(field("description"));
+    recipe_.categories = word_list_of(field("recipeCategory"));
+    recipe_.cuisines = word_list_of(field("recipeCuisine"));
+    recipe_.keywords = word_list_of(field("keywords"));
+    recipe_.yield = yield_of(field("recipeYield"));
+    recipe_.prep_time = time_of(field("prepTime"));
+    recipe_.cook_time = time_of(field("cookTime"));
+    recipe_.total_time = time_of(field("totalTime"));
+    add_ingredients(value_.contains("recipeIngredient") ? field("recipeIngredient") : field("ingredients"));
+    add_instructions(value_.contains("recipeInstructions") ? field("recipeInstructions") : field("step"));
+    if (std::string tools = names_of("tool"); !tools.empty()) recipe_.extras.push_back({"Equipment", {tools}});
+    if (std::string nutrition = nutrition_of(field("nutrition")); !nutrition.empty())
+      recipe_.extras.push_back({"Nutrition", {nutrition}});
+    add_source(page_url);
+    tell_left_out();
+    return std::move(recipe_);
+  }
+
+ private:
+  // The field `key`, or null; a reference read as the node it names.
+  const Json& field(const char* key) const {
+    static const Json kNone;
+    const auto found = value_.find(key);
+    return found == value_.end() ? kNone : nodes_.resolved(*found);
+  }
+
+  void add_ingredients(const Json& value) {
+    for (const std::string& text : texts_of(value))
+      for (const std::string& line : parts_of(text, "\n")) {
+        AmountAndText split = split_amount(line);
+        recipe_.ingredients.push_back({false, split.amount, split.text});
+      }
+  }
+
+  // recipeInstructions in any of its shapes: text (HTML or lines), a list
+  // of steps, sections of steps.
+  void add_instructions(const Json& value, int depth = 0) {
+    if (depth > kDeepestJson) return;
+    if (value.is_string()) {
+      const std::string& raw = value.get_ref<const std::string&>();
+      for (const std::string& part : parts_of(text_of(value), holds_markup(raw) ? "\n\n" : "\n"))
+        recipe_.method.push_back({false, part});
+    } else if (value.is_array()) {
+      for (const Json& one : value) {
+        // A node named by reference is read once, so no loop of them repeats.
+        const Json& step = nodes_.resolved(one);
+        if (&step == &one || followed_.insert(&step).second) add_listed_instruction(step, depth + 1);
+      }
+    } else if (value.is_object()) {
+      add_listed_instruction(value, depth);
+    }
+  }
+
+  // A step of a list, or a section of steps with its heading.
+  void add_listed_instruction(const Json& value, int depth) {
+    if (value.is_array() || value.is_object()) {
+      if (value.is_object() && value.contains("itemListElement")) {
+        if (std::string name = one_line(text_of(value.contains("name") ? value["name"] : Json())); !name.empty())
+          recipe_.method.push_back({true, name});
+        return add_instructions(value["itemListElement"], depth + 1);
+      }
+      if (value.is_array()) return add_instructions(value, depth + 1);
+    }
+    // A step's name that says more than its text is its heading.
+    std::string text = value.is_object() && value.contains("text") ? text_of(value["text"]) : "";
+    if (text.empty()) {
+      text = text_of(value);
+    } else if (value.contains("name")) {
+      if (std::string name = one_line(text_of(value["name"])); !name_says_nothing_more(name, text))
+        recipe_.method.push_back({true, name});
+    }
+    if (text.empty()) return;
+    recipe_.numbered_steps = true;
+    recipe_.method.push_back({false, text});
+  }
+
+  // Each of a field's people, or organisations, by name.
+  std::string names_of(const char* key) {
+    const Json& value = field(key);
+    std::vector<std::string> names;
+    for (const Json& one : value.is_array() ? value : Json::array({value})) {
+      const Json& who = nodes_.resolved(one);
+      if (std::string name = one_line(text_of(who)); !name.empty()) {
+        names.push_back(name);
+      } else if (Nodes::is_reference(who)) {
+        recipe_.warnings.push_back({0, std::string("the ") + key + " \"" + id_of(who) +
+                                           "\" is named nowhere on the page, so it is left out"});
+      }
+    }
+    return as_a_list(names);
+  }
+
+  // Fields of a recipe that its source has no place for.
+  void tell_left_out() {
+    for (const char* key : {"supply", "suitableForDiet", "cookingMethod", "estimatedCost"})
+      if (std::string text = one_line(as_a_list(texts_of(field(key)))); !text.empty())
+        recipe_.warnings.push_back({0, std::string("the ") + key + " \"" + text + "\" is left out"});
+  }
+
+  void add_source(const std::string& page_url) {
+    std::vector<std::string> source;
+    for (const char* key : {"author", "publisher"})
+      if (std::string who = names_of(key); !who.empty()) source.push_back(who);
+    std::string url = one_line(text_of(field("url")));
+    if (url.empty()) url = page_url;
+    if (!url.empty()) source.push_back(url);
+    for (const std::string& part : source) recipe_.source += (recipe_.source.empty() ? "" : ", ") + part;
+  }
+
+  const Json& value_;
+  const Nodes& nodes_;
+  std::unordered_set<const Json*> followed_;
+  ImportedRecipe recipe_;
+};
+
+// A byte that is not UTF-8, read alone in the fallback code page.
+struct Repair {
+  std::size_t line;
+  unsigned char byte;
+  std::string read_as;
+};
+
+const char* code_page_name(Charset page) {
+  switch (page) {
+    case Charset::kUtf8: return "UTF-8";
+    case Charset::kCp437: return "code page 437";
+    case Charset::kLatin1: return "Latin-1";
+    case Charset::kCp1252: return "Windows-1252";
+  }
+  return "";
+}
+
+// `bytes` as UTF-8: valid sequences as they are, each other byte as its
+// character in `page`, told in `repairs` with its line.
+std::string repaired_utf8(std::string_view bytes, Charset page, std::vector<Repair>& repairs) {
+  std::string out;
+  out.reserve(bytes.size());
+  std::size_t line = 1, counted = 0;
+  for (std::size_t at = 0; at < bytes.size();) {
+    const std::size_t ascii = ascii_prefix_length(bytes.substr(at));
+    const std::size_t length = ascii > 0 ? ascii : utf8_sequence_length(bytes.substr(at));
+    if (length > 0) {
+      out.append(bytes.substr(at, length));
+      at += length;
+      continue;
+    }
+    line += static_cast<std::size_t>(std::count(bytes.begin() + static_cast<std::ptrdiff_t>(counted),
+                                                bytes.begin() + static_cast<std::ptrdiff_t>(at), '\n'));
+    counted = at;
+    const auto byte = static_cast<unsigned char>(bytes[at++]);
+    std::string read_as;
+    append_utf8(code_page_character(byte, page), read_as);
+    out.append(read_as);
+    repairs.push_back({line, byte, std::move(read_as)});
+  }
+  return out;
+}
+
+// The name libxml2 knows a code page by.
+const char* libxml_encoding_name(Charset page) {
+  switch (page) {
     case Charset::kUtf8: return "UTF-8";
     case Charset::kCp437: return "IBM437";
     case Charset::kLatin1: return "ISO-8859-1";
@@ -267,39 +469,113 @@ const char* encoding_name(const std::string& page, std::optional<Charset> from) 
   return nullptr;
 }
 
+// The scripts of a page: read as UTF-8 where it is valid; in the character
+// set it declares, if another (or the one asked for instead); else as
+// UTF-8 with each stray byte read alone in the fallback.
+PageScripts scripts_of_page(const std::string& page, std::optional<Charset> from, std::vector<Repair>& repairs) {
+  if (is_valid_utf8(page)) return read_page_scripts(page, "UTF-8");
+  const std::string declared = declared_charset(page);
+  if (!declared.empty() && !equals_ignoring_case(declared, "utf-8") && !equals_ignoring_case(declared, "utf8"))
+    return read_page_scripts(page, from ? libxml_encoding_name(*from) : nullptr);
+  return read_page_scripts(repaired_utf8(page, from.value_or(Charset::kCp1252), repairs), "UTF-8");
+}
+
+// A JSON file as the one block of a page.
+PageScripts scripts_of_json(const std::string& json, Charset fallback, std::vector<Repair>& repairs) {
+  PageScripts scripts;
+  const auto lines = static_cast<std::size_t>(std::count(json.begin(), json.end(), '\n')) + 1;
+  scripts.json_ld.push_back({is_valid_utf8(json) ? json : repaired_utf8(json, fallback, repairs), 1, lines});
+  return scripts;
+}
+
+// A recipe read from a block, with the JSON it was read from.
+struct ReadRecipe {
+  const Json* value;
+  ImportedRecipe recipe;
+};
+
+void tell_repair(const Repair& repair, Charset fallback, ImportedRecipe& recipe) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  const std::string one =
+      std::string("byte 0x") + kHex[repair.byte >> 4] + kHex[repair.byte & 0xF] + " as \"" + repair.read_as + "\"";
+  std::vector<ImportWarning>& warnings = recipe.warnings;
+  if (!warnings.empty() && warnings.back().line == repair.line && warnings.back().what.starts_with("not UTF-8"))
+    warnings.back().what += ", " + one;
+  else
+    warnings.push_back({repair.line, std::string("not UTF-8, read as ") + code_page_name(fallback) + ": " + one});
+}
+
+// Each stray byte on the lines of `block` told to the recipes that hold
+// its character; to the first if none does (it stood in a node they name).
+void tell_repairs(const ScriptBlock& block, const std::vector<Repair>& repairs, Charset fallback,
+                  std::vector<ReadRecipe>& recipes) {
+  std::vector<std::string> held(recipes.size());
+  for (const Repair& repair : repairs) {
+    if (repair.line < block.first_line || repair.line > block.last_line || recipes.empty()) continue;
+    bool told = false;
+    for (std::size_t i = 0; i < recipes.size(); ++i) {
+      if (held[i].empty()) held[i] = recipes[i].value->dump(-1, ' ', false, Json::error_handler_t::replace);
+      if (held[i].find(repair.read_as) == std::string::npos) continue;
+      tell_repair(repair, fallback, recipes[i].recipe);
+      told = true;
+    }
+    if (!told) tell_repair(repair, fallback, recipes.front().recipe);
+  }
+}
+
+// The recipes of a parsed block; one without a name, or a block cut with
+// none, is a problem of the page.
+std::vector<ReadRecipe> recipes_of_block(const ParsedBlock& block, const Nodes& nodes, const std::string& where,
+                                         const std::string& page_url, const InputEvents& events) {
+  const std::string cut = "parts of the JSON nested deeper than " + std::to_string(kDeepestJson) + " levels are left out";
+  std::vector<const Json*> found;
+  find_recipes(block.value, found);
+  std::vector<ReadRecipe> recipes;
+  for (const Json* value : found) {
+    ImportedRecipe recipe = RecipeReader(*value, nodes).read(where, page_url);
+    if (recipe.title.empty()) {
+      events.problem(where, "a Recipe without a name");
+      continue;
+    }
+    if (block.cut) recipe.warnings.push_back({0, cut});
+    recipes.push_back({value, std::move(recipe)});
+  }
+  if (block.cut && found.empty()) events.problem(where, cut);
+  return recipes;
+}
+
+bool is_json(const std::string& page) {
+  std::string_view start = trim(page);
+  if (start.starts_with("\xEF\xBB\xBF")) start.remove_prefix(3);
+  return start.starts_with('{') || start.starts_with('[');
+}
+
 }  // namespace
 
 std::size_t read_web_page(const std::string& page, const std::string& name,
                           std::optional<Charset> from, const InputEvents& events) {
-  std::string_view start = trim(page);
-  if (start.starts_with("\xEF\xBB\xBF")) start.remove_prefix(3);
-  const bool json = start.starts_with('{') || start.starts_with('[');
-  PageScripts scripts;
-  if (json) {
-    scripts.json_ld.push_back(is_valid_utf8(page) ? page : code_page_to_utf8(page, from.value_or(Charset::kCp1252)));
-  } else {
-    scripts = read_page_scripts(page, encoding_name(page, from));
+  const bool json = is_json(page);
+  const Charset fallback = from.value_or(Charset::kCp1252);
+  std::vector<Repair> repairs;
+  const PageScripts scripts = json ? scripts_of_json(page, fallback, repairs) : scripts_of_page(page, from, repairs);
+  std::vector<std::optional<ParsedBlock>> blocks;
+  blocks.reserve(scripts.json_ld.size());  // the nodes point into them
+  Nodes nodes;
+  for (const ScriptBlock& block : scripts.json_ld) {
+    blocks.push_back(parse_block(block.text));
+    if (blocks.back()) nodes.add(blocks.back()->value);
   }
-  const std::vector<std::string>& blocks = scripts.json_ld;
   std::size_t given = 0;
   for (std::size_t n = 1; n <= blocks.size(); ++n) {
     const std::string where = json ? name : name + ": block " + std::to_string(n);
-    std::optional<Json> value = parse_block(blocks[n - 1]);
-    if (!value) {
-      if (!trim(blocks[n - 1]).empty()) events.problem(where, "the JSON does not parse");
+    if (!blocks[n - 1]) {
+      if (!trim(scripts.json_ld[n - 1].text).empty()) events.problem(where, "the JSON does not parse");
       continue;
     }
-    std::vector<const Json*> recipes;
-    find_recipes(*value, recipes);
-    for (const Json* recipe : recipes) {
-      ImportedRecipe imported = recipe_of(*recipe, where, scripts.url);
-      if (imported.title.empty()) {
-        events.problem(where, "a Recipe without a name");
-        continue;
-      }
-      ++given;
-      events.recipe(std::move(imported));
-    }
+    std::vector<ReadRecipe> recipes = recipes_of_block(*blocks[n - 1], nodes, where, scripts.url, events);
+    tell_repairs(scripts.json_ld[n - 1], repairs, fallback, recipes);
+    for (ReadRecipe& read : recipes) events.recipe(std::move(read.recipe));
+    given += recipes.size();
   }
   if (given == 0)
     events.problem(name, json ? "holds no schema.org Recipe"

@@ -1,9 +1,12 @@
 // Recipes in schema.org JSON-LD: a web page's <script
-// type="application/ld+json"> blocks, or a JSON file. The Recipe may stand
-// at the top, in an array, in "@graph" or in an ItemList, and a page may
-// hold several. Every field may come as a string, a list, an object, a
-// number, false or null; text may hold HTML, entities (twice escaped too)
-// and raw control characters.
+// type="application/ld+json"> blocks (with parameters, in CDATA or a
+// comment), or a JSON file. A Recipe (its type also an IRI) may stand
+// anywhere in a block, and a page may hold several; a node named by "@id"
+// is read where a reference names it. Every field may come as a string, a
+// list, an object, a number, false or null; text may hold HTML, whose
+// paragraphs and <br> are kept, entities (twice escaped too) and raw
+// control characters. A byte that is not UTF-8 is read alone in the
+// fallback code page, and said.
 #pragma once
 
 #include <cstddef>

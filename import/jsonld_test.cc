@@ -4,14 +4,40 @@
 
 namespace {
 
-std::vector<ImportedRecipe> recipes_of(const std::string& page, std::vector<std::string>* problems = nullptr) {
+std::vector<ImportedRecipe> recipes_of(const std::string& page, std::vector<std::string>* problems = nullptr,
+                                       std::optional<Charset> from = {}) {
   std::vector<ImportedRecipe> found;
   InputEvents events{[&](ImportedRecipe recipe) { found.push_back(std::move(recipe)); },
                      [&](const std::string& where, const std::string& why) {
                        if (problems) problems->push_back(where + ": " + why);
                      }};
-  read_web_page(page, "P", {}, events);
+  read_web_page(page, "P", from, events);
   return found;
+}
+
+// The one recipe of a JSON object holding `fields` besides its type and name.
+ImportedRecipe recipe_with(const std::string& fields) {
+  std::vector<ImportedRecipe> found = recipes_of(R"({"@type":"Recipe","name":"R",)" + fields + "}");
+  return found.size() == 1 ? found.front() : ImportedRecipe{};
+}
+
+// The method as "# heading" and step lines, " | " between.
+std::string method_of(const ImportedRecipe& recipe) {
+  std::string out;
+  for (const MethodLine& line : recipe.method)
+    out += (out.empty() ? "" : " | ") + std::string(line.is_heading ? "# " : "") + line.text;
+  return out;
+}
+
+std::string warnings_of(const ImportedRecipe& recipe) {
+  std::string out;
+  for (const ImportWarning& warning : recipe.warnings)
+    out += (out.empty() ? "" : " | ") + std::to_string(warning.line) + ": " + warning.what;
+  return out;
+}
+
+std::string script(const std::string& type, const std::string& body) {
+  return "<html><head><script type=\"" + type + "\">" + body + "</script></head></html>";
 }
 
 // A Recipe is found wherever pages put it.
@@ -54,6 +80,182 @@ TEST(JsonLd, BlocksThatRealPagesHold) {
   EXPECT_EQ(found[1].title, "B C D");
   EXPECT_EQ(problems, (std::vector<std::string>{"P: block 4: the JSON does not parse",
                                                 "P: block 5: the JSON does not parse"}));
+}
+
+// Wrappers, types and script types as real pages write them.
+TEST(JsonLd, RecipesAsPagesMarkThem) {
+  const std::string recipe = R"({"@type":"Recipe","name":"R"})";
+  for (const std::string& page : std::vector<std::string>{
+           script("application/ld+json", "<![CDATA[" + recipe + "]]>"),
+           script("application/ld+json", "\n//<![CDATA[\n" + recipe + "\n//]]>\n"),
+           script("application/ld+json", "/*<![CDATA[*/" + recipe + "/*]]>*/"),
+           script("application/ld+json; charset=utf-8", recipe),
+           script("Application/LD+JSON ;charset=UTF-8", recipe),
+           R"({"@type":"http://schema.org/Recipe","name":"R"})",
+           R"({"@type":"https://schema.org/Recipe","name":"R"})",
+           R"({"@type":"schema:Recipe","name":"R"})",
+           R"({"@type":["NewsArticle","https://schema.org/Recipe"],"name":"R"})",
+           // Wherever it stands, not only where lists and graphs put it.
+           R"({"@type":"WebPage","about":{"@type":"Recipe","name":"R"}})",
+       }) {
+    std::vector<ImportedRecipe> found = recipes_of(page);
+    ASSERT_EQ(found.size(), 1u) << page;
+    EXPECT_EQ(found.front().title, "R") << page;
+  }
+  EXPECT_TRUE(recipes_of(R"({"@type":"http://example.org/NotRecipe","name":"R"})").empty());
+}
+
+// A page's @graph names its nodes by @id: a recipe that a WebPage names as
+// its mainEntity, or holds whole, is read once; its authors and publisher
+// are read where they stand.
+TEST(JsonLd, ReferencesWithinThePage) {
+  const std::vector<ImportedRecipe> found = recipes_of(R"({"@graph":[
+      {"@type":"WebPage","@id":"#page","mainEntity":{"@id":"#recipe"}},
+      {"@type":"Recipe","@id":"#recipe","name":"R","author":[{"@id":"#ann"},{"@type":"Person","name":"Bob"}],
+       "publisher":{"@id":"#site"},"mainEntityOfPage":{"@id":"#page"}},
+      {"@type":"WebSite","@id":"#website","publisher":{"@type":"Recipe","@id":"#recipe","name":"R"}},
+      {"@type":"Person","@id":"#ann","name":"Ann"},{"@type":"Organization","@id":"#site","name":"Site"}]})");
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_EQ(found.front().source, "Ann and Bob, Site");
+  // A section that names itself is read once.
+  const std::vector<ImportedRecipe> looped = recipes_of(R"({"@graph":[
+      {"@type":"Recipe","name":"R","recipeInstructions":[{"@id":"#s"}]},
+      {"@id":"#s","@type":"HowToSection","name":"S","itemListElement":[{"@id":"#s"},{"@id":"#s"},{"text":"x"}]}]})");
+  ASSERT_EQ(looped.size(), 1u);
+  EXPECT_EQ(method_of(looped.front()), "# S | x");
+  // Across the blocks of a page.
+  const std::vector<ImportedRecipe> paged = recipes_of(
+      script("application/ld+json", R"({"@type":"Person","@id":"#cy","name":"Cy"})") +
+      script("application/ld+json", R"({"@type":"Recipe","name":"R","author":{"@id":"#cy"}})"));
+  ASSERT_EQ(paged.size(), 1u);
+  EXPECT_EQ(paged.front().source, "Cy");
+  EXPECT_EQ(recipe_with(R"("author":{"@id":"#nobody"})").source, "");
+  EXPECT_EQ(warnings_of(recipe_with(R"("author":{"@id":"#nobody"})")),
+            "0: the author \"#nobody\" is named nowhere on the page, so it is left out");
+}
+
+// Fields of the shapes pages give them, as the recipe holds them.
+TEST(JsonLd, FieldsAsRealPagesWriteThem) {
+  struct Case {
+    const char* fields;
+    std::string (*read)(const ImportedRecipe&);
+    const char* expected;
+  };
+  auto source = [](const ImportedRecipe& r) { return r.source; };
+  auto yield = [](const ImportedRecipe& r) { return r.yield; };
+  auto times = [](const ImportedRecipe& r) { return r.prep_time + "/" + r.cook_time + "/" + r.total_time; };
+  auto description = [](const ImportedRecipe& r) { return r.description; };
+  auto words = [](const ImportedRecipe& r) {
+    std::string out;
+    for (const auto* list : {&r.categories, &r.cuisines, &r.keywords}) {
+      if (list != &r.categories) out += "/";
+      for (const std::string& word : *list) out += "[" + word + "]";
+    }
+    return out;
+  };
+  for (const Case& c : std::initializer_list<Case>{
+           {R"("author":[{"@type":"Person","name":"Ann"},{"name":"Bob"},"Cy"])", source, "Ann, Bob and Cy"},
+           {R"("author":["Ann","Bob"],"publisher":{"name":"Site"})", source, "Ann and Bob, Site"},
+           {R"("recipeYield":{"@type":"QuantitativeValue","value":3,"unitText":"loaves"})", yield, "3 loaves"},
+           {R"("recipeYield":{"value":"12"})", yield, "12"},
+           {R"("prepTime":"PT30S","cookTime":"30 minutes","totalTime":"about 1 hour")", times,
+            "30 s/30 minutes/about 1 hour"},
+           {R"("prepTime":"PT","cookTime":"PT0M","totalTime":"P1DT2H")", times, "//1 day 2 h"},
+           {R"("description":"<p>First.</p><p>Second,<br>on two lines.</p>")", description,
+            "First.\n\nSecond,\non two lines."},
+           {R"("recipeCategory":"Dessert","recipeCuisine":["French","Breton"],"keywords":"apple, tart,caramel")",
+            words, "[Dessert]/[French][Breton]/[apple][tart][caramel]"},
+           {R"("keywords":["quick","easy, cheap"])", words, "//[quick][easy][cheap]"},
+       })
+    EXPECT_EQ(c.read(recipe_with(c.fields)), c.expected) << c.fields;
+}
+
+// Steps keep their paragraphs, and a name that says more than the step's
+// own text is its heading.
+TEST(JsonLd, StepsAndTheirNames) {
+  struct Case {
+    const char* instructions;
+    const char* method;
+  };
+  for (const Case& c : std::initializer_list<Case>{
+           {R"("<p>Step three.</p><p>Step four.<br>Then rest.</p>")", "Step three. | Step four.\nThen rest."},
+           {R"("Mix.
+Bake.")", "Mix. | Bake."},
+           {R"([{"@type":"HowToStep","name":"Make the sauce","text":"Melt the butter."}])",
+            "# Make the sauce | Melt the butter."},
+           {R"([{"@type":"HowToStep","name":"Step 1","text":"Melt."},{"name":"2.","text":"Stir."}])", "Melt. | Stir."},
+           {R"([{"@type":"HowToStep","name":"Preheat the oven...","text":"Preheat the oven to 200 C."}])",
+            "Preheat the oven to 200 C."},
+           {R"([{"@type":"HowToStep","name":"Stepping in \u2026","text":"Stepping in the dough, knead."}])",
+            "Stepping in the dough, knead."},
+           {R"([{"@type":"HowToStep","name":"Steps to rest","text":"Leave it."}])", "# Steps to rest | Leave it."},
+           {R"([{"@type":"HowToStep","name":"Only a name"}])", "Only a name"},
+           {R"([{"@type":"HowToStep","text":"<p>One.</p><p>Two.</p>"}])", "One.\n\nTwo."},
+           {R"({"@type":"HowToSection","name":"Dough","itemListElement":[{"text":"Knead."}]})", "# Dough | Knead."},
+       })
+    EXPECT_EQ(method_of(recipe_with(std::string(R"("recipeInstructions":)") + c.instructions)), c.method)
+        << c.instructions;
+}
+
+// A byte that is not UTF-8 is read alone in the fallback code page, and
+// said; a page that declares its character set is read in it.
+TEST(JsonLd, StrayBytesReadOneByOne) {
+  const std::string json = "{\"@type\":\"Recipe\",\n\"name\":\"Cr\xE8me br\xC3\xBBl\xE9\xE9\"}";
+  std::vector<ImportedRecipe> found = recipes_of(json);
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_EQ(found[0].title, "Cr\u00E8me br\u00FBl\u00E9\u00E9");
+  EXPECT_EQ(warnings_of(found[0]),
+            "2: not UTF-8, read as Windows-1252: byte 0xE8 as \"\u00E8\", byte 0xE9 as \"\u00E9\", byte 0xE9 as \"\u00E9\"");
+
+  found = recipes_of(json, nullptr, Charset::kCp437);
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_EQ(found[0].title, "Cr\u03A6me br\u00FBl\u0398\u0398");
+
+  const std::string recipe = "{\"@type\":\"Recipe\",\"name\":\"Caf\xE9 cr\xC3\xA8me\"}";
+  found = recipes_of("<html><head>\n<meta charset=\"utf-8\">\n<p>caf\xE9</p>\n" +
+                     script("application/ld+json", "\n" + recipe) + "\n<script type=\"application/ld+json\">" +
+                     R"({"@type":"Recipe","name":"Other"})" + "</script>");
+  ASSERT_EQ(found.size(), 2u);
+  EXPECT_EQ(found[0].title, "Caf\u00E9 cr\u00E8me");
+  EXPECT_EQ(warnings_of(found[0]), "5: not UTF-8, read as Windows-1252: byte 0xE9 as \"\u00E9\"");
+  EXPECT_EQ(warnings_of(found[1]), "");
+
+  found = recipes_of("<meta charset=\"ibm437\">" +
+                     script("application/ld+json", "{\"@type\":\"Recipe\",\"name\":\"Caf\x82 \xE9\"}"));
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_EQ(found[0].title, "Caf\u00E9 \u0398");
+  EXPECT_TRUE(found[0].warnings.empty());
+}
+
+// A recipe's steps may stand in HowTo's "step"; its tools are kept, and
+// what has no place in a recipe is said.
+TEST(JsonLd, FieldsOfHowTo) {
+  const ImportedRecipe recipe = recipe_with(
+      R"("step":[{"@type":"HowToStep","text":"Stir."}],"tool":[{"@type":"HowToTool","name":"Pot"},"Spoon"],)"
+      R"("supply":["Twine","Paper"],"suitableForDiet":"https://schema.org/VeganDiet")");
+  EXPECT_EQ(method_of(recipe), "Stir.");
+  ASSERT_EQ(recipe.extras.size(), 1u);
+  EXPECT_EQ(recipe.extras[0].heading, "Equipment");
+  EXPECT_EQ(recipe.extras[0].paragraphs, std::vector<std::string>{"Pot and Spoon"});
+  EXPECT_EQ(warnings_of(recipe), "0: the supply \"Twine and Paper\" is left out | "
+                                 "0: the suitableForDiet \"https://schema.org/VeganDiet\" is left out");
+}
+
+// What the nesting cap leaves out is said: in a recipe, or as a block's
+// recipe lost whole.
+TEST(JsonLd, PartsTooDeepAreSaid) {
+  const std::string deep = std::string(70, '[') + std::string(70, ']');
+  std::vector<ImportedRecipe> found = recipes_of(R"({"@type":"Recipe","name":"R","recipeIngredient":)" + deep + "}");
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_EQ(warnings_of(found[0]), "0: parts of the JSON nested deeper than 64 levels are left out");
+
+  std::vector<std::string> problems;
+  found = recipes_of(script("application/ld+json", R"({"@type":"Recipe","name":"R"})") +
+                         script("application/ld+json", std::string(70, '[') + R"({"@type":"Recipe","name":"Deep"})" +
+                                                           std::string(70, ']')),
+                     &problems);
+  EXPECT_EQ(found.size(), 1u);
+  EXPECT_EQ(problems, std::vector<std::string>{"P: block 2: parts of the JSON nested deeper than 64 levels are left out"});
 }
 
 TEST(JsonLd, APageWithoutJsonLdHoldsNoRecipe) {

@@ -179,7 +179,8 @@ std::optional<std::string> readable_duration(std::string_view iso) {
     else return std::nullopt;
   }
   minutes += seconds / 60;
-  if (!any || minutes == 0) return std::nullopt;
+  seconds %= 60;
+  if (!any || (minutes == 0 && seconds == 0)) return std::nullopt;
   std::string out;
   const std::uint64_t days = minutes / (24 * 60), hours = minutes / 60 % 24, mins = minutes % 60;
   auto add = [&](std::uint64_t value, const char* unit) {
@@ -190,5 +191,6 @@ std::optional<std::string> readable_duration(std::string_view iso) {
   add(days, days == 1 ? "day" : "days");
   add(hours, "h");
   add(mins, "min");
+  add(seconds, "s");
   return out;
 }

@@ -23,6 +23,6 @@ AmountAndText split_amount(std::string_view utf8);
 std::optional<std::string> mealmaster_unit(std::string_view code);
 
 // An ISO 8601 duration as a person writes it: "PT1H30M" gives
-// "1 h 30 min". Nothing for what cannot be read: "PT", "", a negative or
+// "1 h 30 min", "PT30S" "30 s". Nothing for what cannot be read: "PT", "", a negative or
 // free text.
 std::optional<std::string> readable_duration(std::string_view iso);

@@ -39,7 +39,8 @@ TEST(Quantities, DurationsAsAPersonWritesThem) {
                         Case{"P1DT2H", "1 day 2 h"}, Case{"PT1H30M", "1 h 30 min"},
                         Case{"PT", std::nullopt}, Case{"", std::nullopt}, Case{"-PT5M", std::nullopt},
                         Case{"about an hour", std::nullopt}, Case{"PT.5H", std::nullopt},
-                        Case{"PT0M", std::nullopt}})
+                        Case{"PT0M", std::nullopt}, Case{"PT30S", "30 s"}, Case{"PT1M30S", "1 min 30 s"},
+                        Case{"PT90S", "1 min 30 s"}})
     EXPECT_EQ(readable_duration(c.iso), c.readable) << c.iso;
 }
 

@@ -84,7 +84,9 @@ TEST(ImportRefuses, DeepJsonAndTooLargeAPage) {
   write_file(work.file("LARGE.JSON"), large);
   RunResult deep = import(work.path(), {"DEEP.JSON"});
   EXPECT_EQ(deep.status, 1);
-  EXPECT_EQ(deep.err, "DEEP.JSON: holds no schema.org Recipe\n");
+  EXPECT_EQ(deep.err,
+            "DEEP.JSON: parts of the JSON nested deeper than 64 levels are left out\n"
+            "DEEP.JSON: holds no schema.org Recipe\n");
   RunResult too_large = import(work.path(), {"LARGE.JSON"});
   EXPECT_EQ(too_large.status, 1);
   EXPECT_EQ(too_large.err, "LARGE.JSON: larger than 16 MB, the most a web page or JSON file may hold\n");
