@@ -3,7 +3,7 @@
 
 #include "import/jsonld.h"
 #include "import/text_format.h"
-#include "translate/recipe_source.h"
+#include "translate/line_reader.h"
 
 namespace {
 
@@ -11,7 +11,7 @@ constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 // The next line, at most `longest` bytes of it (the rest is passed over);
 // false at the end.
-bool read_line(RecipeSource& in, std::string& line, std::size_t longest) {
+bool read_line(LineReader& in, std::string& line, std::size_t longest) {
   if (!in.next_line()) return false;
   line.clear();
   for (std::string_view piece = in.piece(); !piece.empty(); piece = in.piece()) {
@@ -134,7 +134,9 @@ std::string clean_text(std::string_view bytes, Charset page) {
 
 std::size_t read_input(int fd, const std::string& name, const InputOptions& options,
                        const InputEvents& events) {
-  RecipeSource in(fd);
+  // Bytes, not recipe lines: a Ctrl-Z at a line's start ends a recipe
+  // file, but is only a byte of a page or a MealMaster file.
+  LineReader in(fd);
   std::string line;
   Format format = Format::kUnknown;
   std::size_t number = 0;

@@ -33,6 +33,18 @@ std::string mealmaster(const std::string& title, const std::string& body) {
          "\n Categories: Tests\n\n      1 c  Flour\n\n" + body + "\nMMMMM\n";
 }
 
+// A Ctrl-Z at a line's start ends a recipe file, not an input.
+TEST(InputReader, AControlZAtALineStartIsJustAByte) {
+  Outcome text = read_text(mealmaster("One", "  Mix.\n\x1a\n  Bake.") + mealmaster("Two", "  Stir."));
+  ASSERT_EQ(text.recipes.size(), 2u);
+  EXPECT_EQ(text.recipes[1].title, "Two");
+  Outcome page = read_text(
+      "<html><body>\n\x1a\n<script type=\"application/ld+json\">\n"
+      "{\"@type\": \"Recipe\", \"name\": \"Three\"}\n</script></body></html>\n");
+  ASSERT_EQ(page.recipes.size(), 1u) << testing::PrintToString(page.problems);
+  EXPECT_EQ(page.recipes[0].title, "Three");
+}
+
 TEST(InputReader, EachFormatFoundByItsHeader) {
   Outcome outcome = read_text("Text before.\n" + mealmaster("One", "  Mix.") +
                               "*  Exported from  MasterCook  *\n\nTwo\n\nRecipe By     : Me\n\nStir.\n");

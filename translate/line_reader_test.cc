@@ -1,4 +1,4 @@
-#include "translate/recipe_source.h"
+#include "translate/line_reader.h"
 
 #include <gtest/gtest.h>
 #include <gmock/gmock.h>
@@ -12,6 +12,7 @@
 #include "platform/files.h"
 #include "tests/support/case_name.h"
 #include "tests/support/temp_dir.h"
+#include "translate/recipe_source.h"
 
 namespace {
 
@@ -66,6 +67,14 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"CarriageReturnsAtTheEndOfAFile", "a\r\r", {"a\r"}},
         Case{"CarriageReturnThenEndOfFileMarkLine", "a\r\n\r\n\x1a", {"a", ""}}),
     CaseName());
+
+// Only a recipe ends at a line that begins with Ctrl-Z.
+TEST(LineReader, ALineThatBeginsWithControlZIsALine) {
+  LineReader in(std::string_view("a\r\n\x1a\r\nb\r\n"));
+  std::vector<std::string> lines;
+  while (in.next_line()) lines.push_back(in.rest_of_line());
+  EXPECT_EQ(lines, (std::vector<std::string>{"a", "\x1a", "b"}));
+}
 
 TEST(RecipeSource, LinesLeftUnreadArePassedOver) {
   TempDir dir;

@@ -1,31 +1,30 @@
-// The streaming recipe line reader.
-#include "translate/recipe_source.h"
+// The streaming line reader.
+#include "translate/line_reader.h"
 
 #include <cstring>
 
-#include "platform/dos_text.h"
 #include "platform/file_io.h"
 
-RecipeSource::RecipeSource(int fd, FileKind kind, std::size_t capacity)
+LineReader::LineReader(int fd, FileKind kind, std::size_t capacity)
     : fd_(fd),
       kind_(kind),
       capacity_(std::max(capacity, kSmallestCapacity)),
       buffer_(new char[capacity_ + kRoomBehind]) {}
 
-// A recipe in memory needs no larger buffer than itself (and room for the
-// longest look ahead), so that translating many small recipes in memory
-// does not take and give back a full buffer for each.
-RecipeSource::RecipeSource(std::string_view bytes)
-    : RecipeSource(bytes, std::clamp<std::size_t>(bytes.size() + 1, kSmallestCapacity,
+// Bytes in memory need no larger buffer than themselves, so that
+// translating many small recipes in memory does not take and give back a
+// full buffer for each.
+LineReader::LineReader(std::string_view bytes)
+    : LineReader(bytes, std::clamp<std::size_t>(bytes.size() + 1, kSmallestCapacity,
                                                   kDefaultCapacity)) {}
 
-RecipeSource::RecipeSource(std::string_view bytes, std::size_t capacity)
-    : RecipeSource(-1, FileKind::kRegular, capacity) {
+LineReader::LineReader(std::string_view bytes, std::size_t capacity)
+    : LineReader(-1, FileKind::kRegular, capacity) {
   memory_ = bytes;
   from_memory_ = true;
 }
 
-std::size_t RecipeSource::read_more(char* out, std::size_t size) {
+std::size_t LineReader::read_more(char* out, std::size_t size) {
   if (from_memory_) {
     const std::size_t n = std::min(size, memory_.size());
     if (n == 0) return 0;  // (an empty view's data may be null)
@@ -39,7 +38,7 @@ std::size_t RecipeSource::read_more(char* out, std::size_t size) {
   return 0;
 }
 
-void RecipeSource::fill() {
+void LineReader::fill() {
   if (begin_ > 0) {
     std::memmove(buffer_.get(), buffer_.get() + begin_, end_ - begin_);
     end_ -= begin_;
@@ -48,13 +47,13 @@ void RecipeSource::fill() {
   read_on(capacity_);
 }
 
-void RecipeSource::read_on(std::size_t limit) {
+void LineReader::read_on(std::size_t limit) {
   if (!end_of_file_ && end_ < limit) {
     const std::size_t asked = limit - end_;
     const std::size_t n = read_more(buffer_.get() + end_, asked);
     // A regular file yields fewer bytes than asked only at its end (or when
     // a signal interrupts the read, and no handler of ours returns), so a
-    // small recipe is read whole by one read, without a second to see the
+    // small file is read whole by one read, without a second to see the
     // end.
     if (n == 0 || (n < asked && kind_ == FileKind::kRegular)) end_of_file_ = true;
     end_ += n;
@@ -62,7 +61,7 @@ void RecipeSource::read_on(std::size_t limit) {
   if (in_line_) find_line_end();
 }
 
-void RecipeSource::find_line_end() {
+void LineReader::find_line_end() {
   const void* found = std::memchr(buffer_.get() + begin_, '\n', end_ - begin_);
   newline_ =
       found ? static_cast<std::size_t>(static_cast<const char*>(found) - buffer_.get()) : end_;
@@ -73,7 +72,7 @@ void RecipeSource::find_line_end() {
   if (content_end_ > begin_ && buffer_[content_end_ - 1] == '\r') --content_end_;
 }
 
-std::string_view RecipeSource::piece_after_fill() {
+std::string_view LineReader::piece_after_fill() {
   // Past the capacity, everything piece() showed is consumed: what is at
   // hand was shown by peeks alone, and may move to the front.
   if (begin_ >= capacity_) fill();
@@ -81,7 +80,7 @@ std::string_view RecipeSource::piece_after_fill() {
   return {buffer_.get() + begin_, std::min(content_end_, capacity_) - begin_};
 }
 
-std::string_view RecipeSource::peek_after_fill(std::size_t want) {
+std::string_view LineReader::peek_after_fill(std::size_t want) {
   // The bytes at hand may have been shown by piece(): more are read behind
   // them, into the room past the capacity if need be. Only a run of peeks
   // that has consumed its way past the capacity finds no room; then, as in
@@ -94,7 +93,7 @@ std::string_view RecipeSource::peek_after_fill(std::size_t want) {
   return {buffer_.get() + begin_, std::min(want, content_end_ - begin_)};
 }
 
-std::string RecipeSource::rest_of_line() {
+std::string LineReader::rest_of_line() {
   std::string text;
   for (std::string_view bytes = piece(); !bytes.empty(); bytes = piece()) {
     text.append(bytes);
@@ -103,7 +102,7 @@ std::string RecipeSource::rest_of_line() {
   return text;
 }
 
-bool RecipeSource::next_line() {
+bool LineReader::next_line() {
   if (finished_) return false;
   if (in_line_) {
     // Pass over the rest of the line and its line feed.
@@ -118,7 +117,7 @@ bool RecipeSource::next_line() {
     begin_ = newline_ < end_ ? newline_ + 1 : end_;
   }
   if (begin_ == end_) fill();
-  if (begin_ == end_ || buffer_[begin_] == kDosEndOfFile) {
+  if (begin_ == end_ || (end_mark_ && buffer_[begin_] == *end_mark_)) {
     finished_ = true;
     line_ends_ = true;
     content_end_ = begin_;
