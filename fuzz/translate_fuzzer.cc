@@ -57,7 +57,7 @@ std::string first_lint_error(const std::uint8_t* data, std::size_t size) {
 // A buffer size from two bytes: mostly small ones, which put an edge in
 // every line; now and then one about the default's 64 KiB.
 std::size_t capacity_from(const std::uint8_t* two) {
-  const unsigned chosen = two[0] | two[1] << 8;
+  const unsigned chosen = two[0] | unsigned{two[1]} << 8;
   return chosen < 0xF000 ? RecipeSource::kSmallestCapacity + chosen % 512
                          : RecipeSource::kDefaultCapacity - 64 + chosen % 128;
 }
