@@ -2,6 +2,7 @@
 #include "import/input_reader.h"
 
 #include "import/jsonld.h"
+#include "import/text_fields.h"
 #include "import/text_format.h"
 #include "translate/line_reader.h"
 
@@ -55,18 +56,18 @@ class TextRecipes {
     if (!reader_) return;
     recipe_bytes_ += raw.size() + 1;
     if (recipe_bytes_ > kLargestRecipe) return refuse_large(number);
-    if (reader_->feed(number, clean_text(raw, options_.from.value_or(format_->code_page))))
-      end_recipe(RecipeEnd::kEndLine);
+    const std::size_t dropped_before = controls_dropped_;
+    std::string text = clean_text(raw, options_.from.value_or(format_->code_page), controls_dropped_);
+    if (controls_dropped_ > dropped_before && first_control_line_ == 0) first_control_line_ = number;
+    if (reader_->feed(number, text)) end_recipe(RecipeEnd::kEndLine);
   }
 
   // The recipe being read ends (`end` says how), if there is one.
   void end_recipe(RecipeEnd end) {
     if (!reader_) return;
-    ReadRecipe read = reader_->finish(end);
-    reader_.reset();
-    recipe_bytes_ = 0;
-    if (!read.refused.empty()) return events_.problem(read.recipe.origin, read.refused);
-    if (read.recipe.title.empty()) return events_.problem(read.recipe.origin, "the recipe has no title");
+    ReadRecipe read = take_recipe(end);
+    if (!read.refused.empty()) return events_.refuse(read.recipe.origin, read.refused);
+    if (read.recipe.title.empty()) return events_.refuse(read.recipe.origin, "the recipe has no title");
     ++delivered_;
     events_.recipe(std::move(read.recipe));
   }
@@ -82,14 +83,29 @@ class TextRecipes {
     return nullptr;
   }
 
-  // The recipe has outgrown what one recipe may hold: it is left out, and
-  // its lines up to the next header with it.
-  void refuse_large(std::size_t number) {
+  // The recipe read so far (there is one), and the reader ready for the
+  // next.
+  ReadRecipe take_recipe(RecipeEnd end) {
+    ReadRecipe read = reader_->finish(end);
+    if (controls_dropped_ > 0)
+      read.recipe.warnings.push_back(
+          {first_control_line_, counted(controls_dropped_, "control character", "control characters") +
+                                    " left out"});
     reader_.reset();
     recipe_bytes_ = 0;
-    events_.problem(name_ + ":" + std::to_string(number),
-                    "the recipe is larger than " + std::to_string(kLargestRecipe / (1024 * 1024)) +
-                        " MB, the most one recipe may hold; it is left out");
+    controls_dropped_ = first_control_line_ = 0;
+    return read;
+  }
+
+  // The recipe has outgrown what one recipe may hold: it is left out, and
+  // its lines up to the next header with it. It is named where it began.
+  void refuse_large(std::size_t number) {
+    ImportedRecipe recipe = take_recipe(RecipeEnd::kNextRecipe).recipe;
+    events_.refuse(recipe.origin, (recipe.title.empty() ? "" : recipe.title + ": ") +
+                                      "the recipe is larger than " +
+                                      std::to_string(kLargestRecipe / (1024 * 1024)) +
+                                      " MB, the most one recipe may hold, by line " +
+                                      std::to_string(number) + "; it is left out");
   }
 
   const std::string& name_;
@@ -98,6 +114,8 @@ class TextRecipes {
   const TextFormat* format_ = nullptr;
   std::unique_ptr<TextRecipeReader> reader_;
   std::size_t recipe_bytes_ = 0;
+  // Control characters the recipe's lines held, and the first line with one.
+  std::size_t controls_dropped_ = 0, first_control_line_ = 0;
   std::size_t begun_ = 0;
   std::size_t delivered_ = 0;
 };
@@ -111,13 +129,13 @@ std::string text_format_names() {
 
 }  // namespace
 
-std::string clean_text(std::string_view bytes, Charset page) {
+std::string clean_text(std::string_view bytes, Charset page, std::size_t& dropped) {
   const std::string utf8 = is_valid_utf8(bytes) ? std::string(bytes) : code_page_to_utf8(bytes, page);
   std::string out;
   for (std::size_t i = 0; i < utf8.size(); ++i) {
     const auto byte = static_cast<unsigned char>(utf8[i]);
-    if (byte == '\t') {
-      out.push_back(' ');
+    if (byte == '\t' || byte == '\v' || byte == '\f' || byte == '\r') {
+      out.push_back(' ');  // they part words, as a blank does
     } else if (byte == 0xC2 && i + 1 < utf8.size() &&
                static_cast<unsigned char>(utf8[i + 1]) == 0xA0) {
       out.push_back(' ');
@@ -125,11 +143,19 @@ std::string clean_text(std::string_view bytes, Charset page) {
     } else if (byte == 0xC2 && i + 1 < utf8.size() &&
                static_cast<unsigned char>(utf8[i + 1]) < 0xA0) {
       ++i;  // a C1 control character
+      ++dropped;
     } else if (byte >= 0x20 && byte != 0x7F) {
       out.push_back(utf8[i]);
+    } else {
+      ++dropped;
     }
   }
   return out;
+}
+
+std::string clean_text(std::string_view bytes, Charset page) {
+  std::size_t dropped = 0;
+  return clean_text(bytes, page, dropped);
 }
 
 std::size_t read_input(int fd, const std::string& name, const InputOptions& options,

@@ -30,6 +30,12 @@ struct InputEvents {
   std::function<void(ImportedRecipe)> recipe;
   // A fault of the input at `where` ("FILE:LINE", "FILE: block N").
   std::function<void(const std::string& where, const std::string& why)> problem;
+  // A recipe found but not imported, and why; told as a problem if unset.
+  std::function<void(const std::string& where, const std::string& why)> refused = nullptr;
+
+  void refuse(const std::string& where, const std::string& why) const {
+    (refused ? refused : problem)(where, why);
+  }
 };
 
 // Reads the open file `fd`, shown as `name`. Returns how many recipes it
@@ -37,7 +43,9 @@ struct InputEvents {
 std::size_t read_input(int fd, const std::string& name, const InputOptions& options,
                        const InputEvents& events);
 
-// Text of an input as UTF-8: as it is where valid, else from `page`; every
-// control character dropped but the tab, which becomes a blank, and
-// U+00A0 a blank too.
+// Text of an input as UTF-8: as it is where valid, else from `page`. A tab,
+// a vertical tab, a form feed, a carriage return and U+00A0 become a blank;
+// every other control character is dropped, and counted in `dropped`.
+std::string clean_text(std::string_view bytes, Charset page, std::size_t& dropped);
+// The same, for text whose control characters are of no account.
 std::string clean_text(std::string_view bytes, Charset page);

@@ -45,6 +45,18 @@ TEST(InputReader, AControlZAtALineStartIsJustAByte) {
   EXPECT_EQ(page.recipes[0].title, "Three");
 }
 
+// Whitespace controls part words; the others are left out, and said.
+TEST(InputReader, ControlCharactersAreToldOfAtTheirFirstLine) {
+  Outcome outcome = read_text(mealmaster("One", "  Mix\fwell.\n  Stir\x1b[0m now.\x07"));
+  ASSERT_EQ(outcome.recipes.size(), 1u);
+  const ImportedRecipe& recipe = outcome.recipes[0];
+  ASSERT_EQ(recipe.method.size(), 1u);
+  EXPECT_EQ(recipe.method[0].text, "Mix well. Stir[0m now.");
+  ASSERT_EQ(recipe.warnings.size(), 1u);
+  EXPECT_EQ(recipe.warnings[0].line, 8u);
+  EXPECT_EQ(recipe.warnings[0].what, "2 control characters left out");
+}
+
 TEST(InputReader, EachFormatFoundByItsHeader) {
   Outcome outcome = read_text("Text before.\n" + mealmaster("One", "  Mix.") +
                               "*  Exported from  MasterCook  *\n\nTwo\n\nRecipe By     : Me\n\nStir.\n");
@@ -75,8 +87,8 @@ TEST(InputReader, ARecipeLargerThanTheCapIsLeftOutAndTheNextRead) {
   ASSERT_EQ(outcome.recipes.size(), 1u);
   EXPECT_EQ(outcome.recipes[0].title, "Next");
   EXPECT_EQ(outcome.problems,
-            std::vector<std::string>{"IN.TXT:8: the recipe is larger than 16 MB, the most one recipe may hold; "
-                                     "it is left out"});
+            std::vector<std::string>{"IN.TXT:1: Huge: the recipe is larger than 16 MB, the most one "
+                                     "recipe may hold, by line 8; it is left out"});
 }
 
 }  // namespace

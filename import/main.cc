@@ -160,10 +160,14 @@ class Importer {
     }
     const std::string shown = name == "-" ? "(standard input)" : name;
     bool troubled = false;
-    InputEvents events{[&](ImportedRecipe recipe) { place(recipe, shown, troubled); },
+    auto problem = [&](const std::string& where, const std::string& why) {
+      complain(where + ": " + why);
+      troubled = true;
+    };
+    InputEvents events{[&](ImportedRecipe recipe) { place(recipe, shown, troubled); }, problem,
                        [&](const std::string& where, const std::string& why) {
-                         complain(where + ": " + why);
-                         troubled = true;
+                         problem(where, why);
+                         ++tally_.failed;
                        }};
     if (read_input(fd, shown, options_.input, events) == 0) troubled = true;
     if (troubled) {
