@@ -177,6 +177,16 @@ bool is_numbered_step(std::string_view text) {
   return digits + 1 == text.size() || text[digits + 1] == ' ';
 }
 
+// Whether a line has an ingredient's full layout, amount and unit code, or
+// the two-column shape: where a paragraph of the directions would begin,
+// it begins a further group of ingredients instead.
+bool is_ingredient_layout(std::string_view line) {
+  if (line.size() > kLongestIngredientLine) return false;
+  const Characters characters(line);
+  const std::optional<Fields> left = fields_at(characters, 0);
+  return left && ((!left->amount.empty() && !left->unit.empty()) || right_field(characters));
+}
+
 bool is_end_line(std::string_view line, bool dashes) {
   line = trim(line);
   return dashes ? line == "-----" : line == "MMMMM";
@@ -202,7 +212,7 @@ bool MealMasterReader::feed(std::size_t number, std::string_view line) {
   } else if (part_ == Part::kIngredients) {
     take_ingredient_line(number, line);
   } else {
-    take_direction(line);
+    take_direction(number, line);
   }
   return false;
 }
@@ -247,7 +257,7 @@ void MealMasterReader::take_ingredient_line(std::size_t number, std::string_view
   if (line.size() <= kLongestIngredientLine) read = read_list_line(Characters(line), right_column_);
   if (!read && directions_may_begin_) {
     begin_directions();
-    return take_direction(line);
+    return take_direction(number, line);
   }
   if (heading_) recipe_.ingredients.push_back({true, "", *std::exchange(heading_, std::nullopt)});
   directions_may_begin_ = false;
@@ -283,9 +293,10 @@ void MealMasterReader::begin_directions() {
   if (heading_) recipe_.ingredients.push_back({true, "", *std::exchange(heading_, std::nullopt)});
 }
 
-void MealMasterReader::take_direction(std::string_view line) {
+void MealMasterReader::take_direction(std::size_t number, std::string_view line) {
   std::string_view text = trim(line);
   if (text.empty()) return end_paragraph();
+  if (paragraph_.empty() && !in_notes_ && is_ingredient_layout(line)) return resume_ingredients(number, line);
   if (std::optional<std::string> notes = notes_line(text)) {
     end_paragraph();
     in_notes_ = true;
@@ -304,6 +315,18 @@ void MealMasterReader::take_direction(std::string_view line) {
   if (is_numbered_step(text)) end_paragraph();
   if (!paragraph_.empty()) paragraph_ += ' ';
   paragraph_.append(squeezed(text));
+}
+
+// Ingredients after directions go on with the one list, under the heading
+// that stood just before them in the directions, if any.
+void MealMasterReader::resume_ingredients(std::size_t number, std::string_view line) {
+  if (!recipe_.method.empty() && recipe_.method.back().is_heading) {
+    heading_ = std::move(recipe_.method.back().text);
+    recipe_.method.pop_back();
+  }
+  part_ = Part::kIngredients;
+  directions_may_begin_ = false;
+  take_ingredient_line(number, line);
 }
 
 void MealMasterReader::end_paragraph() {

@@ -32,7 +32,8 @@
 // in its column. Group headings ("MMMMM-----SAUCE-----", "-----SAUCE-----")
 // stand in the ingredients or where the directions begin. The directions
 // are paragraphs apart by blank lines or numbered steps; a "~-----" line
-// begins the notes.
+// begins the notes. A line with an ingredient's layout where a paragraph of
+// the directions would begin opens a further group of the list.
 #pragma once
 
 #include <cstddef>
@@ -61,7 +62,8 @@ class MealMasterReader : public TextRecipeReader {
   void take_heading(std::string heading);
   void end_ingredient_group();
   void begin_directions();
-  void take_direction(std::string_view line);
+  void take_direction(std::size_t number, std::string_view line);
+  void resume_ingredients(std::size_t number, std::string_view line);
   void end_paragraph();
 
   ImportedRecipe recipe_;

@@ -137,6 +137,40 @@ TEST(MealMaster, AHeadingThatOpensTheDirections) {
   }
 }
 
+// Ingredients and method of one case, as one list of lines.
+Lines ingredients_and_method_of(const ImportedRecipe& recipe) {
+  Lines shown = ingredients_of(recipe);
+  const Lines method = method_of(recipe);
+  shown.insert(shown.end(), method.begin(), method.end());
+  return shown;
+}
+
+TEST(MealMaster, IngredientsAfterTheDirectionsGoOnWithTheList) {
+  const Case cases[] = {
+      {"a group under its heading",
+       {"      2 c  Flour", "", "  Make the crust.", "", "MMMMM-----FILLING-----", "      6 c  Apples, sliced",
+        "    3/4 c  Sugar", "", "  Fill and bake."},
+       {"2 cup|Flour", "# FILLING", "6 cup|Apples, sliced", "3/4 cup|Sugar", "P:Make the crust.",
+        "P:Fill and bake."}},
+      {"a two-column group",
+       {"      2 c  Flour", "", "  Make the crust.", "-----FILLING-----",
+        two("      6 c  Apples, sliced", 40, "      1 ts Cinnamon"), "", "  Fill and bake."},
+       {"2 cup|Flour", "# FILLING", "6 cup|Apples, sliced", "1 tsp|Cinnamon", "P:Make the crust.",
+        "P:Fill and bake."}},
+      {"a group with no heading, after a blank line",
+       {"      2 c  Flour", "", "  Make the crust.", "", "      1 c  Cream", "", "  Whip it."},
+       {"2 cup|Flour", "1 cup|Cream", "P:Make the crust.", "P:Whip it."}},
+      {"a direction that starts with a number, within a paragraph",
+       {"      2 c  Flour", "", "  Simmer.", "      2 c  stock are enough.", "", "  2 cups of the stock are enough."},
+       {"2 cup|Flour", "P:Simmer. 2 c stock are enough.", "P:2 cups of the stock are enough."}},
+  };
+  for (const Case& c : cases) {
+    ReadRecipe recipe = read(c.body);
+    EXPECT_EQ(ingredients_and_method_of(recipe.recipe), c.shown) << c.what;
+    EXPECT_TRUE(recipe.recipe.warnings.empty()) << c.what;
+  }
+}
+
 TEST(MealMaster, NotesAfterATildeLine) {
   ReadRecipe recipe = read({"      1 c  Flour", "", "  Bake it.", "  ~-----------------------------------",
                             "  From my aunt.", "", "  Keeps a week."});
