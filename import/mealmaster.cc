@@ -169,14 +169,6 @@ std::optional<std::string> notes_line(std::string_view line) {
   return dashed_line(line.substr(1));
 }
 
-// "1. Heat ...", "2) Stir ...": a numbered step.
-bool is_numbered_step(std::string_view text) {
-  std::size_t digits = 0;
-  while (digits < text.size() && digits < 3 && is_digit(text[digits])) ++digits;
-  if (digits == 0 || digits >= text.size() || (text[digits] != '.' && text[digits] != ')')) return false;
-  return digits + 1 == text.size() || text[digits + 1] == ' ';
-}
-
 // Whether a line has an ingredient's full layout, amount and unit code, or
 // the two-column shape: where a paragraph of the directions would begin,
 // it begins a further group of ingredients instead.
