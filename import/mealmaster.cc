@@ -10,9 +10,10 @@
 
 namespace {
 
-// Where the right column of a two-column list may begin at the earliest
-// (column 41, counted from 0).
-constexpr std::size_t kSecondColumn = 40;
+// Where the right column of a two-column list may begin at the earliest:
+// column 41 (40 counted from 0), or a few further left where an exporter
+// padded the left column by UTF-8 bytes rather than characters.
+constexpr std::size_t kSecondColumn = 35;
 // The amount's width, and where the text begins after amount and unit.
 constexpr std::size_t kAmountWidth = 7;
 constexpr std::size_t kTextColumn = 11;
@@ -85,16 +86,25 @@ std::optional<Fields> fields_at(const Characters& line, std::size_t at) {
   return fields;
 }
 
-// Where a second amount-and-unit field stands after a gap, at column 41 or
-// further right: the right column of a two-column line.
-std::optional<std::size_t> right_field(const Characters& line) {
-  for (std::size_t at = kSecondColumn; at + kTextColumn < line.size(); ++at) {
-    if (line.at(at - 1) != ' ') continue;
+// Whether the amount field at `at` follows a gap of two blanks or more.
+bool after_gap(const Characters& line, std::size_t at) {
+  std::size_t first = at;
+  while (first < at + kAmountWidth && line.at(first) == ' ') ++first;
+  return first >= 2 && line.at(first - 1) == ' ' && line.at(first - 2) == ' ';
+}
+
+// Where a second amount-and-unit field stands after a gap, from character
+// `from` on: the right column of a two-column line.
+std::optional<std::size_t> field_after_gap(const Characters& line, std::size_t from) {
+  for (std::size_t at = from; at + kTextColumn < line.size(); ++at) {
+    if (line.at(at - 1) != ' ' || !after_gap(line, at)) continue;
     const std::optional<Fields> fields = fields_at(line, at);
     if (fields && !fields->amount.empty() && line.at(fields->text_at) != ' ') return at;
   }
   return std::nullopt;
 }
+
+std::optional<std::size_t> right_field(const Characters& line) { return field_after_gap(line, kSecondColumn); }
 
 // Whether the right column at `at` holds text alone (a continuation, or an
 // ingredient with no amount).
@@ -119,6 +129,9 @@ std::optional<IngredientLine> ingredient_of(const Fields& fields, std::string_vi
 struct ListLine {
   std::optional<IngredientLine> left, right;
   std::optional<std::size_t> right_column;
+  // A second field's shape in the left text, too far left for a right
+  // column: kept in the text, and told.
+  bool ambiguous = false;
 };
 
 std::optional<ListLine> read_list_line(const Characters& line, std::optional<std::size_t> known_right) {
@@ -133,6 +146,7 @@ std::optional<ListLine> read_list_line(const Characters& line, std::optional<std
     read.right_column = known_right;
     right = Fields{"", "", *known_right + kTextColumn};
   }
+  read.ambiguous = !read.right_column && field_after_gap(line, kTextColumn + 1).has_value();
   const std::size_t left_end = read.right_column ? *read.right_column : line.size();
   read.left = ingredient_of(*left, line.part(left->text_at, left_end - std::min(left_end, left->text_at)));
   if (right) read.right = ingredient_of(*right, line.part(right->text_at));
@@ -259,6 +273,8 @@ void MealMasterReader::take_ingredient_line(std::size_t number, std::string_view
     left_.push_back({false, "", squeezed(trim(line))});
     return;
   }
+  if (read->ambiguous)
+    recipe_.warnings.push_back({number, "the line may hold a second ingredient left of the right column: kept as one"});
   if (read->right_column) right_column_ = read->right_column;
   if (read->left) add(left_, std::move(*read->left));
   if (read->right) add(right_, std::move(*read->right));

@@ -26,9 +26,10 @@
 // the amount right-aligned in columns 1 to 7 (a number, fraction, mixed
 // number or range), a unit code of one or two letters in either case in 9
 // and 10, the ingredient from 12, as long as it runs. A second amount and
-// unit field after a gap, at column 41 or further right, makes it a
+// unit field after a gap of two blanks, at column 36 or further right (41,
+// less what an exporter that pads by UTF-8 bytes shifts it), makes it a
 // two-column line; a block of them is read down the left column, then the
-// right. A text that begins with "-" goes on with the ingredient above it
+// right. Such a field further left is kept in the text, with a warning. A text that begins with "-" goes on with the ingredient above it
 // in its column. Group headings ("MMMMM-----SAUCE-----", "-----SAUCE-----")
 // stand in the ingredients or where the directions begin. The directions
 // are paragraphs apart by blank lines or numbered steps; a "~-----" line

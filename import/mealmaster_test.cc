@@ -38,6 +38,11 @@ std::string two(std::string left, std::size_t column, const std::string& right) 
   return left.append(column - characters, ' ') + right;
 }
 
+// The same, padded to `column` bytes, as some exporters do.
+std::string two_by_bytes(std::string left, std::size_t column, const std::string& right) {
+  return left.append(column - left.size(), ' ') + right;
+}
+
 // Body lines of a recipe, and what one part of it should show.
 struct Case {
   const char* what;
@@ -73,6 +78,12 @@ TEST(MealMaster, IngredientLinesByTheirFieldsShape) {
        {two("      1 c  Cr\u00e8me fra\u00eeche", 40, "      2 ts Sel de Gu\u00e9rande"),
         two("    1/2 c  Cr\u00e8me br\u00fbl\u00e9e", 40, "           -to finish")},
        {"1 cup|Cr\u00e8me fra\u00eeche", "1/2 cup|Cr\u00e8me br\u00fbl\u00e9e", "2 tsp|Sel de Gu\u00e9rande to finish"}},
+      {"two columns padded by UTF-8 bytes rather than characters",
+       {two_by_bytes("      2 c  Cr\u00e8me fra\u00eeche", 40, "      1 ts Vanilla"),
+        two_by_bytes("      1 c  Cr\u00e8me br\u00fbl\u00e9e", 40, "      2 tb Sugar"),
+        two_by_bytes("      1 c  Milk", 40, "      1 pn Salt")},
+       {"2 cup|Cr\u00e8me fra\u00eeche", "1 cup|Cr\u00e8me br\u00fbl\u00e9e", "1 cup|Milk", "1 tsp|Vanilla",
+        "2 tbsp|Sugar", "1 pinch|Salt"}},
       {"group headings in the list, closing each two-column block",
        {two("      1 c  Flour", 40, "      1 ts Salt"), "MMMMM-----FOR THE SAUCE-----", "      2 c  Milk",
         "", "-----TOPPING-----", two("      1 c  Nuts", 40, "      2 tb Honey")},
@@ -94,6 +105,13 @@ TEST(MealMaster, AnOddLineInTheListIsKeptAsAnIngredientWithAWarning) {
   EXPECT_EQ(recipe.recipe.warnings[0].line, 7u);
   ASSERT_EQ(recipe.recipe.method.size(), 1u);
   EXPECT_EQ(recipe.recipe.method[0].text, "Mix.");
+}
+
+TEST(MealMaster, ASecondFieldTooFarLeftForARightColumnIsKeptWithAWarning) {
+  ReadRecipe recipe = read({"      2 c  Flour          1 ts Salt", "      1 c  Milk"});
+  EXPECT_EQ(ingredients_of(recipe.recipe), (Lines{"2 cup|Flour 1 ts Salt", "1 cup|Milk"}));
+  ASSERT_EQ(recipe.recipe.warnings.size(), 1u);
+  EXPECT_EQ(recipe.recipe.warnings[0].line, 6u);
 }
 
 // "H:heading" or "P:paragraph" for each part of the method.
