@@ -223,7 +223,8 @@ void MasterCookReader::take_text(std::string_view line) {
     part_ = Part::kNotes;
     text = trim(after_colon(line));
   }
-  if (text.empty()) return end_paragraph();
+  if (text.empty() || is_numbered_step(text)) end_paragraph();
+  if (text.empty()) return;
   if (!paragraph_.empty()) paragraph_ += ' ';
   paragraph_.append(squeezed(text));
 }

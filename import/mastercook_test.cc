@@ -58,6 +58,18 @@ TEST(MasterCook, ParagraphsOfTheMethodAndNotesKeptApart) {
   EXPECT_EQ(recipe.recipe.extras[0].paragraphs, (Lines{"Good cold.", "Better warm."}));
 }
 
+TEST(MasterCook, NumberedStepsOnTheirOwnLinesKeptApart) {
+  const Lines steps[] = {{"1. Boil water.", "2. Steep tea."}, {"  1. Boil water.", "  2. Steep tea."}};
+  for (const Lines& lines : steps) {
+    Lines recipe_lines = {"", "Tea", "", "Categories    : Beverages", ""};
+    recipe_lines.insert(recipe_lines.end(), lines.begin(), lines.end());
+    ReadRecipe recipe = read(recipe_lines);
+    ASSERT_EQ(recipe.recipe.method.size(), 2u) << lines[0];
+    EXPECT_EQ(recipe.recipe.method[0].text, "1. Boil water.");
+    EXPECT_EQ(recipe.recipe.method[1].text, "2. Steep tea.");
+  }
+}
+
 TEST(MasterCook, TrailerFieldsGoToTheirOwnFields) {
   ReadRecipe recipe = read(with_table({"Boil it.", "", "Description:", "  \"A plain side dish,",
                                        "  good with fish.\"", "Source:", "  \"The Rice Book\"",

@@ -10,9 +10,10 @@
 
 namespace {
 
-// Where the right column of a two-column list may begin at the earliest
-// (column 41, counted from 0).
-constexpr std::size_t kSecondColumn = 40;
+// Where the right column of a two-column list may begin at the earliest:
+// column 41 (40 counted from 0), or a few further left where an exporter
+// padded the left column by UTF-8 bytes rather than characters.
+constexpr std::size_t kSecondColumn = 35;
 // The amount's width, and where the text begins after amount and unit.
 constexpr std::size_t kAmountWidth = 7;
 constexpr std::size_t kTextColumn = 11;
@@ -85,16 +86,25 @@ std::optional<Fields> fields_at(const Characters& line, std::size_t at) {
   return fields;
 }
 
-// Where a second amount-and-unit field stands after a gap, at column 41 or
-// further right: the right column of a two-column line.
-std::optional<std::size_t> right_field(const Characters& line) {
-  for (std::size_t at = kSecondColumn; at + kTextColumn < line.size(); ++at) {
-    if (line.at(at - 1) != ' ') continue;
+// Whether the amount field at `at` follows a gap of two blanks or more.
+bool after_gap(const Characters& line, std::size_t at) {
+  std::size_t first = at;
+  while (first < at + kAmountWidth && line.at(first) == ' ') ++first;
+  return first >= 2 && line.at(first - 1) == ' ' && line.at(first - 2) == ' ';
+}
+
+// Where a second amount-and-unit field stands after a gap, from character
+// `from` on: the right column of a two-column line.
+std::optional<std::size_t> field_after_gap(const Characters& line, std::size_t from) {
+  for (std::size_t at = from; at + kTextColumn < line.size(); ++at) {
+    if (line.at(at - 1) != ' ' || !after_gap(line, at)) continue;
     const std::optional<Fields> fields = fields_at(line, at);
     if (fields && !fields->amount.empty() && line.at(fields->text_at) != ' ') return at;
   }
   return std::nullopt;
 }
+
+std::optional<std::size_t> right_field(const Characters& line) { return field_after_gap(line, kSecondColumn); }
 
 // Whether the right column at `at` holds text alone (a continuation, or an
 // ingredient with no amount).
@@ -119,6 +129,9 @@ std::optional<IngredientLine> ingredient_of(const Fields& fields, std::string_vi
 struct ListLine {
   std::optional<IngredientLine> left, right;
   std::optional<std::size_t> right_column;
+  // A second field's shape in the left text, too far left for a right
+  // column: kept in the text, and told.
+  bool ambiguous = false;
 };
 
 std::optional<ListLine> read_list_line(const Characters& line, std::optional<std::size_t> known_right) {
@@ -133,6 +146,7 @@ std::optional<ListLine> read_list_line(const Characters& line, std::optional<std
     read.right_column = known_right;
     right = Fields{"", "", *known_right + kTextColumn};
   }
+  read.ambiguous = !read.right_column && field_after_gap(line, kTextColumn + 1).has_value();
   const std::size_t left_end = read.right_column ? *read.right_column : line.size();
   read.left = ingredient_of(*left, line.part(left->text_at, left_end - std::min(left_end, left->text_at)));
   if (right) read.right = ingredient_of(*right, line.part(right->text_at));
@@ -169,12 +183,14 @@ std::optional<std::string> notes_line(std::string_view line) {
   return dashed_line(line.substr(1));
 }
 
-// "1. Heat ...", "2) Stir ...": a numbered step.
-bool is_numbered_step(std::string_view text) {
-  std::size_t digits = 0;
-  while (digits < text.size() && digits < 3 && is_digit(text[digits])) ++digits;
-  if (digits == 0 || digits >= text.size() || (text[digits] != '.' && text[digits] != ')')) return false;
-  return digits + 1 == text.size() || text[digits + 1] == ' ';
+// Whether a line has an ingredient's full layout, amount and unit code, or
+// the two-column shape: where a paragraph of the directions would begin,
+// it begins a further group of ingredients instead.
+bool is_ingredient_layout(std::string_view line) {
+  if (line.size() > kLongestIngredientLine) return false;
+  const Characters characters(line);
+  const std::optional<Fields> left = fields_at(characters, 0);
+  return left && ((!left->amount.empty() && !left->unit.empty()) || right_field(characters));
 }
 
 bool is_end_line(std::string_view line, bool dashes) {
@@ -202,7 +218,7 @@ bool MealMasterReader::feed(std::size_t number, std::string_view line) {
   } else if (part_ == Part::kIngredients) {
     take_ingredient_line(number, line);
   } else {
-    take_direction(line);
+    take_direction(number, line);
   }
   return false;
 }
@@ -247,7 +263,7 @@ void MealMasterReader::take_ingredient_line(std::size_t number, std::string_view
   if (line.size() <= kLongestIngredientLine) read = read_list_line(Characters(line), right_column_);
   if (!read && directions_may_begin_) {
     begin_directions();
-    return take_direction(line);
+    return take_direction(number, line);
   }
   if (heading_) recipe_.ingredients.push_back({true, "", *std::exchange(heading_, std::nullopt)});
   directions_may_begin_ = false;
@@ -257,6 +273,8 @@ void MealMasterReader::take_ingredient_line(std::size_t number, std::string_view
     left_.push_back({false, "", squeezed(trim(line))});
     return;
   }
+  if (read->ambiguous)
+    recipe_.warnings.push_back({number, "the line may hold a second ingredient left of the right column: kept as one"});
   if (read->right_column) right_column_ = read->right_column;
   if (read->left) add(left_, std::move(*read->left));
   if (read->right) add(right_, std::move(*read->right));
@@ -283,9 +301,10 @@ void MealMasterReader::begin_directions() {
   if (heading_) recipe_.ingredients.push_back({true, "", *std::exchange(heading_, std::nullopt)});
 }
 
-void MealMasterReader::take_direction(std::string_view line) {
+void MealMasterReader::take_direction(std::size_t number, std::string_view line) {
   std::string_view text = trim(line);
   if (text.empty()) return end_paragraph();
+  if (paragraph_.empty() && !in_notes_ && is_ingredient_layout(line)) return resume_ingredients(number, line);
   if (std::optional<std::string> notes = notes_line(text)) {
     end_paragraph();
     in_notes_ = true;
@@ -304,6 +323,18 @@ void MealMasterReader::take_direction(std::string_view line) {
   if (is_numbered_step(text)) end_paragraph();
   if (!paragraph_.empty()) paragraph_ += ' ';
   paragraph_.append(squeezed(text));
+}
+
+// Ingredients after directions go on with the one list, under the heading
+// that stood just before them in the directions, if any.
+void MealMasterReader::resume_ingredients(std::size_t number, std::string_view line) {
+  if (!recipe_.method.empty() && recipe_.method.back().is_heading) {
+    heading_ = std::move(recipe_.method.back().text);
+    recipe_.method.pop_back();
+  }
+  part_ = Part::kIngredients;
+  directions_may_begin_ = false;
+  take_ingredient_line(number, line);
 }
 
 void MealMasterReader::end_paragraph() {

@@ -26,13 +26,15 @@
 // the amount right-aligned in columns 1 to 7 (a number, fraction, mixed
 // number or range), a unit code of one or two letters in either case in 9
 // and 10, the ingredient from 12, as long as it runs. A second amount and
-// unit field after a gap, at column 41 or further right, makes it a
+// unit field after a gap of two blanks, at column 36 or further right (41,
+// less what an exporter that pads by UTF-8 bytes shifts it), makes it a
 // two-column line; a block of them is read down the left column, then the
-// right. A text that begins with "-" goes on with the ingredient above it
+// right. Such a field further left is kept in the text, with a warning. A text that begins with "-" goes on with the ingredient above it
 // in its column. Group headings ("MMMMM-----SAUCE-----", "-----SAUCE-----")
 // stand in the ingredients or where the directions begin. The directions
 // are paragraphs apart by blank lines or numbered steps; a "~-----" line
-// begins the notes.
+// begins the notes. A line with an ingredient's layout where a paragraph of
+// the directions would begin opens a further group of the list.
 #pragma once
 
 #include <cstddef>
@@ -61,7 +63,8 @@ class MealMasterReader : public TextRecipeReader {
   void take_heading(std::string heading);
   void end_ingredient_group();
   void begin_directions();
-  void take_direction(std::string_view line);
+  void take_direction(std::size_t number, std::string_view line);
+  void resume_ingredients(std::size_t number, std::string_view line);
   void end_paragraph();
 
   ImportedRecipe recipe_;

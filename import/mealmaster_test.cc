@@ -38,6 +38,11 @@ std::string two(std::string left, std::size_t column, const std::string& right) 
   return left.append(column - characters, ' ') + right;
 }
 
+// The same, padded to `column` bytes, as some exporters do.
+std::string two_by_bytes(std::string left, std::size_t column, const std::string& right) {
+  return left.append(column - left.size(), ' ') + right;
+}
+
 // Body lines of a recipe, and what one part of it should show.
 struct Case {
   const char* what;
@@ -73,6 +78,12 @@ TEST(MealMaster, IngredientLinesByTheirFieldsShape) {
        {two("      1 c  Cr\u00e8me fra\u00eeche", 40, "      2 ts Sel de Gu\u00e9rande"),
         two("    1/2 c  Cr\u00e8me br\u00fbl\u00e9e", 40, "           -to finish")},
        {"1 cup|Cr\u00e8me fra\u00eeche", "1/2 cup|Cr\u00e8me br\u00fbl\u00e9e", "2 tsp|Sel de Gu\u00e9rande to finish"}},
+      {"two columns padded by UTF-8 bytes rather than characters",
+       {two_by_bytes("      2 c  Cr\u00e8me fra\u00eeche", 40, "      1 ts Vanilla"),
+        two_by_bytes("      1 c  Cr\u00e8me br\u00fbl\u00e9e", 40, "      2 tb Sugar"),
+        two_by_bytes("      1 c  Milk", 40, "      1 pn Salt")},
+       {"2 cup|Cr\u00e8me fra\u00eeche", "1 cup|Cr\u00e8me br\u00fbl\u00e9e", "1 cup|Milk", "1 tsp|Vanilla",
+        "2 tbsp|Sugar", "1 pinch|Salt"}},
       {"group headings in the list, closing each two-column block",
        {two("      1 c  Flour", 40, "      1 ts Salt"), "MMMMM-----FOR THE SAUCE-----", "      2 c  Milk",
         "", "-----TOPPING-----", two("      1 c  Nuts", 40, "      2 tb Honey")},
@@ -94,6 +105,13 @@ TEST(MealMaster, AnOddLineInTheListIsKeptAsAnIngredientWithAWarning) {
   EXPECT_EQ(recipe.recipe.warnings[0].line, 7u);
   ASSERT_EQ(recipe.recipe.method.size(), 1u);
   EXPECT_EQ(recipe.recipe.method[0].text, "Mix.");
+}
+
+TEST(MealMaster, ASecondFieldTooFarLeftForARightColumnIsKeptWithAWarning) {
+  ReadRecipe recipe = read({"      2 c  Flour          1 ts Salt", "      1 c  Milk"});
+  EXPECT_EQ(ingredients_of(recipe.recipe), (Lines{"2 cup|Flour 1 ts Salt", "1 cup|Milk"}));
+  ASSERT_EQ(recipe.recipe.warnings.size(), 1u);
+  EXPECT_EQ(recipe.recipe.warnings[0].line, 6u);
 }
 
 // "H:heading" or "P:paragraph" for each part of the method.
@@ -133,6 +151,40 @@ TEST(MealMaster, AHeadingThatOpensTheDirections) {
     ReadRecipe recipe = read(c.body);
     EXPECT_EQ(method_of(recipe.recipe), Lines{"P:Bake it."}) << c.what;
     EXPECT_EQ(ingredients_of(recipe.recipe), (Lines{"1 cup|Flour", c.shown[0]})) << c.what;
+    EXPECT_TRUE(recipe.recipe.warnings.empty()) << c.what;
+  }
+}
+
+// Ingredients and method of one case, as one list of lines.
+Lines ingredients_and_method_of(const ImportedRecipe& recipe) {
+  Lines shown = ingredients_of(recipe);
+  const Lines method = method_of(recipe);
+  shown.insert(shown.end(), method.begin(), method.end());
+  return shown;
+}
+
+TEST(MealMaster, IngredientsAfterTheDirectionsGoOnWithTheList) {
+  const Case cases[] = {
+      {"a group under its heading",
+       {"      2 c  Flour", "", "  Make the crust.", "", "MMMMM-----FILLING-----", "      6 c  Apples, sliced",
+        "    3/4 c  Sugar", "", "  Fill and bake."},
+       {"2 cup|Flour", "# FILLING", "6 cup|Apples, sliced", "3/4 cup|Sugar", "P:Make the crust.",
+        "P:Fill and bake."}},
+      {"a two-column group",
+       {"      2 c  Flour", "", "  Make the crust.", "-----FILLING-----",
+        two("      6 c  Apples, sliced", 40, "      1 ts Cinnamon"), "", "  Fill and bake."},
+       {"2 cup|Flour", "# FILLING", "6 cup|Apples, sliced", "1 tsp|Cinnamon", "P:Make the crust.",
+        "P:Fill and bake."}},
+      {"a group with no heading, after a blank line",
+       {"      2 c  Flour", "", "  Make the crust.", "", "      1 c  Cream", "", "  Whip it."},
+       {"2 cup|Flour", "1 cup|Cream", "P:Make the crust.", "P:Whip it."}},
+      {"a direction that starts with a number, within a paragraph",
+       {"      2 c  Flour", "", "  Simmer.", "      2 c  stock are enough.", "", "  2 cups of the stock are enough."},
+       {"2 cup|Flour", "P:Simmer. 2 c stock are enough.", "P:2 cups of the stock are enough."}},
+  };
+  for (const Case& c : cases) {
+    ReadRecipe recipe = read(c.body);
+    EXPECT_EQ(ingredients_and_method_of(recipe.recipe), c.shown) << c.what;
     EXPECT_TRUE(recipe.recipe.warnings.empty()) << c.what;
   }
 }

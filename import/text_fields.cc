@@ -59,3 +59,10 @@ std::vector<std::string> comma_list(std::string_view text) {
   }
   return parts;
 }
+
+bool is_numbered_step(std::string_view text) {
+  std::size_t digits = 0;
+  while (digits < text.size() && digits < 3 && text[digits] >= '0' && text[digits] <= '9') ++digits;
+  if (digits == 0 || digits >= text.size() || (text[digits] != '.' && text[digits] != ')')) return false;
+  return digits + 1 == text.size() || text[digits + 1] == ' ';
+}

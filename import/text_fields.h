@@ -1,6 +1,6 @@
 // Small text helpers the importer shares: the fields of MealMaster,
 // MasterCook and JSON-LD are trimmed, compared without case and split at
-// commas alike, and counts are told alike.
+// commas alike, counts are told alike, and numbered steps found alike.
 #pragma once
 
 #include <string>
@@ -19,5 +19,7 @@ bool equals_ignoring_case(std::string_view a, std::string_view b);
 bool contains_ignoring_case(std::string_view text, std::string_view part);
 // The parts of a comma-separated list, trimmed, empty ones left out.
 std::vector<std::string> comma_list(std::string_view text);
+// "1. Heat ...", "2) Stir ...": a numbered step, which begins a paragraph.
+bool is_numbered_step(std::string_view text);
 // "1 recipe", "2 recipes".
 std::string counted(std::size_t n, const char* one, const char* many);
