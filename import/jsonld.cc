@@ -309,7 +309,8 @@ class RecipeReader {
     recipe_.cook_time = time_of(field("cookTime"));
     recipe_.total_time = time_of(field("totalTime"));
     add_ingredients(value_.contains("recipeIngredient") ? field("recipeIngredient") : field("ingredients"));
-    add_instructions(value_.contains("recipeInstructions") ? field("recipeInstructions") : field("step"));
+    add_instructions(field("recipeInstructions"));
+    add_other_steps(field("step"));
     if (std::string tools = names_of("tool"); !tools.empty()) recipe_.extras.push_back({"Equipment", {tools}});
     if (std::string nutrition = nutrition_of(field("nutrition")); !nutrition.empty())
       recipe_.extras.push_back({"Nutrition", {nutrition}});
@@ -334,46 +335,81 @@ class RecipeReader {
       }
   }
 
-  // recipeInstructions in any of its shapes: text (HTML or lines), a list
-  // of steps, sections of steps.
-  void add_instructions(const Json& value, int depth = 0) {
-    if (depth > kDeepestJson) return;
-    if (value.is_string()) {
-      const std::string& raw = value.get_ref<const std::string&>();
-      for (const std::string& part : parts_of(text_of(value), holds_markup(raw) ? "\n\n" : "\n"))
-        recipe_.method.push_back({false, part});
-    } else if (value.is_array()) {
-      for (const Json& one : value) {
-        // A node named by reference is read once, so no loop of them repeats.
-        const Json& step = nodes_.resolved(one);
-        if (&step == &one || followed_.insert(&step).second) add_listed_instruction(step, depth + 1);
-      }
+  // recipeInstructions (or HowTo's "step") in any of its shapes, in one
+  // walk: text (HTML or lines), lists, ItemList and its ListItems,
+  // sections with their heading, steps and tips. A string in a list is a
+  // step of its own; what holds no step is said.
+  void add_instructions(const Json& given, int depth = 0, bool listed = false) {
+    if (depth > kDeepestJson || given.is_null()) return;
+    // A node named by reference is read once, so no loop of them repeats.
+    const Json& value = nodes_.resolved(given);
+    if (&value != &given && !followed_.insert(&value).second) return;
+    if (value.is_string() && !listed) return add_text_steps(value);
+    if (value.is_array()) {
+      for (const Json& one : value) add_instructions(one, depth + 1, true);
+    } else if (value.is_object() && value.contains("item")) {
+      add_instructions(value["item"], depth + 1, true);
+    } else if (value.is_object() && !has_step_text(value) && value.contains("itemListElement")) {
+      if (std::string name = one_line(text_of(value.contains("name") ? value["name"] : Json())); !name.empty())
+        recipe_.method.push_back({true, name});
+      add_instructions(value["itemListElement"], depth + 1, true);
     } else if (value.is_object()) {
-      add_listed_instruction(value, depth);
+      add_step(value, depth);
+    } else if (std::string text = text_of(value); !text.empty()) {
+      add_step_text(text);
+    } else {
+      tell_step_left_out(value);
     }
   }
 
-  // A step of a list, or a section of steps with its heading.
-  void add_listed_instruction(const Json& value, int depth) {
-    if (value.is_array() || value.is_object()) {
-      if (value.is_object() && value.contains("itemListElement")) {
-        if (std::string name = one_line(text_of(value.contains("name") ? value["name"] : Json())); !name.empty())
-          recipe_.method.push_back({true, name});
-        return add_instructions(value["itemListElement"], depth + 1);
-      }
-      if (value.is_array()) return add_instructions(value, depth + 1);
-    }
-    // A step's name that says more than its text is its heading.
-    std::string text = value.is_object() && value.contains("text") ? text_of(value["text"]) : "";
-    if (text.empty()) {
-      text = text_of(value);
-    } else if (value.contains("name")) {
-      if (std::string name = one_line(text_of(value["name"])); !name_says_nothing_more(name, text))
+  // Text given whole: paragraphs when it is HTML, else lines.
+  void add_text_steps(const Json& value) {
+    const std::string& raw = value.get_ref<const std::string&>();
+    for (const std::string& part : parts_of(text_of(value), holds_markup(raw) ? "\n\n" : "\n"))
+      recipe_.method.push_back({false, part});
+  }
+
+  static bool has_step_text(const Json& step) { return step.contains("text") || step.contains("description"); }
+
+  // A step: its text (each part of a list), else its description, else
+  // its name; then the steps or tips it holds. A name that says more
+  // than its text is its heading.
+  void add_step(const Json& step, int depth) {
+    std::vector<std::string> texts = texts_of(step.contains("text") ? step["text"] : Json());
+    if (texts.empty()) texts = texts_of(step.contains("description") ? step["description"] : Json());
+    if (!texts.empty() && step.contains("name"))
+      if (std::string name = one_line(text_of(step["name"])); !name_says_nothing_more(name, texts.front()))
         recipe_.method.push_back({true, name});
-    }
-    if (text.empty()) return;
+    if (texts.empty() && !step.contains("itemListElement"))
+      if (std::string text = text_of(step); !text.empty()) texts.push_back(text);
+    for (const std::string& text : texts) add_step_text(text);
+    if (step.contains("itemListElement")) add_instructions(step["itemListElement"], depth + 1, true);
+    if (texts.empty() && !step.contains("itemListElement")) tell_step_left_out(step);
+  }
+
+  void add_step_text(const std::string& text) {
     recipe_.numbered_steps = true;
     recipe_.method.push_back({false, text});
+  }
+
+  void tell_step_left_out(const Json& value) {
+    std::string json = value.dump(-1, ' ', false, Json::error_handler_t::replace);
+    if (json.size() > 60) json = json.substr(0, 57) + "...";
+    recipe_.warnings.push_back({0, "a part of the method that holds no step is left out: " + json});
+  }
+
+  // The steps of HowTo's "step" beside recipeInstructions: those it adds.
+  void add_other_steps(const Json& value) {
+    std::vector<MethodLine> kept = std::move(recipe_.method);
+    recipe_.method.clear();
+    add_instructions(value);
+    std::vector<MethodLine> added = std::move(recipe_.method);
+    recipe_.method = std::move(kept);
+    const auto given = static_cast<std::ptrdiff_t>(recipe_.method.size());
+    for (MethodLine& line : added)
+      if (std::none_of(recipe_.method.begin(), recipe_.method.begin() + given,
+                       [&](const MethodLine& one) { return one.text == line.text; }))
+        recipe_.method.push_back(std::move(line));
   }
 
   // Each of a field's people, or organisations, by name.

@@ -192,6 +192,17 @@ Bake.")", "Mix. | Bake."},
            {R"([{"@type":"HowToStep","name":"Only a name"}])", "Only a name"},
            {R"([{"@type":"HowToStep","text":"<p>One.</p><p>Two.</p>"}])", "One.\n\nTwo."},
            {R"({"@type":"HowToSection","name":"Dough","itemListElement":[{"text":"Knead."}]})", "# Dough | Knead."},
+           {R"({"@type":"ItemList","itemListElement":[{"@type":"ListItem","position":1,"item":{"@type":"HowToStep","text":"Shape."}}]})",
+            "Shape."},
+           {R"([{"@type":"ListItem","item":{"@type":"HowToStep","text":"Shape."}}])", "Shape."},
+           {R"([{"@type":"HowToStep","description":"Described."}])", "Described."},
+           {R"([{"@type":"HowToStep","text":["Part a.","Part b."]}])", "Part a. | Part b."},
+           {R"([{"@type":"HowToStep","text":"Rest.","itemListElement":[{"@type":"HowToTip","text":"Cover it."}]}])",
+            "Rest. | Cover it."},
+           {R"([{"@type":"HowToSection","name":"Dough","itemListElement":{"@type":"ItemList","itemListElement":[{"@type":"HowToDirection","text":"Knead."}]}}])",
+            "# Dough | Knead."},
+           {R"(["Mix.","Bake.\nServe."],"step":[{"@type":"HowToStep","text":"Mix."},{"@type":"HowToStep","text":"Serve with lime."}])",
+            "Mix. | Bake.\nServe. | Serve with lime."},
        })
     EXPECT_EQ(method_of(recipe_with(std::string(R"("recipeInstructions":)") + c.instructions)), c.method)
         << c.instructions;
@@ -237,6 +248,9 @@ TEST(JsonLd, FieldsOfHowTo) {
   ASSERT_EQ(recipe.extras.size(), 1u);
   EXPECT_EQ(recipe.extras[0].heading, "Equipment");
   EXPECT_EQ(recipe.extras[0].paragraphs, std::vector<std::string>{"Pot and Spoon"});
+  EXPECT_EQ(warnings_of(recipe_with(R"("recipeInstructions":[{"@type":"HowToImage"},true])")),
+            "0: a part of the method that holds no step is left out: {\"@type\":\"HowToImage\"} | "
+            "0: a part of the method that holds no step is left out: true");
   EXPECT_EQ(warnings_of(recipe), "0: the supply \"Twine and Paper\" is left out | "
                                  "0: the suitableForDiet \"https://schema.org/VeganDiet\" is left out");
 }
