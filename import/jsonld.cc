@@ -194,6 +194,8 @@ void find_recipes(const Json& value, std::vector<const Json*>& found, int depth 
   for (const Json& one : value) find_recipes(one, found, depth + 1);
 }
 
+std::string range_of(const Json& value, int depth);
+
 // A field as text: a string (its HTML made text, with its breaks), a
 // number, or the first of a list that gives one; an object's "name",
 // "text" or "@value", or a QuantitativeValue's value and unit; else nothing.
@@ -210,12 +212,19 @@ std::string text_of(const Json& value, int depth = 0) {
   if (!value.is_object()) return "";
   for (const char* key : {"name", "text", "@value"})
     if (value.contains(key)) return text_of(value[key], depth + 1);
-  if (!value.contains("value")) return "";
-  std::string text = one_line(text_of(value["value"], depth + 1));
+  std::string text = value.contains("value") ? one_line(text_of(value["value"], depth + 1)) : range_of(value, depth);
   if (std::string unit = value.contains("unitText") ? one_line(text_of(value["unitText"], depth + 1)) : "";
       !text.empty() && !unit.empty())
     text += " " + unit;
   return text;
+}
+
+// A QuantitativeValue's "minValue-maxValue", or nothing.
+std::string range_of(const Json& value, int depth) {
+  if (!value.contains("minValue") || !value.contains("maxValue")) return "";
+  const std::string low = one_line(text_of(value["minValue"], depth + 1));
+  const std::string high = one_line(text_of(value["maxValue"], depth + 1));
+  return low.empty() || high.empty() ? low + high : low + "-" + high;
 }
 
 // Every text of a field that may be a list: the list's, or the one.
@@ -254,16 +263,6 @@ std::string yield_of(const Json& value) {
   return one_line(best);
 }
 
-// An ISO 8601 duration read as a person writes it; one in words kept as
-// written; nothing for a duration of no time ("PT", "PT0M").
-std::string time_of(const Json& value) {
-  const std::string text = one_line(text_of(value));
-  if (std::optional<std::string> readable = readable_duration(text)) return *readable;
-  const bool iso = (text.starts_with('P') || text.starts_with('p')) &&
-                   text.find_first_not_of("PpTt0123456789.YyMmWwDdHhSs") == std::string::npos;
-  return iso ? "" : text;
-}
-
 std::string nutrition_of(const Json& value) {
   if (!value.is_object()) return "";
   std::string out;
@@ -298,28 +297,56 @@ class RecipeReader {
 
   ImportedRecipe read(const std::string& origin, const std::string& page_url) {
     recipe_.origin = origin;
-    recipe_.title = one_line(text_of(field("name")));
+    read_title();
     if (recipe_.title.empty()) recipe_.title = one_line(text_of(field("headline")));
     recipe_.description = text_of(field("description"));
     recipe_.categories = word_list_of(field("recipeCategory"));
     recipe_.cuisines = word_list_of(field("recipeCuisine"));
     recipe_.keywords = word_list_of(field("keywords"));
     recipe_.yield = yield_of(field("recipeYield"));
-    recipe_.prep_time = time_of(field("prepTime"));
-    recipe_.cook_time = time_of(field("cookTime"));
-    recipe_.total_time = time_of(field("totalTime"));
+    recipe_.prep_time = time_of("prepTime");
+    recipe_.cook_time = time_of("cookTime");
+    recipe_.total_time = time_of("totalTime");
     add_ingredients(value_.contains("recipeIngredient") ? field("recipeIngredient") : field("ingredients"));
     add_instructions(field("recipeInstructions"));
     add_other_steps(field("step"));
     if (std::string tools = names_of("tool"); !tools.empty()) recipe_.extras.push_back({"Equipment", {tools}});
     if (std::string nutrition = nutrition_of(field("nutrition")); !nutrition.empty())
       recipe_.extras.push_back({"Nutrition", {nutrition}});
+    if (std::vector<std::string> notes = texts_of(field("recipeNotes")); !notes.empty())
+      recipe_.extras.push_back({"Notes", std::move(notes)});
     add_source(page_url);
     tell_left_out();
     return std::move(recipe_);
   }
 
  private:
+  // The first name is the title; others are said.
+  void read_title() {
+    const Json& names = field("name");
+    recipe_.title = one_line(text_of(names));
+    if (!names.is_array()) return;
+    std::vector<std::string> others = texts_of(names);
+    if (others.size() < 2) return;
+    others.erase(others.begin());
+    for (std::string& other : others) other = "\"" + one_line(other) + "\"";
+    recipe_.warnings.push_back({0, "the other names " + as_a_list(others) + " are left out"});
+  }
+
+  // An ISO 8601 duration read as a person writes it; one in words kept as
+  // written; nothing for a duration of no time ("PT", "PT0M"). One that
+  // cannot be read is said.
+  std::string time_of(const char* key) {
+    const std::string text = one_line(text_of(field(key)));
+    if (std::optional<std::string> readable = readable_duration(text)) return *readable;
+    const bool iso = (text.starts_with('P') || text.starts_with('p')) &&
+                     text.find_first_not_of("PpTt0123456789.YyMmWwDdHhSs") == std::string::npos;
+    if (!iso) return text;
+    if (text.find_first_of("123456789") != std::string::npos)
+      recipe_.warnings.push_back({0, std::string("the ") + key + " \"" + text + "\" cannot be read, so it is left out"});
+    return "";
+  }
+
   // The field `key`, or null; a reference read as the node it names.
   const Json& field(const char* key) const {
     static const Json kNone;
@@ -327,12 +354,28 @@ class RecipeReader {
     return found == value_.end() ? kNone : nodes_.resolved(*found);
   }
 
+  // Each ingredient of a list is one, whatever breaks its text holds;
+  // one text alone holds an ingredient on each line.
   void add_ingredients(const Json& value) {
-    for (const std::string& text : texts_of(value))
-      for (const std::string& line : parts_of(text, "\n")) {
-        AmountAndText split = split_amount(line);
-        recipe_.ingredients.push_back({false, split.amount, split.text});
-      }
+    if (!value.is_array()) {
+      for (const std::string& line : parts_of(text_of(value), "\n")) add_ingredient(line);
+      return;
+    }
+    for (const Json& one : value) add_ingredient(one_line(ingredient_text_of(one)));
+  }
+
+  // An ingredient, also as a PropertyValue: its value, then its name.
+  static std::string ingredient_text_of(const Json& value) {
+    if (!value.is_object() || !value.contains("name") || !value.contains("value")) return text_of(value);
+    const std::string amount = one_line(text_of(value["value"]));
+    const std::string name = one_line(text_of(value["name"]));
+    return amount.empty() || name.empty() ? amount + name : amount + " " + name;
+  }
+
+  void add_ingredient(const std::string& line) {
+    if (line.empty()) return;
+    AmountAndText split = split_amount(line);
+    recipe_.ingredients.push_back({false, split.amount, split.text});
   }
 
   // recipeInstructions (or HowTo's "step") in any of its shapes, in one
