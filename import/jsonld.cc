@@ -194,6 +194,8 @@ void find_recipes(const Json& value, std::vector<const Json*>& found, int depth 
   for (const Json& one : value) find_recipes(one, found, depth + 1);
 }
 
+std::string range_of(const Json& value, int depth);
+
 // A field as text: a string (its HTML made text, with its breaks), a
 // number, or the first of a list that gives one; an object's "name",
 // "text" or "@value", or a QuantitativeValue's value and unit; else nothing.
@@ -210,12 +212,19 @@ std::string text_of(const Json& value, int depth = 0) {
   if (!value.is_object()) return "";
   for (const char* key : {"name", "text", "@value"})
     if (value.contains(key)) return text_of(value[key], depth + 1);
-  if (!value.contains("value")) return "";
-  std::string text = one_line(text_of(value["value"], depth + 1));
+  std::string text = value.contains("value") ? one_line(text_of(value["value"], depth + 1)) : range_of(value, depth);
   if (std::string unit = value.contains("unitText") ? one_line(text_of(value["unitText"], depth + 1)) : "";
       !text.empty() && !unit.empty())
     text += " " + unit;
   return text;
+}
+
+// A QuantitativeValue's "minValue-maxValue", or nothing.
+std::string range_of(const Json& value, int depth) {
+  if (!value.contains("minValue") || !value.contains("maxValue")) return "";
+  const std::string low = one_line(text_of(value["minValue"], depth + 1));
+  const std::string high = one_line(text_of(value["maxValue"], depth + 1));
+  return low.empty() || high.empty() ? low + high : low + "-" + high;
 }
 
 // Every text of a field that may be a list: the list's, or the one.
@@ -254,16 +263,6 @@ std::string yield_of(const Json& value) {
   return one_line(best);
 }
 
-// An ISO 8601 duration read as a person writes it; one in words kept as
-// written; nothing for a duration of no time ("PT", "PT0M").
-std::string time_of(const Json& value) {
-  const std::string text = one_line(text_of(value));
-  if (std::optional<std::string> readable = readable_duration(text)) return *readable;
-  const bool iso = (text.starts_with('P') || text.starts_with('p')) &&
-                   text.find_first_not_of("PpTt0123456789.YyMmWwDdHhSs") == std::string::npos;
-  return iso ? "" : text;
-}
-
 std::string nutrition_of(const Json& value) {
   if (!value.is_object()) return "";
   std::string out;
@@ -298,27 +297,56 @@ class RecipeReader {
 
   ImportedRecipe read(const std::string& origin, const std::string& page_url) {
     recipe_.origin = origin;
-    recipe_.title = one_line(text_of(field("name")));
+    read_title();
     if (recipe_.title.empty()) recipe_.title = one_line(text_of(field("headline")));
     recipe_.description = text_of(field("description"));
     recipe_.categories = word_list_of(field("recipeCategory"));
     recipe_.cuisines = word_list_of(field("recipeCuisine"));
     recipe_.keywords = word_list_of(field("keywords"));
     recipe_.yield = yield_of(field("recipeYield"));
-    recipe_.prep_time = time_of(field("prepTime"));
-    recipe_.cook_time = time_of(field("cookTime"));
-    recipe_.total_time = time_of(field("totalTime"));
+    recipe_.prep_time = time_of("prepTime");
+    recipe_.cook_time = time_of("cookTime");
+    recipe_.total_time = time_of("totalTime");
     add_ingredients(value_.contains("recipeIngredient") ? field("recipeIngredient") : field("ingredients"));
-    add_instructions(value_.contains("recipeInstructions") ? field("recipeInstructions") : field("step"));
+    add_instructions(field("recipeInstructions"));
+    add_other_steps(field("step"));
     if (std::string tools = names_of("tool"); !tools.empty()) recipe_.extras.push_back({"Equipment", {tools}});
     if (std::string nutrition = nutrition_of(field("nutrition")); !nutrition.empty())
       recipe_.extras.push_back({"Nutrition", {nutrition}});
+    if (std::vector<std::string> notes = texts_of(field("recipeNotes")); !notes.empty())
+      recipe_.extras.push_back({"Notes", std::move(notes)});
     add_source(page_url);
     tell_left_out();
     return std::move(recipe_);
   }
 
  private:
+  // The first name is the title; others are said.
+  void read_title() {
+    const Json& names = field("name");
+    recipe_.title = one_line(text_of(names));
+    if (!names.is_array()) return;
+    std::vector<std::string> others = texts_of(names);
+    if (others.size() < 2) return;
+    others.erase(others.begin());
+    for (std::string& other : others) other = "\"" + one_line(other) + "\"";
+    recipe_.warnings.push_back({0, "the other names " + as_a_list(others) + " are left out"});
+  }
+
+  // An ISO 8601 duration read as a person writes it; one in words kept as
+  // written; nothing for a duration of no time ("PT", "PT0M"). One that
+  // cannot be read is said.
+  std::string time_of(const char* key) {
+    const std::string text = one_line(text_of(field(key)));
+    if (std::optional<std::string> readable = readable_duration(text)) return *readable;
+    const bool iso = (text.starts_with('P') || text.starts_with('p')) &&
+                     text.find_first_not_of("PpTt0123456789.YyMmWwDdHhSs") == std::string::npos;
+    if (!iso) return text;
+    if (text.find_first_of("123456789") != std::string::npos)
+      recipe_.warnings.push_back({0, std::string("the ") + key + " \"" + text + "\" cannot be read, so it is left out"});
+    return "";
+  }
+
   // The field `key`, or null; a reference read as the node it names.
   const Json& field(const char* key) const {
     static const Json kNone;
@@ -326,54 +354,105 @@ class RecipeReader {
     return found == value_.end() ? kNone : nodes_.resolved(*found);
   }
 
+  // Each ingredient of a list is one, whatever breaks its text holds;
+  // one text alone holds an ingredient on each line.
   void add_ingredients(const Json& value) {
-    for (const std::string& text : texts_of(value))
-      for (const std::string& line : parts_of(text, "\n")) {
-        AmountAndText split = split_amount(line);
-        recipe_.ingredients.push_back({false, split.amount, split.text});
-      }
+    if (!value.is_array()) {
+      for (const std::string& line : parts_of(text_of(value), "\n")) add_ingredient(line);
+      return;
+    }
+    for (const Json& one : value) add_ingredient(one_line(ingredient_text_of(one)));
   }
 
-  // recipeInstructions in any of its shapes: text (HTML or lines), a list
-  // of steps, sections of steps.
-  void add_instructions(const Json& value, int depth = 0) {
-    if (depth > kDeepestJson) return;
-    if (value.is_string()) {
-      const std::string& raw = value.get_ref<const std::string&>();
-      for (const std::string& part : parts_of(text_of(value), holds_markup(raw) ? "\n\n" : "\n"))
-        recipe_.method.push_back({false, part});
-    } else if (value.is_array()) {
-      for (const Json& one : value) {
-        // A node named by reference is read once, so no loop of them repeats.
-        const Json& step = nodes_.resolved(one);
-        if (&step == &one || followed_.insert(&step).second) add_listed_instruction(step, depth + 1);
-      }
-    } else if (value.is_object()) {
-      add_listed_instruction(value, depth);
-    }
+  // An ingredient, also as a PropertyValue: its value, then its name.
+  static std::string ingredient_text_of(const Json& value) {
+    if (!value.is_object() || !value.contains("name") || !value.contains("value")) return text_of(value);
+    const std::string amount = one_line(text_of(value["value"]));
+    const std::string name = one_line(text_of(value["name"]));
+    return amount.empty() || name.empty() ? amount + name : amount + " " + name;
   }
 
-  // A step of a list, or a section of steps with its heading.
-  void add_listed_instruction(const Json& value, int depth) {
-    if (value.is_array() || value.is_object()) {
-      if (value.is_object() && value.contains("itemListElement")) {
-        if (std::string name = one_line(text_of(value.contains("name") ? value["name"] : Json())); !name.empty())
-          recipe_.method.push_back({true, name});
-        return add_instructions(value["itemListElement"], depth + 1);
-      }
-      if (value.is_array()) return add_instructions(value, depth + 1);
-    }
-    // A step's name that says more than its text is its heading.
-    std::string text = value.is_object() && value.contains("text") ? text_of(value["text"]) : "";
-    if (text.empty()) {
-      text = text_of(value);
-    } else if (value.contains("name")) {
-      if (std::string name = one_line(text_of(value["name"])); !name_says_nothing_more(name, text))
+  void add_ingredient(const std::string& line) {
+    if (line.empty()) return;
+    AmountAndText split = split_amount(line);
+    recipe_.ingredients.push_back({false, split.amount, split.text});
+  }
+
+  // recipeInstructions (or HowTo's "step") in any of its shapes, in one
+  // walk: text (HTML or lines), lists, ItemList and its ListItems,
+  // sections with their heading, steps and tips. A string in a list is a
+  // step of its own; what holds no step is said.
+  void add_instructions(const Json& given, int depth = 0, bool listed = false) {
+    if (depth > kDeepestJson || given.is_null()) return;
+    // A node named by reference is read once, so no loop of them repeats.
+    const Json& value = nodes_.resolved(given);
+    if (&value != &given && !followed_.insert(&value).second) return;
+    if (value.is_string() && !listed) return add_text_steps(value);
+    if (value.is_array()) {
+      for (const Json& one : value) add_instructions(one, depth + 1, true);
+    } else if (value.is_object() && value.contains("item")) {
+      add_instructions(value["item"], depth + 1, true);
+    } else if (value.is_object() && !has_step_text(value) && value.contains("itemListElement")) {
+      if (std::string name = one_line(text_of(value.contains("name") ? value["name"] : Json())); !name.empty())
         recipe_.method.push_back({true, name});
+      add_instructions(value["itemListElement"], depth + 1, true);
+    } else if (value.is_object()) {
+      add_step(value, depth);
+    } else if (std::string text = text_of(value); !text.empty()) {
+      add_step_text(text);
+    } else {
+      tell_step_left_out(value);
     }
-    if (text.empty()) return;
+  }
+
+  // Text given whole: paragraphs when it is HTML, else lines.
+  void add_text_steps(const Json& value) {
+    const std::string& raw = value.get_ref<const std::string&>();
+    for (const std::string& part : parts_of(text_of(value), holds_markup(raw) ? "\n\n" : "\n"))
+      recipe_.method.push_back({false, part});
+  }
+
+  static bool has_step_text(const Json& step) { return step.contains("text") || step.contains("description"); }
+
+  // A step: its text (each part of a list), else its description, else
+  // its name; then the steps or tips it holds. A name that says more
+  // than its text is its heading.
+  void add_step(const Json& step, int depth) {
+    std::vector<std::string> texts = texts_of(step.contains("text") ? step["text"] : Json());
+    if (texts.empty()) texts = texts_of(step.contains("description") ? step["description"] : Json());
+    if (!texts.empty() && step.contains("name"))
+      if (std::string name = one_line(text_of(step["name"])); !name_says_nothing_more(name, texts.front()))
+        recipe_.method.push_back({true, name});
+    if (texts.empty() && !step.contains("itemListElement"))
+      if (std::string text = text_of(step); !text.empty()) texts.push_back(text);
+    for (const std::string& text : texts) add_step_text(text);
+    if (step.contains("itemListElement")) add_instructions(step["itemListElement"], depth + 1, true);
+    if (texts.empty() && !step.contains("itemListElement")) tell_step_left_out(step);
+  }
+
+  void add_step_text(const std::string& text) {
     recipe_.numbered_steps = true;
     recipe_.method.push_back({false, text});
+  }
+
+  void tell_step_left_out(const Json& value) {
+    std::string json = value.dump(-1, ' ', false, Json::error_handler_t::replace);
+    if (json.size() > 60) json = json.substr(0, 57) + "...";
+    recipe_.warnings.push_back({0, "a part of the method that holds no step is left out: " + json});
+  }
+
+  // The steps of HowTo's "step" beside recipeInstructions: those it adds.
+  void add_other_steps(const Json& value) {
+    std::vector<MethodLine> kept = std::move(recipe_.method);
+    recipe_.method.clear();
+    add_instructions(value);
+    std::vector<MethodLine> added = std::move(recipe_.method);
+    recipe_.method = std::move(kept);
+    const auto given = static_cast<std::ptrdiff_t>(recipe_.method.size());
+    for (MethodLine& line : added)
+      if (std::none_of(recipe_.method.begin(), recipe_.method.begin() + given,
+                       [&](const MethodLine& one) { return one.text == line.text; }))
+        recipe_.method.push_back(std::move(line));
   }
 
   // Each of a field's people, or organisations, by name.

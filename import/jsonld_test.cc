@@ -145,6 +145,19 @@ TEST(JsonLd, FieldsAsRealPagesWriteThem) {
   auto yield = [](const ImportedRecipe& r) { return r.yield; };
   auto times = [](const ImportedRecipe& r) { return r.prep_time + "/" + r.cook_time + "/" + r.total_time; };
   auto description = [](const ImportedRecipe& r) { return r.description; };
+  auto title = [](const ImportedRecipe& r) { return r.title + " / " + warnings_of(r); };
+  auto ingredients = [](const ImportedRecipe& r) {
+    std::string out;
+    for (const IngredientLine& line : r.ingredients) out += "[" + line.amount + "|" + line.text + "]";
+    return out;
+  };
+  auto extras = [](const ImportedRecipe& r) {
+    std::string out;
+    for (const ExtraPart& part : r.extras)
+      for (const std::string& paragraph : part.paragraphs) out += "[" + part.heading + ": " + paragraph + "]";
+    return out;
+  };
+  auto total_time = [](const ImportedRecipe& r) { return r.total_time + " / " + warnings_of(r); };
   auto words = [](const ImportedRecipe& r) {
     std::string out;
     for (const auto* list : {&r.categories, &r.cuisines, &r.keywords}) {
@@ -158,6 +171,17 @@ TEST(JsonLd, FieldsAsRealPagesWriteThem) {
            {R"("author":["Ann","Bob"],"publisher":{"name":"Site"})", source, "Ann and Bob, Site"},
            {R"("recipeYield":{"@type":"QuantitativeValue","value":3,"unitText":"loaves"})", yield, "3 loaves"},
            {R"("recipeYield":{"value":"12"})", yield, "12"},
+           {R"("recipeYield":{"@type":"QuantitativeValue","minValue":4,"maxValue":6,"unitText":"servings"})", yield,
+            "4-6 servings"},
+           {R"("name":["R","Other","More"])", title, "R / 0: the other names \"Other\" and \"More\" are left out"},
+           {R"("recipeIngredient":[{"@type":"PropertyValue","name":"flour","value":"2 cups"}])", ingredients,
+            "[2 cups|flour]"},
+           {R"("recipeIngredient":["1 large egg<br>beaten","salt"])", ingredients, "[1|large egg beaten][|salt]"},
+           {R"("recipeIngredient":"1 egg\nsalt")", ingredients, "[1|egg][|salt]"},
+           {R"("recipeNotes":["Keeps a week.","Freezes well."])", extras,
+            "[Notes: Keeps a week.][Notes: Freezes well.]"},
+           {R"("recipeNotes":"Keeps a week.")", extras, "[Notes: Keeps a week.]"},
+           {R"("totalTime":"PT1H30")", total_time, " / 0: the totalTime \"PT1H30\" cannot be read, so it is left out"},
            {R"("prepTime":"PT30S","cookTime":"30 minutes","totalTime":"about 1 hour")", times,
             "30 s/30 minutes/about 1 hour"},
            {R"("prepTime":"PT","cookTime":"PT0M","totalTime":"P1DT2H")", times, "//1 day 2 h"},
@@ -192,6 +216,17 @@ Bake.")", "Mix. | Bake."},
            {R"([{"@type":"HowToStep","name":"Only a name"}])", "Only a name"},
            {R"([{"@type":"HowToStep","text":"<p>One.</p><p>Two.</p>"}])", "One.\n\nTwo."},
            {R"({"@type":"HowToSection","name":"Dough","itemListElement":[{"text":"Knead."}]})", "# Dough | Knead."},
+           {R"({"@type":"ItemList","itemListElement":[{"@type":"ListItem","position":1,"item":{"@type":"HowToStep","text":"Shape."}}]})",
+            "Shape."},
+           {R"([{"@type":"ListItem","item":{"@type":"HowToStep","text":"Shape."}}])", "Shape."},
+           {R"([{"@type":"HowToStep","description":"Described."}])", "Described."},
+           {R"([{"@type":"HowToStep","text":["Part a.","Part b."]}])", "Part a. | Part b."},
+           {R"([{"@type":"HowToStep","text":"Rest.","itemListElement":[{"@type":"HowToTip","text":"Cover it."}]}])",
+            "Rest. | Cover it."},
+           {R"([{"@type":"HowToSection","name":"Dough","itemListElement":{"@type":"ItemList","itemListElement":[{"@type":"ListItem","item":{"@type":"HowToDirection","text":"Knead."}}]}}])",
+            "# Dough | Knead."},
+           {R"(["Mix.","Bake.\nServe."],"step":[{"@type":"HowToStep","text":"Mix."},{"@type":"HowToStep","text":"Serve with lime."}])",
+            "Mix. | Bake.\nServe. | Serve with lime."},
        })
     EXPECT_EQ(method_of(recipe_with(std::string(R"("recipeInstructions":)") + c.instructions)), c.method)
         << c.instructions;
@@ -237,6 +272,9 @@ TEST(JsonLd, FieldsOfHowTo) {
   ASSERT_EQ(recipe.extras.size(), 1u);
   EXPECT_EQ(recipe.extras[0].heading, "Equipment");
   EXPECT_EQ(recipe.extras[0].paragraphs, std::vector<std::string>{"Pot and Spoon"});
+  EXPECT_EQ(warnings_of(recipe_with(R"("recipeInstructions":[{"@type":"HowToImage"},true])")),
+            "0: a part of the method that holds no step is left out: {\"@type\":\"HowToImage\"} | "
+            "0: a part of the method that holds no step is left out: true");
   EXPECT_EQ(warnings_of(recipe), "0: the supply \"Twine and Paper\" is left out | "
                                  "0: the suitableForDiet \"https://schema.org/VeganDiet\" is left out");
 }
