@@ -36,7 +36,10 @@ std::string clock_time(std::string_view text) {
   if (colon == std::string_view::npos || text.find_first_not_of("0123456789:") != std::string_view::npos)
     return std::string(text);
   const std::string hours(text.substr(0, colon)), minutes(text.substr(colon + 1));
-  if (hours.empty() || minutes.empty() || hours.size() > 4 || minutes.size() > 2) return std::string(text);
+  // Digits on each side ("0::5" is not a time, and no number to read).
+  if (hours.empty() || minutes.empty() || hours.size() > 4 || minutes.size() > 2 ||
+      minutes.find(':') != std::string::npos)
+    return std::string(text);
   std::string out;
   if (std::stoi(hours) > 0) out = std::to_string(std::stoi(hours)) + " h";
   if (std::stoi(minutes) > 0) out += (out.empty() ? "" : " ") + std::to_string(std::stoi(minutes)) + " min";

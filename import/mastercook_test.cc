@@ -29,6 +29,17 @@ Lines with_table(Lines after) {
   return lines;
 }
 
+// A time field of digits and colons is read as hours and minutes only
+// where it is one: anything else is kept as written.
+TEST(MasterCook, PreparationTimes) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"0:20", "20 min"}, {"1:30", "1 h 30 min"}, {"0::5", "0::5"}, {"1:2:3", "1:2:3"}, {":5", ":5"}};
+  for (const auto& [written, read_as] : cases) {
+    ReadRecipe recipe = read({"", "Rice", "", std::string("Serving Size  : 4     Preparation Time :") + written});
+    EXPECT_EQ(recipe.recipe.prep_time, read_as) << written;
+  }
+}
+
 TEST(MasterCook, ARecipeWithNoIngredientTableIsKept) {
   ReadRecipe recipe = read({"", "Plain Tea", "", "Recipe By     : A. Cook", "Categories    : Drinks", "",
                             "Boil the water.", "", "Pour it on the leaves."});
