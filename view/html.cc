@@ -2,6 +2,7 @@
 // and the --html mode that writes them.
 #include "view/html.h"
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -18,28 +19,36 @@ constexpr const char* kStyle =
 
 std::string page_anchor(std::size_t number) { return "page-" + std::to_string(number); }
 
+// The entity a byte is written as, for each byte that needs one.
+constexpr std::array<const char*, 256> entities() {
+  std::array<const char*, 256> table{};
+  table['&'] = "&amp;";
+  table['<'] = "&lt;";
+  table['>'] = "&gt;";
+  table['"'] = "&quot;";
+  table['\''] = "&#39;";
+  return table;
+}
+constexpr std::array<const char*, 256> kEntities = entities();
+
+const char* entity_for(char byte) { return kEntities[static_cast<unsigned char>(byte)]; }
+
 }  // namespace
 
 HtmlWriter::HtmlWriter(TextSink sink)
     : MarkupWriter(std::move(sink), {"<b>", "</b>", "<u>", "</u>"}) {}
 
+// Text goes out a run at a time: the run before the next byte to escape in
+// one piece, then that byte's entity.
 void HtmlWriter::put_escaped(std::string_view text) {
-  std::size_t plain = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char* entity = nullptr;
-    switch (text[i]) {
-      case '&': entity = "&amp;"; break;
-      case '<': entity = "&lt;"; break;
-      case '>': entity = "&gt;"; break;
-      case '"': entity = "&quot;"; break;
-      case '\'': entity = "&#39;"; break;
-      default: continue;
-    }
-    put(text.substr(plain, i - plain));
-    put(entity);
-    plain = i + 1;
+  while (!text.empty()) {
+    std::size_t plain = 0;
+    while (plain < text.size() && !entity_for(text[plain])) ++plain;
+    put(text.substr(0, plain));
+    if (plain == text.size()) return;
+    put(entity_for(text[plain]));
+    text.remove_prefix(plain + 1);
   }
-  put(text.substr(plain));
 }
 
 void HtmlWriter::begin_book(std::string_view name) {

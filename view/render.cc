@@ -1,102 +1,96 @@
 // Page layout and its plain and terminal forms.
 #include "view/render.h"
 
-#include <algorithm>
+#include <vector>
 
 #include "translate/page_format.h"
+#include "view/overstrike_runs.h"
 
 namespace {
 
 // Passes text on once this much is held.
 constexpr std::size_t kHeldText = 64 * 1024;
 
-// Lays out one body line from its styled bytes: markers and characters need
-// a few bytes of look ahead, so up to a marker's length is held back.
-class BodyLine {
- public:
-  BodyLine(Charset charset, PageWriter& out) : charset_(charset), out_(out) {}
+bool lays_out_as_itself(char byte) { return byte >= 0x20 && byte < 0x7f && byte != '{'; }
 
-  void push(StyledByte byte) {
-    bytes_[size_] = byte.byte;
-    styles_[size_] = byte.style;
-    ++size_;
-    while (size_ >= kMarkerLength) settle_first();
-  }
-  // Plain text that lays out as itself: printable ASCII with no "{", so no
-  // marker can begin in it. Its first bytes settle what is held back; the
-  // rest goes out in one piece.
-  void push_plain_run(std::string_view run) {
-    const std::size_t settling = std::min(run.size(), kMarkerLength - 1);
-    for (char byte : run.substr(0, settling)) push({byte, Style::kPlain});
-    while (size_ > 0) settle_first();
-    if (run.size() > settling) out_.text(Style::kPlain, run.substr(settling));
-  }
-  void end() {
-    while (size_ > 0) settle_first();
+// Lays out body lines a stretch at a time: the overstrike is read a run at
+// a time, and the text between the bytes that need a look (a "{" that may
+// begin a marker, a control character, a byte of 0x80 or more) goes to the
+// writer in one piece.
+class BodyLayout {
+ public:
+  BodyLayout(Charset charset, PageWriter& out) : charset_(charset), out_(out) {}
+
+  void line(std::string_view line) {
+    const std::string_view text = without_overstrike(line);
+    std::size_t at = 0, stretch = 0;
+    while (at < text.size()) {
+      while (stretches_[stretch].end <= at) ++stretch;
+      const auto [style, end] = stretches_[stretch];
+      std::size_t run = at;
+      while (run < end && lays_out_as_itself(text[run])) ++run;
+      if (run > at) {
+        out_.text(style, text.substr(at, run - at));
+        at = run;
+      } else {
+        at += lay_out_one(text.substr(at), style, end - at);
+      }
+    }
     out_.end_line();
   }
 
  private:
-  static constexpr std::size_t kMarkerLength = 5;  // "{TAB}" and "{END}"
+  // A stretch of the line's text in one style, up to `end`.
+  struct Stretch {
+    Style style;
+    std::size_t end;
+  };
 
-  // Whether the held bytes begin with `marker`, all of them plain.
-  bool plain_marker(std::string_view marker) const {
-    if (std::string_view(bytes_, size_).substr(0, marker.size()) != marker) return false;
-    for (std::size_t i = 0; i < marker.size(); ++i)
-      if (styles_[i] != Style::kPlain) return false;
-    return true;
+  // The line's characters without their overstrike, and their stretches. A
+  // line with nothing struck is its own text.
+  std::string_view without_overstrike(std::string_view line) {
+    overstrike_runs(line, runs_);
+    stretches_.clear();
+    if (runs_.size() == 1 && runs_[0].style == Style::kPlain) {
+      stretches_.push_back({Style::kPlain, line.size()});
+      return line;
+    }
+    text_.clear();
+    for (const OverstrikeRun& run : runs_) {
+      if (run.style == Style::kPlain)
+        text_.append(line.substr(run.begin, run.end - run.begin));
+      else
+        for_each_struck(line, run, [&](char byte) { text_.push_back(byte); });
+      stretches_.push_back({run.style, text_.size()});
+    }
+    return text_;
   }
 
-  void settle_first() {
-    if (plain_marker(kTabMarker)) {
-      out_.text(Style::kPlain, "\t");
-      drop(kTabMarker.size());
-    } else if (plain_marker(kEndMarker)) {
-      drop(kEndMarker.size());
-    } else {
-      std::string_view rest(bytes_, size_);
-      character_.clear();
-      append_character(rest, charset_, character_);
-      out_.text(styles_[0], character_);
-      drop(character_length(rest, charset_));
+  // A marker or one character at the start of `rest`, whose first
+  // `in_style` bytes are in `style`; returns how many bytes it took. A
+  // marker counts only if all its bytes are plain.
+  std::size_t lay_out_one(std::string_view rest, Style style, std::size_t in_style) {
+    if (style == Style::kPlain) {
+      const std::string_view plain = rest.substr(0, in_style);
+      if (plain.starts_with(kTabMarker)) {
+        out_.text(Style::kPlain, "\t");
+        return kTabMarker.size();
+      }
+      if (plain.starts_with(kEndMarker)) return kEndMarker.size();
     }
-  }
-
-  void drop(std::size_t count) {
-    for (std::size_t i = count; i < size_; ++i) {
-      bytes_[i - count] = bytes_[i];
-      styles_[i - count] = styles_[i];
-    }
-    size_ -= count;
+    character_.clear();
+    append_character(rest, charset_, character_);
+    out_.text(style, character_);
+    return character_length(rest, charset_);
   }
 
   Charset charset_;
   PageWriter& out_;
-  char bytes_[kMarkerLength] = {};
-  Style styles_[kMarkerLength] = {};
-  std::size_t size_ = 0;
+  std::vector<OverstrikeRun> runs_;
+  std::vector<Stretch> stretches_;
+  std::string text_;
   std::string character_;
 };
-
-bool lays_out_as_itself(char byte) { return byte >= 0x20 && byte < 0x7f && byte != '{'; }
-
-// Plain bytes of a body line into the layout, runs that lay out as
-// themselves in one piece.
-void push_plain(std::string_view bytes, BodyLine& body) {
-  constexpr std::size_t kShortestRun = 8;
-  std::size_t i = 0;
-  while (i < bytes.size()) {
-    std::size_t end = i;
-    while (end < bytes.size() && lays_out_as_itself(bytes[end])) ++end;
-    if (end - i >= kShortestRun) {
-      body.push_plain_run(bytes.substr(i, end - i));
-      i = end;
-    } else {
-      body.push({bytes[i], Style::kPlain});
-      ++i;
-    }
-  }
-}
 
 }  // namespace
 
@@ -149,7 +143,7 @@ void MarkupWriter::switch_to(Style style) {
 }
 
 void render_page(std::string_view page, Charset charset, PageWriter& out, Lines which) {
-  OverstrikeDecoder overstrike;
+  BodyLayout body(charset, out);
   for_each_page_line(page, [&](std::string_view line) {
     if (std::optional<RhLine> rh = parse_rh_line(line)) {
       if (which != Lines::kBody)
@@ -157,12 +151,6 @@ void render_page(std::string_view page, Charset charset, PageWriter& out, Lines 
       return;
     }
     if (which == Lines::kTitles) return;
-    BodyLine body(charset, out);
-    auto push = [&](StyledByte byte) { body.push(byte); };
-    const std::size_t plain = plain_prefix_length(line);
-    push_plain(line.substr(0, plain), body);
-    overstrike.feed(line.substr(plain), push);
-    overstrike.end_line(push);
-    body.end();
+    body.line(line);
   });
 }
