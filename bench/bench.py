@@ -15,8 +15,10 @@ memory.
     bench/bench.py --lint               # trevano-lint on the same recipes, beside
                                         # the build
     bench/bench.py --view               # trevano-view's listing, --check, --html
-                                        # and --extract of the built book, beside
-                                        # the build
+                                        # and --extract of the built book, each
+                                        # paired round by round with the build,
+                                        # on the recipes and on recipes rich in
+                                        # spans (--spans runs those alone too)
     bench/bench.py --import             # trevano-import of 10,000 generated MealMaster
                                         # recipes and of a folder of generated web
                                         # pages, beside trevano building the result
@@ -74,11 +76,35 @@ def recipe(rng, number):
     return b"\r\n".join(lines) + b"\r\n"
 
 
-def make_folder(folder, count, seed):
+def span_recipe(rng, number):
+    """A recipe of 40 to 80 lines heavy in overstrike: a fifth of its lines
+    hold underlined spans, a tenth a tab marker and its underlined tail, and
+    a heading in bold every dozen lines or so."""
+    title = b"SPAN-%d" % number
+    lines = [b".TYPE", rng.choice([b"MC", b"DS", b"SP", b"BR"]), b".TITLE", title,
+             b".SHORTDESC", sentence(rng, rng.randint(4, 10)), b".Method"]
+    total = rng.randint(40, 80)
+    while len(lines) < total:
+        shape = rng.random()
+        if shape < 0.2:
+            spans = [b"\\IT{" + sentence(rng, rng.randint(1, 4)) + b"}"
+                     for _ in range(rng.randint(1, 3))]
+            lines.append(b" ".join(sentence(rng, rng.randint(2, 6)) + b" " + span
+                                   for span in spans) + b" " + sentence(rng, 2))
+        elif shape < 0.3:
+            lines.append(b"%d g{IG}%s" % (rng.randint(5, 500), sentence(rng, rng.randint(2, 6))))
+        elif shape < 0.38:
+            lines.append(b"." + sentence(rng, rng.randint(1, 3)))
+        else:
+            lines.append(sentence(rng, rng.randint(6, 16)))
+    return b"\r\n".join(lines) + b"\r\n"
+
+
+def make_folder(folder, count, seed, make_recipe=recipe):
     rng = random.Random(seed)
     total = 0
     for number in range(count):
-        data = recipe(rng, number)
+        data = make_recipe(rng, number)
         with open(os.path.join(folder, "R%06d.REC" % number), "wb") as f:
             f.write(data)
         total += len(data)
@@ -165,13 +191,15 @@ def view_command(viewer, args, folder):
     return [viewer] + args + ["BOOK"], None
 
 
-def view_figures(viewer, baseline, folder, rounds):
-    """For each viewer mode: median wall seconds, and with a baseline the
-    median of the per-round ratios viewer/baseline (alternating runs)."""
+def view_figures(viewer, baseline, trevano, folder, rounds):
+    """For each viewer mode, round by round: the build, then the viewer (and
+    the baseline). Median wall seconds of the viewer, and its per-round
+    ratios to the build (and to the baseline)."""
     figures = []
     for label, mode in VIEW_MODES:
-        walls, ratios = [], []
+        walls, to_build, to_baseline = [], [], []
         for _ in range(rounds):
+            build = timed([trevano, "BOOK"], folder, b"Benchmark Book\n")[0]
             times = []
             for binary in [viewer] + ([baseline] if baseline else []):
                 command, out = view_command(binary, mode, folder)
@@ -179,11 +207,15 @@ def view_figures(viewer, baseline, folder, rounds):
                 if out:
                     shutil.rmtree(out)
             walls.append(times[0])
+            to_build.append(times[0] / build)
             if baseline:
-                ratios.append(times[0] / times[1])
-        figures.append((label, statistics.median(walls),
-                        statistics.median(ratios) if ratios else None))
+                to_baseline.append(times[0] / times[1])
+        figures.append((label, statistics.median(walls), to_build, to_baseline))
     return figures
+
+
+def median_range(ratios):
+    return "%4.2f (%4.2f-%4.2f)" % (statistics.median(ratios), min(ratios), max(ratios))
 
 
 def measure(trevano, folder, rounds):
@@ -240,12 +272,12 @@ def run_set(args, label, fill):
                   % ("", wall, cpu, build_wall, build_cpu, wall / build_wall,
                      "%6.2f MiB" % (peak / 1024) if peak else "unknown"), flush=True)
         if args.view:
-            build_wall = statistics.median(built[0] for built, _ in result[0])
-            for label, wall, ratio in view_figures(args.view_binary, args.baseline, folder,
-                                                   args.rounds):
-                print("%-20s trevano-view %-10s %7.3f s wall  (view/build %4.2f)%s"
-                      % ("", label, wall, wall / build_wall,
-                         "  against baseline %4.2f" % ratio if ratio else ""), flush=True)
+            for label, wall, to_build, to_baseline in view_figures(
+                    args.view_binary, args.baseline, args.trevano, folder, args.rounds):
+                print("%-20s trevano-view %-10s %7.3f s wall  view/build %s%s"
+                      % ("", label, wall, median_range(to_build),
+                         "  against baseline %s" % median_range(to_baseline)
+                         if to_baseline else ""), flush=True)
     finally:
         shutil.rmtree(folder)
 
@@ -330,6 +362,9 @@ def main():
                         help="time trevano-import on generated inputs, beside the build")
     parser.add_argument("--view", action="store_true",
                         help="also time trevano-view's modes on each built book, beside the build")
+    parser.add_argument("--spans", action="store_true",
+                        help="also run recipes rich in overstrike: a fifth of the lines hold "
+                             "spans, a tenth tab tails (--view always runs them)")
     parser.add_argument("--baseline", default=None,
                         help="with --view: another trevano-view to pair each mode against")
     parser.add_argument("--trevano", default=os.path.join(ROOT, "build", "trevano"))
@@ -350,6 +385,9 @@ def main():
     counts = [2000, 20000, 200000] if args.scaling else [args.recipes]
     for count in counts:
         run_set(args, "%d recipes" % count, lambda folder, n=count: make_folder(folder, n, args.seed))
+        if args.spans or args.view:
+            run_set(args, "%d with spans" % count,
+                    lambda folder, n=count: make_folder(folder, n, args.seed, span_recipe))
     run_set(args, "one 100 MB recipe", lambda folder: make_big_recipe(folder, 100_000_000))
     if args.scaling:
         run_set(args, "one 100 MB line", lambda folder: make_long_line(folder, 100_000_000))
