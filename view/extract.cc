@@ -12,6 +12,7 @@
 #include "translate/recipe_source.h"
 #include "translate/source_writer.h"
 #include "translate/translate.h"
+#include "view/overstrike_runs.h"
 
 namespace {
 
@@ -24,45 +25,54 @@ std::optional<std::string> tab_tail_at(std::string_view rest) {
   return struck_text(rest.substr(kTabMarker.size()), Style::kUnderline);
 }
 
+// Underlined bytes gather into one span; any other byte ends it.
+class SpanGatherer {
+ public:
+  explicit SpanGatherer(SourceWriter& source) : source_(source) {}
+  void add(char byte) { text_.push_back(byte); }
+  void end() {
+    if (!text_.empty()) source_.underlined(text_);
+    text_.clear();
+  }
+
+ private:
+  SourceWriter& source_;
+  std::string text_;
+};
+
 // Writes one body line of source that translates into `line`: underlined
 // runs as spans, a tab marker followed by an underlined rest as a tab
-// tail, everything else (bold bytes too) as the page's own bytes.
-void write_body_line(SourceWriter& source, std::string_view line) {
-  // The plain start of the line goes as it is, unless a tail begins in it.
-  const std::size_t plain = plain_prefix_length(line);
-  for (std::size_t brace = line.find(kTabMarker[0]); brace < plain;
-       brace = line.find(kTabMarker[0], brace + 1)) {
-    if (std::optional<std::string> tail = tab_tail_at(line.substr(brace))) {
-      source.plain(line.substr(0, brace));
-      source.tab_tail(*tail);
-      return source.end_line();
+// tail, everything else (bold bytes too) as the page's own bytes. The line
+// is read a run at a time; `runs` is room for its runs.
+void write_body_line(SourceWriter& source, std::string_view line,
+                     std::vector<OverstrikeRun>& runs) {
+  overstrike_runs(line, runs);
+  SpanGatherer span(source);
+  for (const OverstrikeRun& run : runs) {
+    if (run.style != Style::kPlain) {
+      for (std::size_t at = run.begin; at < run.end; at += 3) {
+        if (is_struck({line[at + 2], run.style}, Style::kUnderline)) {
+          span.add(line[at + 2]);
+        } else {
+          span.end();
+          source.plain(line.substr(at, 3));
+        }
+      }
+      continue;
     }
-  }
-  source.plain(line.substr(0, plain));
-
-  std::string underlined;
-  std::size_t offset = plain;
-  bool ended = false;
-  auto take = [&](StyledByte byte) {
-    const std::size_t at = offset, length = byte.style == Style::kPlain ? 1 : 3;
-    offset += length;
-    if (ended) return;
-    if (is_struck(byte, Style::kUnderline)) return underlined.push_back(byte.byte);
-    if (!underlined.empty()) source.underlined(underlined);
-    underlined.clear();
-    if (byte.style == Style::kPlain && byte.byte == kTabMarker[0]) {
-      if (std::optional<std::string> tail = tab_tail_at(line.substr(at))) {
+    span.end();
+    const std::string_view plain = line.substr(run.begin, run.end - run.begin);
+    for (std::size_t brace = plain.find(kTabMarker[0]); brace != std::string_view::npos;
+         brace = plain.find(kTabMarker[0], brace + 1)) {
+      if (std::optional<std::string> tail = tab_tail_at(line.substr(run.begin + brace))) {
+        source.plain(plain.substr(0, brace));
         source.tab_tail(*tail);
-        ended = true;
-        return;
+        return source.end_line();
       }
     }
-    source.plain(line.substr(at, length));
-  };
-  OverstrikeDecoder decoder;
-  decoder.feed(line.substr(plain), take);
-  decoder.end_line(take);
-  if (!underlined.empty()) source.underlined(underlined);
+    source.plain(plain);
+  }
+  span.end();
   source.end_line();
 }
 
@@ -79,6 +89,7 @@ ExtractedRecipe extract_recipe(std::string_view page) {
   ExtractedRecipe recipe;
   SourceWriter source(SourceWriter::Mode::kExact);
   const std::vector<std::string_view> lines = lines_of(page);
+  std::vector<OverstrikeRun> runs;
   bool has_block = false, named = false;
   for (std::size_t i = 0; i < lines.size(); ++i) {
     if (i + 2 < lines.size()) {
@@ -93,7 +104,7 @@ ExtractedRecipe extract_recipe(std::string_view page) {
       }
     }
     std::optional<std::string> bold = struck_text(lines[i], Style::kBold);
-    if (!bold || bold->empty() || !source.heading(*bold)) write_body_line(source, lines[i]);
+    if (!bold || bold->empty() || !source.heading(*bold)) write_body_line(source, lines[i], runs);
   }
   recipe.source = std::move(source.source());
 
