@@ -191,25 +191,35 @@ def view_command(viewer, args, folder):
     return [viewer] + args + ["BOOK"], None
 
 
+def view_run(binary, mode, folder):
+    """Wall seconds of one viewer run; what --extract wrote is removed after."""
+    command, out = view_command(binary, mode, folder)
+    wall = timed(command, folder, b"")[0]
+    if out:
+        shutil.rmtree(out)
+    return wall
+
+
 def view_figures(viewer, baseline, trevano, folder, rounds):
-    """For each viewer mode, round by round: the build, then the viewer (and
-    the baseline). Median wall seconds of the viewer, and its per-round
-    ratios to the build (and to the baseline)."""
+    """For each viewer mode, round by round: a build of the same recipes
+    (into BUILD, so that BOOK stays as it is), the viewer and the baseline,
+    every other round in reverse order so that none always runs after
+    another. Median wall seconds of the viewer, and its per-round ratios to
+    the build (and to the baseline)."""
     figures = []
     for label, mode in VIEW_MODES:
         walls, to_build, to_baseline = [], [], []
-        for _ in range(rounds):
-            build = timed([trevano, "BOOK"], folder, b"Benchmark Book\n")[0]
-            times = []
-            for binary in [viewer] + ([baseline] if baseline else []):
-                command, out = view_command(binary, mode, folder)
-                times.append(timed(command, folder, b"")[0])
-                if out:
-                    shutil.rmtree(out)
-            walls.append(times[0])
-            to_build.append(times[0] / build)
+        for number in range(rounds):
+            runs = {"build": lambda: timed([trevano, "BUILD"], folder, b"Benchmark Book\n")[0],
+                    "viewer": lambda: view_run(viewer, mode, folder)}
             if baseline:
-                to_baseline.append(times[0] / times[1])
+                runs["baseline"] = lambda: view_run(baseline, mode, folder)
+            order = list(runs) if number % 2 == 0 else list(reversed(runs))
+            times = {name: runs[name]() for name in order}
+            walls.append(times["viewer"])
+            to_build.append(times["viewer"] / times["build"])
+            if baseline:
+                to_baseline.append(times["viewer"] / times["baseline"])
         figures.append((label, statistics.median(walls), to_build, to_baseline))
     return figures
 
