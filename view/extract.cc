@@ -76,6 +76,35 @@ void write_body_line(SourceWriter& source, std::string_view line,
   source.end_line();
 }
 
+// Compares the page a translation writes with the page expected as it
+// comes, keeping none of it: a page may be large.
+class ComparingPageSink : public PageSink {
+ public:
+  explicit ComparingPageSink(std::string_view expected) : rest_(expected) {}
+  // Whether the page written is the page expected, whole.
+  bool matched() {
+    flush();
+    return same_ && rest_.empty();
+  }
+
+ private:
+  void take(std::string_view run) override {
+    same_ = same_ && rest_.starts_with(run);
+    if (same_) rest_.remove_prefix(run.size());
+  }
+
+  std::string_view rest_;
+  bool same_ = true;
+};
+
+// Translates `source` into `out`; false if the translation fails.
+bool translate_source(std::string_view source, PageSink& out) {
+  RecipeSource in(source);
+  CollectedDiagnostics diagnostics;
+  translate(in, diagnostics, out);
+  return diagnostics.count(Level::kError) == 0;
+}
+
 // The lines of a page, without their line feeds.
 std::vector<std::string_view> lines_of(std::string_view page) {
   std::vector<std::string_view> lines;
@@ -113,19 +142,17 @@ ExtractedRecipe extract_recipe(std::string_view page) {
   if (!has_block)
     recipe.problems.push_back("the page has no header block that a recipe can give, so the "
                               "recipe written does not build");
-  std::string rebuilt;
-  if (recipe.problems.empty() && (!rebuild_page(recipe.source, rebuilt) || rebuilt != page))
+  ComparingPageSink rebuilt(page);
+  if (recipe.problems.empty() && !(translate_source(recipe.source, rebuilt) && rebuilt.matched()))
     recipe.problems.push_back("the recipe written does not rebuild the page");
   return recipe;
 }
 
 bool rebuild_page(std::string_view source, std::string& page) {
-  RecipeSource in(source);
-  CollectedDiagnostics diagnostics;
   StringPageSink out;
-  translate(in, diagnostics, out);
+  const bool translated = translate_source(source, out);
   page = out.page();
-  return diagnostics.count(Level::kError) == 0;
+  return translated;
 }
 
 std::string recipe_file_name(std::size_t number, std::size_t count, std::string_view title) {
