@@ -107,11 +107,31 @@ void on_text(void* context, const xmlChar* text, int length) {
   events_of(context).text(std::string_view(reinterpret_cast<const char*>(text), static_cast<std::size_t>(length)));
 }
 
+// libxml2's reader of input: the next piece of the text left in `context`.
+int read_piece(void* context, char* into, int room) {
+  std::string_view& rest = *static_cast<std::string_view*>(context);
+  const std::size_t length = std::min(rest.size(), static_cast<std::size_t>(room));
+  std::memcpy(into, rest.data(), length);
+  rest.remove_prefix(length);
+  return static_cast<int>(length);
+}
+
 // Runs libxml2's HTML parser over `bytes`, forgiving every fault, never
 // touching the network, and telling `events` what it reads.
 void parse_html(const std::string& bytes, const char* encoding, HtmlEvents& events) {
-  htmlParserCtxtPtr context = htmlCreateMemoryParserCtxt(bytes.data(), static_cast<int>(bytes.size()));
+  // Read through a window, as a file is: a parser made for memory would
+  // copy the page whole first.
+  std::string_view rest = bytes;
+  htmlParserCtxtPtr context = htmlNewParserCtxt();
   if (!context) return;
+  xmlParserInputBufferPtr buffer = xmlParserInputBufferCreateIO(read_piece, nullptr, &rest, XML_CHAR_ENCODING_NONE);
+  xmlParserInputPtr input = buffer ? xmlNewIOInputStream(context, buffer, XML_CHAR_ENCODING_NONE) : nullptr;
+  if (!input) {
+    if (buffer) xmlFreeParserInputBuffer(buffer);
+    htmlFreeParserCtxt(context);
+    return;
+  }
+  inputPush(context, input);
   std::memset(context->sax, 0, sizeof(*context->sax));
   context->sax->startElement = on_start;
   context->sax->endElement = on_end;
@@ -122,7 +142,10 @@ void parse_html(const std::string& bytes, const char* encoding, HtmlEvents& even
   int options = HTML_PARSE_RECOVER | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_NONET;
   if (encoding) {
     options |= HTML_PARSE_IGNORE_ENC;
-    if (xmlCharEncodingHandlerPtr handler = xmlFindCharEncodingHandler(encoding))
+    // UTF-8 is read as it is: a converter to it would copy the page whole.
+    if (std::string_view(encoding) == "UTF-8")
+      xmlSwitchEncoding(context, XML_CHAR_ENCODING_UTF8);
+    else if (xmlCharEncodingHandlerPtr handler = xmlFindCharEncodingHandler(encoding))
       xmlSwitchToEncoding(context, handler);
   }
   htmlCtxtUseOptions(context, options);
