@@ -48,10 +48,9 @@ std::pair<std::string_view, std::size_t> named_reference(std::string_view text) 
 
 // Each "&name;" that HTML5 names, made the numeric references of its
 // characters: libxml2 knows HTML 4's names only, but every number. A
-// number is never markup, so "&lt;" stays text as it would have.
-std::string with_numeric_references(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
+// number is never markup, so "&lt;" stays text as it would have. Appended
+// to `out`.
+void append_with_numeric_references(std::string_view text, std::string& out) {
   for (std::size_t amp; (amp = text.find('&')) != std::string_view::npos;) {
     out.append(text.substr(0, amp + 1));
     text.remove_prefix(amp + 1);
@@ -62,7 +61,6 @@ std::string with_numeric_references(std::string_view text) {
     }
   }
   out.append(text);
-  return out;
 }
 
 // Whether text made of HTML still holds a reference: it was escaped twice.
@@ -279,11 +277,16 @@ bool holds_markup(std::string_view fragment) {
 
 std::string html_text(const std::string& fragment) {
   if (fragment.find_first_of("<&") == std::string::npos) return fragment;
-  std::string text = fragment;
+  std::string text;
   for (int round = 0; round < 2; ++round) {
     // A second round reads text, whose line ends are the breaks the first made.
+    const std::string_view source = round == 0 ? std::string_view(fragment) : text;
+    std::string document = "<html><body>";
+    document.reserve(source.size() + 32);  // a long text is copied once
+    append_with_numeric_references(source, document);
+    document.append("</body></html>");
     TextCollector collector(round == 0 && holds_markup(fragment));
-    parse_html("<html><body>" + with_numeric_references(text) + "</body></html>", "UTF-8", collector);
+    parse_html(document, "UTF-8", collector);
     text = std::move(collector.collected());
     if (!holds_reference(text)) break;
   }

@@ -19,6 +19,7 @@ namespace {
 // empty lines kept as one paragraph break ("\n\n").
 std::string tidy_text(const std::string& text) {
   std::string out;
+  out.reserve(text.size());  // no larger than the text; grown, a long one is held twice
   bool paragraph_ends = false;
   std::string_view rest = text;
   while (!rest.empty()) {
@@ -239,7 +240,7 @@ std::string range_of(const Json& value, int depth);
 // "text" or "@value", or a QuantitativeValue's value and unit; else nothing.
 std::string text_of(const Json& value, int depth = 0) {
   if (depth > kDeepestJson) return "";
-  if (value.is_string()) return tidy_text(html_text(value.get<std::string>()));
+  if (value.is_string()) return tidy_text(html_text(value.get_ref<const std::string&>()));
   if (value.is_number_integer()) return std::to_string(value.get<long long>());
   if (value.is_number()) return value.dump();
   if (value.is_array()) {
