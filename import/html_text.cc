@@ -48,10 +48,9 @@ std::pair<std::string_view, std::size_t> named_reference(std::string_view text) 
 
 // Each "&name;" that HTML5 names, made the numeric references of its
 // characters: libxml2 knows HTML 4's names only, but every number. A
-// number is never markup, so "&lt;" stays text as it would have.
-std::string with_numeric_references(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
+// number is never markup, so "&lt;" stays text as it would have. Appended
+// to `out`.
+void append_with_numeric_references(std::string_view text, std::string& out) {
   for (std::size_t amp; (amp = text.find('&')) != std::string_view::npos;) {
     out.append(text.substr(0, amp + 1));
     text.remove_prefix(amp + 1);
@@ -62,7 +61,6 @@ std::string with_numeric_references(std::string_view text) {
     }
   }
   out.append(text);
-  return out;
 }
 
 // Whether text made of HTML still holds a reference: it was escaped twice.
@@ -107,11 +105,31 @@ void on_text(void* context, const xmlChar* text, int length) {
   events_of(context).text(std::string_view(reinterpret_cast<const char*>(text), static_cast<std::size_t>(length)));
 }
 
+// libxml2's reader of input: the next piece of the text left in `context`.
+int read_piece(void* context, char* into, int room) {
+  std::string_view& rest = *static_cast<std::string_view*>(context);
+  const std::size_t length = std::min(rest.size(), static_cast<std::size_t>(room));
+  std::memcpy(into, rest.data(), length);
+  rest.remove_prefix(length);
+  return static_cast<int>(length);
+}
+
 // Runs libxml2's HTML parser over `bytes`, forgiving every fault, never
 // touching the network, and telling `events` what it reads.
 void parse_html(const std::string& bytes, const char* encoding, HtmlEvents& events) {
-  htmlParserCtxtPtr context = htmlCreateMemoryParserCtxt(bytes.data(), static_cast<int>(bytes.size()));
+  // Read through a window, as a file is: a parser made for memory would
+  // copy the page whole first.
+  std::string_view rest = bytes;
+  htmlParserCtxtPtr context = htmlNewParserCtxt();
   if (!context) return;
+  xmlParserInputBufferPtr buffer = xmlParserInputBufferCreateIO(read_piece, nullptr, &rest, XML_CHAR_ENCODING_NONE);
+  xmlParserInputPtr input = buffer ? xmlNewIOInputStream(context, buffer, XML_CHAR_ENCODING_NONE) : nullptr;
+  if (!input) {
+    if (buffer) xmlFreeParserInputBuffer(buffer);
+    htmlFreeParserCtxt(context);
+    return;
+  }
+  inputPush(context, input);
   std::memset(context->sax, 0, sizeof(*context->sax));
   context->sax->startElement = on_start;
   context->sax->endElement = on_end;
@@ -122,7 +140,10 @@ void parse_html(const std::string& bytes, const char* encoding, HtmlEvents& even
   int options = HTML_PARSE_RECOVER | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_NONET;
   if (encoding) {
     options |= HTML_PARSE_IGNORE_ENC;
-    if (xmlCharEncodingHandlerPtr handler = xmlFindCharEncodingHandler(encoding))
+    // UTF-8 is read as it is: a converter to it would copy the page whole.
+    if (std::string_view(encoding) == "UTF-8")
+      xmlSwitchEncoding(context, XML_CHAR_ENCODING_UTF8);
+    else if (xmlCharEncodingHandlerPtr handler = xmlFindCharEncodingHandler(encoding))
       xmlSwitchToEncoding(context, handler);
   }
   htmlCtxtUseOptions(context, options);
@@ -256,11 +277,16 @@ bool holds_markup(std::string_view fragment) {
 
 std::string html_text(const std::string& fragment) {
   if (fragment.find_first_of("<&") == std::string::npos) return fragment;
-  std::string text = fragment;
+  std::string text;
   for (int round = 0; round < 2; ++round) {
     // A second round reads text, whose line ends are the breaks the first made.
+    const std::string_view source = round == 0 ? std::string_view(fragment) : text;
+    std::string document = "<html><body>";
+    document.reserve(source.size() + 32);  // a long text is copied once
+    append_with_numeric_references(source, document);
+    document.append("</body></html>");
     TextCollector collector(round == 0 && holds_markup(fragment));
-    parse_html("<html><body>" + with_numeric_references(text) + "</body></html>", "UTF-8", collector);
+    parse_html(document, "UTF-8", collector);
     text = std::move(collector.collected());
     if (!holds_reference(text)) break;
   }

@@ -1,6 +1,8 @@
 // Format detection and the streaming of recipes.
 #include "import/input_reader.h"
 
+#include <algorithm>
+
 #include "import/jsonld.h"
 #include "import/text_fields.h"
 #include "import/text_format.h"
@@ -10,13 +12,15 @@ namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
-// The next line, at most `longest` bytes of it (the rest is passed over);
-// false at the end.
-bool read_line(LineReader& in, std::string& line, std::size_t longest) {
+// The next line appended to `text`, at most `longest` bytes of it (the
+// rest is passed over); false at the end.
+bool append_line(LineReader& in, std::string& text, std::size_t longest) {
   if (!in.next_line()) return false;
-  line.clear();
+  std::size_t taken = 0;
   for (std::string_view piece = in.piece(); !piece.empty(); piece = in.piece()) {
-    if (line.size() < longest) line.append(piece.substr(0, longest - line.size()));
+    const std::size_t take = std::min(piece.size(), longest - taken);
+    text.append(piece.substr(0, take));
+    taken += take;
     in.consume(piece.size());
   }
   return true;
@@ -168,19 +172,27 @@ std::size_t read_input(int fd, const std::string& name, const InputOptions& opti
   std::size_t number = 0;
   std::string page;
   TextRecipes text(name, options, events);
-  // Until the format is known a line may be a page's: one byte more than
+  // Until the format is known a line may be a page's, so it is read into
+  // the page, where a page's lines go, each held once: one byte more than
   // a page may hold tells one that is too large.
-  while (read_line(in, line, format == Format::kText ? text.room() : kLargestPage + 1 - page.size())) {
+  for (;;) {
+    const bool into_page = format != Format::kText;
+    if (!into_page) line.clear();
+    if (!append_line(in, into_page ? page : line, into_page ? kLargestPage + 1 - page.size() : text.room())) break;
     ++number;
-    if (format == Format::kUnknown) format = format_of_first_line(line);
+    if (format == Format::kUnknown) format = format_of_first_line(page);
     if (format == Format::kPage) {
-      if (page.size() + line.size() + 1 > kLargestPage) {
+      if (page.size() + 1 > kLargestPage) {
         events.problem(name, "larger than " + std::to_string(kLargestPage / (1024 * 1024)) +
                                  " MB, the most a web page or JSON file may hold");
         return 0;
       }
-      page.append(line).push_back('\n');
+      page.push_back('\n');
     } else {
+      if (into_page) {
+        line = std::move(page);
+        page.clear();
+      }
       text.line(number, line);
     }
   }

@@ -1,24 +1,25 @@
 // JSON-LD recipes, read with nlohmann-json from the blocks a page holds.
 #include "import/jsonld.h"
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
+#include <deque>
+#include <functional>
+#include <span>
 #include <unordered_map>
 #include <unordered_set>
 
 #include "import/html_text.h"
+#include "import/json_reader.h"
 #include "import/quantities.h"
 #include "import/text_fields.h"
 
 namespace {
 
-using Json = nlohmann::json;
-
 // Each line's blanks collapsed and control characters dropped; a run of
 // empty lines kept as one paragraph break ("\n\n").
 std::string tidy_text(const std::string& text) {
   std::string out;
+  out.reserve(text.size());  // no larger than the text; grown, a long one is held twice
   bool paragraph_ends = false;
   std::string_view rest = text;
   while (!rest.empty()) {
@@ -54,21 +55,24 @@ std::string one_line(const std::string& text) {
   return out;
 }
 
-// Escapes raw control characters inside JSON strings, which real pages
-// hold and JSON forbids; everything else is left to the parser.
-std::string escape_raw_controls(std::string_view text) {
-  std::string out;
+// Raw control characters inside JSON strings escaped, which real pages
+// hold and JSON forbids; everything else is left to the parser. Nothing
+// when there are none, so that a block is not copied for nothing.
+std::optional<std::string> escaped_raw_controls(std::string_view text) {
+  std::optional<std::string> out;
   bool in_string = false, escaped = false;
-  for (char c : text) {
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    const char c = text[at];
     const auto byte = static_cast<unsigned char>(c);
     if (in_string && byte < 0x20) {
       static constexpr char kHex[] = "0123456789abcdef";
-      out.append("\\u00").push_back(kHex[byte >> 4]);
-      out.push_back(kHex[byte & 0xF]);
+      if (!out) out.emplace(text.substr(0, at));
+      out->append("\\u00").push_back(kHex[byte >> 4]);
+      out->push_back(kHex[byte & 0xF]);
       escaped = false;
       continue;
     }
-    out.push_back(c);
+    if (out) out->push_back(c);
     if (escaped) {
       escaped = false;
     } else if (in_string && c == '\\') {
@@ -109,30 +113,22 @@ std::string_view unwrapped(std::string_view body) {
   return body;
 }
 
-struct ParsedBlock {
-  Json value;
-  bool cut = false;  // parts nested deeper than kDeepestJson were left out
-};
+// The JSON of a block, read in place where it can be: a copy is made only
+// of one escaped as HTML or holding raw control characters.
+class BlockJson {
+ public:
+  explicit BlockJson(std::string_view text) : json_(unwrapped(text)) {
+    if (json_.starts_with("{&quot;") || json_.starts_with("[&quot;") || json_.starts_with("[{&quot;"))
+      changed_ = html_text(std::string(json_));
+    if (std::optional<std::string> escaped = escaped_raw_controls(text_())) changed_ = std::move(escaped);
+  }
+  std::string_view text() const { return text_(); }
 
-// A block's JSON, or nothing: nesting deeper than kDeepestJson is left out
-// as it is parsed, so no deep value is ever built.
-std::optional<ParsedBlock> parse_block(const std::string& text) {
-  std::string json(unwrapped(text));
-  if (json.empty()) return std::nullopt;
-  if (json.starts_with("{&quot;") || json.starts_with("[&quot;") || json.starts_with("[{&quot;"))
-    json = html_text(json);
-  ParsedBlock block;
-  block.value = Json::parse(
-      escape_raw_controls(json),
-      [&block](int depth, Json::parse_event_t, Json&) {
-        if (depth <= kDeepestJson) return true;
-        block.cut = true;
-        return false;
-      },
-      /*allow_exceptions=*/false);
-  if (block.value.is_discarded()) return std::nullopt;
-  return block;
-}
+ private:
+  std::string_view text_() const { return changed_ ? std::string_view(*changed_) : json_; }
+  std::string_view json_;
+  std::optional<std::string> changed_;
+};
 
 // "Recipe", also as schema.org's IRI or with its prefix.
 bool is_recipe_type_name(std::string_view type) {
@@ -142,31 +138,74 @@ bool is_recipe_type_name(std::string_view type) {
   return equals_ignoring_case(trim(type), "Recipe");
 }
 
-bool has_recipe_type(const Json& value) {
-  const auto type = value.find("@type");
-  if (type == value.end()) return false;
-  if (type->is_string()) return is_recipe_type_name(type->get_ref<const std::string&>());
-  if (type->is_array())
-    for (const Json& one : *type)
+// Whether an "@type" names a Recipe, alone or in a list.
+bool names_recipe(const Json& type) {
+  if (type.is_string()) return is_recipe_type_name(type.get_ref<const std::string&>());
+  if (type.is_array())
+    for (const Json& one : type)
       if (one.is_string() && is_recipe_type_name(one.get_ref<const std::string&>())) return true;
   return false;
 }
 
+std::string id_text(const Json* id) { return id && id->is_string() ? id->get<std::string>() : ""; }
+
 std::string id_of(const Json& value) {
   const auto id = value.find("@id");
-  return id != value.end() && id->is_string() ? id->get<std::string>() : "";
+  return id_text(id != value.end() ? &*id : nullptr);
 }
 
-// The nodes of a page named by "@id", so that a reference {"@id": ...}
-// reads as the node it names.
-class Nodes {
+// What the first reading of a block learns: whether it parses, and which
+// of its objects are Recipes, and which are nodes named by "@id" (with
+// other members), by their number.
+class BlockSurvey final : public JsonWalker {
  public:
-  void add(const Json& value, int depth = 0) {
-    if (depth > kDeepestJson || !value.is_structured()) return;
-    if (value.is_object() && value.size() > 1)
-      if (std::string id = id_of(value); !id.empty()) by_id_.emplace(std::move(id), &value);
-    for (const Json& one : value) add(one, depth + 1);
+  // The "@id"s that references name, in a block that parses, are added
+  // to `references`.
+  BlockSurvey(std::string_view json, std::unordered_set<std::string>& references) {
+    read = walk_json(json, *this);
+    if (read.parses) references.merge(references_);
   }
+  bool build(std::size_t) override { return false; }
+  void built(Json) override {}
+  void ends(std::size_t ordinal, const ObjectHead& head) override {
+    if (ordinal >= recipes.size()) {
+      recipes.resize(ordinal + 1);
+      nodes.resize(ordinal + 1);
+    }
+    recipes[ordinal] = head.type && names_recipe(*head.type);
+    std::string id = id_text(head.id);
+    if (id.empty()) return;
+    const bool alone = !head.type && !head.others;
+    nodes[ordinal] = !alone;
+    if (alone) references_.insert(std::move(id));
+  }
+
+  JsonRead read;
+  std::vector<bool> recipes, nodes;
+
+ private:
+  std::unordered_set<std::string> references_;
+};
+
+// The nodes of a page named by "@id", so that a reference {"@id": ...}
+// reads as the node it names. Only nodes that a reference names are kept.
+class Nodes final : public JsonWalker {
+ public:
+  Nodes(std::unordered_set<std::string> references) : references_(std::move(references)) {}
+
+  // Reads the nodes of a block that parses.
+  void add(const BlockJson& json, const BlockSurvey& survey) {
+    if (references_.empty()) return;
+    survey_ = &survey;
+    walk_json(json.text(), *this);
+  }
+  bool build(std::size_t ordinal) override { return survey_->nodes[ordinal]; }
+  void built(Json value) override {
+    kept_.push_back(std::move(value));
+    if (!add_named(kept_.back())) kept_.pop_back();
+  }
+  void ends(std::size_t, const ObjectHead&) override {}
+
   static bool is_reference(const Json& value) { return value.is_object() && value.size() == 1 && !id_of(value).empty(); }
   // The node a reference names; the value itself if it is none, or names
   // none the page holds.
@@ -177,22 +216,22 @@ class Nodes {
   }
 
  private:
+  // Names each node in `value` that a reference names, the first of an
+  // "@id" given twice; whether it named any.
+  bool add_named(const Json& value) {
+    if (!value.is_structured()) return false;
+    bool named = false;
+    if (value.is_object() && value.size() > 1)
+      if (std::string id = id_of(value); references_.contains(id)) named = by_id_.emplace(std::move(id), &value).second;
+    for (const Json& one : value) named = add_named(one) || named;
+    return named;
+  }
+
+  std::unordered_set<std::string> references_;
+  const BlockSurvey* survey_ = nullptr;
+  std::deque<Json> kept_;
   std::unordered_map<std::string, const Json*> by_id_;
 };
-
-// Every Recipe object in a block, wherever it stands: at the top, in
-// arrays, in "@graph", an ItemList, a mainEntity. One that stands twice
-// (by its "@id") is read once.
-void find_recipes(const Json& value, std::vector<const Json*>& found, int depth = 0) {
-  if (depth > kDeepestJson || !value.is_structured()) return;
-  if (value.is_object() && has_recipe_type(value)) {
-    const std::string id = id_of(value);
-    if (id.empty() || std::none_of(found.begin(), found.end(), [&](const Json* one) { return id_of(*one) == id; }))
-      found.push_back(&value);
-    return;
-  }
-  for (const Json& one : value) find_recipes(one, found, depth + 1);
-}
 
 std::string range_of(const Json& value, int depth);
 
@@ -201,7 +240,7 @@ std::string range_of(const Json& value, int depth);
 // "text" or "@value", or a QuantitativeValue's value and unit; else nothing.
 std::string text_of(const Json& value, int depth = 0) {
   if (depth > kDeepestJson) return "";
-  if (value.is_string()) return tidy_text(html_text(value.get<std::string>()));
+  if (value.is_string()) return tidy_text(html_text(value.get_ref<const std::string&>()));
   if (value.is_number_integer()) return std::to_string(value.get<long long>());
   if (value.is_number()) return value.dump();
   if (value.is_array()) {
@@ -559,19 +598,32 @@ PageScripts scripts_of_page(const std::string& page, std::optional<Charset> from
   return read_page_scripts(repaired_utf8(page, from.value_or(Charset::kCp1252), repairs), "UTF-8");
 }
 
-// A JSON file as the one block of a page.
-PageScripts scripts_of_json(const std::string& json, Charset fallback, std::vector<Repair>& repairs) {
-  PageScripts scripts;
-  const auto lines = static_cast<std::size_t>(std::count(json.begin(), json.end(), '\n')) + 1;
-  scripts.json_ld.push_back({is_valid_utf8(json) ? json : repaired_utf8(json, fallback, repairs), 1, lines});
-  return scripts;
-}
-
-// A recipe read from a block, with the JSON it was read from.
-struct ReadRecipe {
-  const Json* value;
-  ImportedRecipe recipe;
+// A block of the page, and the page's lines it stands on.
+struct Block {
+  std::string_view text;
+  std::size_t first_line = 0, last_line = 0;
 };
+
+// The blocks of a web page, or a JSON file as the one block of a page,
+// read in place: a JSON file is copied only where it is not UTF-8.
+struct PageBlocks {
+  PageScripts scripts;
+  std::string repaired;
+  std::vector<Block> blocks;
+};
+
+void read_blocks(const std::string& page, bool json, std::optional<Charset> from, std::vector<Repair>& repairs,
+                 PageBlocks& read) {
+  if (!json) {
+    read.scripts = scripts_of_page(page, from, repairs);
+    for (const ScriptBlock& block : read.scripts.json_ld)
+      read.blocks.push_back({block.text, block.first_line, block.last_line});
+    return;
+  }
+  const auto lines = static_cast<std::size_t>(std::count(page.begin(), page.end(), '\n')) + 1;
+  if (!is_valid_utf8(page)) read.repaired = repaired_utf8(page, from.value_or(Charset::kCp1252), repairs);
+  read.blocks.push_back({is_valid_utf8(page) ? std::string_view(page) : read.repaired, 1, lines});
+}
 
 void tell_repair(const Repair& repair, Charset fallback, ImportedRecipe& recipe) {
   static constexpr char kHex[] = "0123456789ABCDEF";
@@ -584,43 +636,88 @@ void tell_repair(const Repair& repair, Charset fallback, ImportedRecipe& recipe)
     warnings.push_back({repair.line, std::string("not UTF-8, read as ") + code_page_name(fallback) + ": " + one});
 }
 
-// Each stray byte on the lines of `block` told to the recipes that hold
-// its character; to the first if none does (it stood in a node they name).
-void tell_repairs(const ScriptBlock& block, const std::vector<Repair>& repairs, Charset fallback,
-                  std::vector<ReadRecipe>& recipes) {
-  std::vector<std::string> held(recipes.size());
-  for (const Repair& repair : repairs) {
-    if (repair.line < block.first_line || repair.line > block.last_line || recipes.empty()) continue;
-    bool told = false;
-    for (std::size_t i = 0; i < recipes.size(); ++i) {
-      if (held[i].empty()) held[i] = recipes[i].value->dump(-1, ' ', false, Json::error_handler_t::replace);
-      if (held[i].find(repair.read_as) == std::string::npos) continue;
-      tell_repair(repair, fallback, recipes[i].recipe);
-      told = true;
-    }
-    if (!told) tell_repair(repair, fallback, recipes.front().recipe);
-  }
+// The stray bytes on the lines of `block`.
+std::span<const Repair> repairs_in(const Block& block, const std::vector<Repair>& repairs) {
+  auto line_before = [](const Repair& repair, std::size_t line) { return repair.line < line; };
+  const auto first = std::lower_bound(repairs.begin(), repairs.end(), block.first_line, line_before);
+  const auto end = std::lower_bound(first, repairs.end(), block.last_line + 1, line_before);
+  return {first, end};
 }
 
-// The recipes of a parsed block; one without a name, or a block cut with
-// none, is a problem of the page.
-std::vector<ReadRecipe> recipes_of_block(const ParsedBlock& block, const Nodes& nodes, const std::string& where,
-                                         const std::string& page_url, const InputEvents& events) {
-  const std::string cut = "parts of the JSON nested deeper than " + std::to_string(kDeepestJson) + " levels are left out";
-  std::vector<const Json*> found;
-  find_recipes(block.value, found);
-  std::vector<ReadRecipe> recipes;
-  for (const Json* value : found) {
-    ImportedRecipe recipe = RecipeReader(*value, nodes).read(where, page_url);
-    if (recipe.title.empty()) {
-      events.problem(where, "a Recipe without a name");
-      continue;
-    }
-    if (block.cut) recipe.warnings.push_back({0, cut});
-    recipes.push_back({value, std::move(recipe)});
+// Which of `repairs` the JSON of `value` holds the character of.
+std::vector<bool> repairs_held(const Json& value, std::span<const Repair> repairs) {
+  std::vector<bool> held(repairs.size());
+  if (repairs.empty()) return held;
+  const std::string json = value.dump(-1, ' ', false, Json::error_handler_t::replace);
+  std::unordered_set<std::string_view> characters;
+  for (std::size_t at = 0; at < json.size();) {
+    const std::size_t length = std::max<std::size_t>(1, utf8_sequence_length(std::string_view(json).substr(at)));
+    characters.insert(std::string_view(json).substr(at, length));
+    at += length;
   }
-  if (block.cut && found.empty()) events.problem(where, cut);
-  return recipes;
+  for (std::size_t i = 0; i < repairs.size(); ++i) held[i] = characters.contains(repairs[i].read_as);
+  return held;
+}
+
+// The Recipe objects of a block that parses, each built in its turn:
+// wherever they stand, but not within another Recipe; one that stands
+// twice (by its "@id") once.
+class RecipeFinder final : public JsonWalker {
+ public:
+  RecipeFinder(const BlockSurvey& survey, std::function<void(const Json&)> found)
+      : survey_(survey), found_(std::move(found)) {}
+  void find(const BlockJson& json) { walk_json(json.text(), *this); }
+  bool build(std::size_t ordinal) override { return survey_.recipes[ordinal]; }
+  void built(Json value) override {
+    if (std::string id = id_of(value); !id.empty() && !ids_.insert(std::move(id)).second) return;
+    found_(value);
+  }
+  void ends(std::size_t, const ObjectHead&) override {}
+
+ private:
+  const BlockSurvey& survey_;
+  std::function<void(const Json&)> found_;
+  std::unordered_set<std::string> ids_;
+};
+
+// What the recipes of a page are read with, block after block.
+struct PageContext {
+  const Nodes& nodes;
+  const std::string& page_url;
+  const std::vector<Repair>& repairs;
+  Charset fallback;
+  const InputEvents& events;
+};
+
+// Reads the recipes of a block that parses, giving each as it is read.
+// A stray byte is told to the recipes that hold its character; to the
+// first if none does (it stood in a node they name). One without a name,
+// or a block cut with none, is a problem of the page.
+std::size_t read_block(const Block& block, const BlockJson& json, const BlockSurvey& survey,
+                       const std::string& where, const PageContext& page) {
+  const std::span<const Repair> repairs = repairs_in(block, page.repairs);
+  std::vector<bool> held_by_any(repairs.size());
+  if (!repairs.empty())
+    RecipeFinder(survey, [&](const Json& value) {
+      if (RecipeReader(value, page.nodes).read(where, page.page_url).title.empty()) return;
+      const std::vector<bool> held = repairs_held(value, repairs);
+      for (std::size_t i = 0; i < held.size(); ++i) held_by_any[i] = held_by_any[i] || held[i];
+    }).find(json);
+  const std::string cut = "parts of the JSON nested deeper than " + std::to_string(kDeepestJson) + " levels are left out";
+  std::size_t found = 0, given = 0;
+  RecipeFinder(survey, [&](const Json& value) {
+    ++found;
+    ImportedRecipe recipe = RecipeReader(value, page.nodes).read(where, page.page_url);
+    if (recipe.title.empty()) return page.events.problem(where, "a Recipe without a name");
+    if (survey.read.cut) recipe.warnings.push_back({0, cut});
+    const std::vector<bool> held = repairs_held(value, repairs);
+    for (std::size_t i = 0; i < repairs.size(); ++i)
+      if (held[i] || (given == 0 && !held_by_any[i])) tell_repair(repairs[i], page.fallback, recipe);
+    page.events.recipe(std::move(recipe));
+    ++given;
+  }).find(json);
+  if (survey.read.cut && found == 0) page.events.problem(where, cut);
+  return given;
 }
 
 bool is_json(const std::string& page) {
@@ -631,34 +728,40 @@ bool is_json(const std::string& page) {
 
 }  // namespace
 
+// Each block is read in passes over its text, none building more than one
+// recipe or node at a time: a survey of what its objects are, then the
+// nodes that references name (from every block, as a reference may name
+// one of a later block), then its recipes, each read and given in turn.
 std::size_t read_web_page(const std::string& page, const std::string& name,
                           std::optional<Charset> from, const InputEvents& events) {
   const bool json = is_json(page);
-  const Charset fallback = from.value_or(Charset::kCp1252);
   std::vector<Repair> repairs;
-  const PageScripts scripts = json ? scripts_of_json(page, fallback, repairs) : scripts_of_page(page, from, repairs);
-  std::vector<std::optional<ParsedBlock>> blocks;
-  blocks.reserve(scripts.json_ld.size());  // the nodes point into them
-  Nodes nodes;
-  for (const ScriptBlock& block : scripts.json_ld) {
-    blocks.push_back(parse_block(block.text));
-    if (blocks.back()) nodes.add(blocks.back()->value);
+  PageBlocks read;
+  read_blocks(page, json, from, repairs, read);
+  std::vector<BlockJson> texts;
+  std::vector<BlockSurvey> surveys;
+  texts.reserve(read.blocks.size());
+  surveys.reserve(read.blocks.size());
+  std::unordered_set<std::string> references;
+  for (const Block& block : read.blocks) {
+    texts.emplace_back(block.text);
+    surveys.emplace_back(texts.back().text(), references);
   }
+  Nodes nodes(std::move(references));
+  for (std::size_t n = 0; n < texts.size(); ++n)
+    if (surveys[n].read.parses) nodes.add(texts[n], surveys[n]);
+  const PageContext context{nodes, read.scripts.url, repairs, from.value_or(Charset::kCp1252), events};
   std::size_t given = 0;
-  for (std::size_t n = 1; n <= blocks.size(); ++n) {
+  for (std::size_t n = 1; n <= texts.size(); ++n) {
     const std::string where = json ? name : name + ": block " + std::to_string(n);
-    if (!blocks[n - 1]) {
-      if (!trim(scripts.json_ld[n - 1].text).empty()) events.problem(where, "the JSON does not parse");
-      continue;
-    }
-    std::vector<ReadRecipe> recipes = recipes_of_block(*blocks[n - 1], nodes, where, scripts.url, events);
-    tell_repairs(scripts.json_ld[n - 1], repairs, fallback, recipes);
-    for (ReadRecipe& read : recipes) events.recipe(std::move(read.recipe));
-    given += recipes.size();
+    if (surveys[n - 1].read.parses)
+      given += read_block(read.blocks[n - 1], texts[n - 1], surveys[n - 1], where, context);
+    else if (!trim(read.blocks[n - 1].text).empty())
+      events.problem(where, "the JSON does not parse");
   }
   if (given == 0)
     events.problem(name, json ? "holds no schema.org Recipe"
-                              : blocks.empty() ? "holds no JSON-LD block, so no recipe that can be read"
-                                               : "holds no schema.org Recipe in its JSON-LD");
+                              : read.blocks.empty() ? "holds no JSON-LD block, so no recipe that can be read"
+                                                    : "holds no schema.org Recipe in its JSON-LD");
   return given;
 }

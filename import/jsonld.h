@@ -20,6 +20,3 @@
 // reported.
 std::size_t read_web_page(const std::string& page, const std::string& name,
                           std::optional<Charset> from, const InputEvents& events);
-
-// The most a JSON value is nested: deeper parts are left out.
-constexpr int kDeepestJson = 64;

@@ -304,3 +304,31 @@ TEST(JsonLd, APageWithoutJsonLdHoldsNoRecipe) {
 }
 
 }  // namespace
+
+// Inputs that a reader slower than linear takes minutes or hours over:
+// each must simply finish (CTest gives these a bound that only such a
+// reader breaks).
+TEST(JsonLdHostile, LargeInputsFinish) {
+  auto repeated = [](const std::string& one, std::size_t times) {
+    std::string out = "[";
+    for (std::size_t i = 0; i < times; ++i) out += (i == 0 ? "" : ",") + one;
+    return out + "]";
+  };
+  std::string many_keys = "{";
+  for (int i = 0; i < 200000; ++i) many_keys += (i == 0 ? "\"k" : ",\"k") + std::to_string(i) + "\":" + std::to_string(i);
+  many_keys += "}";
+  struct Case {
+    std::string json;
+    std::size_t recipes;
+  };
+  for (const Case& c : std::vector<Case>{
+           {repeated("{}", 200000), 0},
+           {many_keys, 0},
+           {std::string(8000000, '[') + std::string(8000000, ']'), 0},
+           {repeated(R"({"@type":"Recipe","@id":"#same","name":"R"})", 100000), 1},
+           {repeated(R"({"@type":"Recipe","name":"R","recipeIngredient":["1 egg"]})", 100000), 100000},
+       }) {
+    std::vector<std::string> problems;
+    EXPECT_EQ(recipes_of(c.json, &problems).size(), c.recipes);
+  }
+}

@@ -1,0 +1,149 @@
+// A SAX handler that builds only the objects asked for, each value once,
+// and passes over what lies too deep.
+#include "import/json_reader.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+bool is_head_key(std::string_view key) { return key == "@type" || key == "@id"; }
+
+class CappedBuilder {
+ public:
+  explicit CappedBuilder(JsonWalker& walker) : walker_(walker) {}
+
+  bool null() { return value(Json()); }
+  bool boolean(bool flag) { return value(Json(flag)); }
+  bool number_integer(Json::number_integer_t number) { return value(Json(number)); }
+  bool number_unsigned(Json::number_unsigned_t number) { return value(Json(number)); }
+  bool number_float(Json::number_float_t number, const Json::string_t&) { return value(Json(number)); }
+  bool string(Json::string_t& text) { return value(Json(std::move(text))); }
+  bool binary(Json::binary_t&) { return true; }  // JSON text holds none
+  bool start_object(std::size_t) { return open(true); }
+  bool start_array(std::size_t) { return open(false); }
+  bool end_object() { return close(); }
+  bool end_array() { return close(); }
+  bool parse_error(std::size_t, const std::string&, const Json::exception&) { return false; }
+
+  bool key(Json::string_t& key) {
+    if (passed_over_ > 0 || too_deep()) return true;  // its value tells the cut
+    Open& object = open_.back();
+    object.key = std::move(key);
+    if (!is_head_key(object.key)) object.others = true;
+    return true;
+  }
+
+  bool cut() const { return cut_; }
+
+ private:
+  // An object or array being read.
+  struct Open {
+    bool is_object = false;
+    std::size_t ordinal = 0;  // of an object
+    Json* built = nullptr;    // where it is built, if anywhere
+    Json head;                // of an object not built: its "@type" and "@id"
+    bool others = false;      // of an object not built: members besides those
+    std::string key;          // of the member being read
+    bool asked_for = false;   // built for the walker, in `asked_`
+    Json* copy_to = nullptr;  // one asked for: where it stands too, if built there
+  };
+
+  // A value is too deep when kDeepestJson containers hold it already.
+  bool too_deep() const { return open_.size() > static_cast<std::size_t>(kDeepestJson); }
+
+  bool value(Json&& given) {
+    if (passed_over_ > 0) return true;
+    if (too_deep()) {
+      cut_ = true;
+      return true;
+    }
+    place(std::move(given));
+    return true;
+  }
+
+  // Puts a value where the container it stands in is built, or in the
+  // head of an object not built; returns where, or null.
+  Json* place(Json&& given) {
+    if (open_.empty()) return nullptr;
+    Open& parent = open_.back();
+    if (parent.built && parent.is_object) return &((*parent.built)[parent.key] = std::move(given));
+    if (parent.built) {
+      parent.built->push_back(std::move(given));
+      return &parent.built->back();
+    }
+    if (parent.is_object && is_head_key(parent.key)) return &(parent.head[parent.key] = std::move(given));
+    return nullptr;
+  }
+
+  bool open(bool is_object) {
+    if (passed_over_ > 0 || too_deep()) {
+      cut_ = true;
+      ++passed_over_;
+      return true;
+    }
+    Open next;
+    next.is_object = is_object;
+    next.built = place(is_object ? Json::object() : Json::array());
+    if (is_object) {
+      next.ordinal = objects_++;
+      if (!building_asked_ && walker_.build(next.ordinal)) {
+        next.asked_for = building_asked_ = true;
+        next.copy_to = next.built;
+        asked_ = Json::object();
+        next.built = &asked_;
+      }
+    }
+    open_.push_back(std::move(next));
+    return true;
+  }
+
+  bool close() {
+    if (passed_over_ > 0) {
+      --passed_over_;
+      return true;
+    }
+    Open done = std::move(open_.back());
+    open_.pop_back();
+    if (!done.is_object) return true;
+    walker_.ends(done.ordinal, head_of(done));
+    if (done.asked_for) {
+      building_asked_ = false;
+      if (done.copy_to) *done.copy_to = asked_;
+      walker_.built(std::move(asked_));
+      asked_ = Json();
+    }
+    return true;
+  }
+
+  static ObjectHead head_of(const Open& object) {
+    ObjectHead head;
+    const Json& members = object.built ? *object.built : object.head;
+    if (!members.is_object()) {
+      head.others = object.others;
+      return head;
+    }
+    if (auto type = members.find("@type"); type != members.end()) head.type = &*type;
+    if (auto id = members.find("@id"); id != members.end()) head.id = &*id;
+    const std::size_t named = (head.type ? 1 : 0) + (head.id ? 1 : 0);
+    head.others = object.built ? members.size() > named : object.others;
+    return head;
+  }
+
+  JsonWalker& walker_;
+  std::vector<Open> open_;
+  std::size_t passed_over_ = 0;  // containers open below the cap
+  std::size_t objects_ = 0;
+  Json asked_;  // the object being built for the walker
+  bool building_asked_ = false;
+  bool cut_ = false;
+};
+
+}  // namespace
+
+JsonRead walk_json(std::string_view text, JsonWalker& walker) {
+  CappedBuilder builder(walker);
+  const bool parses = Json::sax_parse(text.begin(), text.end(), &builder);
+  return {parses, builder.cut()};
+}

@@ -1,0 +1,50 @@
+// JSON read through nlohmann-json's SAX interface, in one pass whose cost
+// grows with the text and no faster, with values nested deeper than
+// kDeepestJson left out. Nothing is built but the objects a reader asks
+// for, so a large text costs little memory beyond itself.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+using Json = nlohmann::json;
+
+// The most a JSON value is nested: deeper parts are left out. A value
+// inside kDeepestJson containers is kept, but an object or array there
+// holds nothing.
+constexpr int kDeepestJson = 64;
+
+// What an object's "@type" and "@id" members say, known at its end (of
+// members given twice, the last).
+struct ObjectHead {
+  const Json* type = nullptr;  // its "@type", if it has one
+  const Json* id = nullptr;    // its "@id"
+  bool others = false;         // whether it has members besides these
+};
+
+// What a reader of JSON hears. Objects are numbered in the order they
+// start, from 0, the same each time a text is read.
+class JsonWalker {
+ public:
+  // Whether to build the object numbered `ordinal`, which stands in none
+  // being built.
+  virtual bool build(std::size_t ordinal) = 0;
+  // An object asked for, built whole.
+  virtual void built(Json value) = 0;
+  // Each object, at its end.
+  virtual void ends(std::size_t ordinal, const ObjectHead& head) = 0;
+
+ protected:
+  ~JsonWalker() = default;
+};
+
+struct JsonRead {
+  bool parses = false;
+  bool cut = false;  // parts nested deeper than kDeepestJson were left out
+};
+
+// Reads `text`, telling `walker` what it holds. What it heard of a text
+// that does not parse is of no account.
+JsonRead walk_json(std::string_view text, JsonWalker& walker);

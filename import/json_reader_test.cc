@@ -1,0 +1,97 @@
+#include "import/json_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Builds the objects numbered in `asked`, and tells each object's head as
+// "N:type:id:others".
+class Recorder final : public JsonWalker {
+ public:
+  explicit Recorder(std::set<std::size_t> asked = {}) : asked_(std::move(asked)) {}
+  bool build(std::size_t ordinal) override { return asked_.contains(ordinal); }
+  void built(Json value) override { built_.push_back(value.dump()); }
+  void ends(std::size_t ordinal, const ObjectHead& head) override {
+    heads_.push_back(std::to_string(ordinal) + ":" + (head.type ? head.type->dump() : "") + ":" +
+                     (head.id ? head.id->dump() : "") + ":" + (head.others ? "+" : ""));
+  }
+  std::vector<std::string> built_, heads_;
+
+ private:
+  std::set<std::size_t> asked_;
+};
+
+// `text` inside `levels` arrays.
+std::string nested(int levels, const std::string& text) {
+  return std::string(static_cast<std::size_t>(levels), '[') + text + std::string(static_cast<std::size_t>(levels), ']');
+}
+
+// Objects are numbered as they start; one asked for is built whole, the
+// objects within it with it.
+TEST(JsonReader, BuildsOnlyWhatIsAskedFor) {
+  Recorder recorder({1, 2, 4});
+  const JsonRead read = walk_json(
+      R"([{"a":1},{"@type":"T","b":[{"c":2}],"d":{"e":null}},{"f":[1.5,"x\u00e9"]},{"@id":"#x","@id":"#y"}])",
+      recorder);
+  EXPECT_TRUE(read.parses);
+  EXPECT_FALSE(read.cut);
+  EXPECT_EQ(recorder.built_, (std::vector<std::string>{R"({"@type":"T","b":[{"c":2}],"d":{"e":null}})",
+                                                      "{\"f\":[1.5,\"x\u00e9\"]}"}));
+  EXPECT_EQ(recorder.heads_, (std::vector<std::string>{"0:::+", "2:::+", "3:::+", "1:\"T\"::+", "4:::+",
+                                                      "5::\"#y\":"}));
+}
+
+// The "@type" and "@id" of an object not built are told, whatever their
+// shape, the last of one given twice; objects within them are objects too.
+TEST(JsonReader, HeadsOfObjectsNotBuilt) {
+  Recorder recorder;
+  ASSERT_TRUE(walk_json(R"({"@type":["A",{"@type":"B"}],"@id":5,"@type":"C"})", recorder).parses);
+  EXPECT_EQ(recorder.heads_, (std::vector<std::string>{"1:\"B\"::", "0:\"C\":5:"}));
+  // One asked for within a head is built, and kept in the head too.
+  Recorder asking({1});
+  ASSERT_TRUE(walk_json(R"({"@type":[{"@type":"B","x":1}]})", asking).parses);
+  EXPECT_EQ(asking.built_, std::vector<std::string>{R"({"@type":"B","x":1})"});
+  EXPECT_EQ(asking.heads_.back(), R"(0:[{"@type":"B","x":1}]::)");
+}
+
+// Values inside kDeepestJson containers are kept, and containers there
+// hold nothing; what is deeper is left out and said.
+TEST(JsonReader, NestingIsCapped) {
+  struct Case {
+    std::string json;
+    std::string built;
+    bool cut;
+  };
+  const int most = kDeepestJson;
+  for (const Case& c : std::vector<Case>{
+           {"{\"x\":" + nested(most - 1, "1") + "}", "{\"x\":" + nested(most - 1, "1") + "}", false},
+           {"{\"x\":" + nested(most - 1, "{}") + "}", "{\"x\":" + nested(most - 1, "{}") + "}", false},
+           {"{\"x\":" + nested(most - 1, "[1]") + "}", "{\"x\":" + nested(most, "") + "}", true},
+           {"{\"x\":" + nested(most - 2, "{\"a\":[[1]]}") + "}", "{\"x\":" + nested(most - 2, "{\"a\":[]}") + "}",
+            true},
+           {"{\"x\":" + nested(200000, "") + "}", "{\"x\":" + nested(most, "") + "}", true},
+       }) {
+    Recorder recorder({0});
+    const JsonRead read = walk_json(c.json, recorder);
+    EXPECT_TRUE(read.parses);
+    EXPECT_EQ(read.cut, c.cut) << c.built;
+    ASSERT_EQ(recorder.built_.size(), 1u);
+    EXPECT_EQ(recorder.built_.front(), c.built);
+  }
+  Recorder recorder;
+  EXPECT_TRUE(walk_json(nested(most, "{\"a\":1}"), recorder).cut);
+  EXPECT_EQ(recorder.heads_, std::vector<std::string>{"0:::"});
+}
+
+TEST(JsonReader, TextsThatDoNotParse) {
+  for (const char* json : {"", "{", "[1,]", "{\"a\":1} x", "{\"a\" 1}", "\"\xFF\"", "[1]]", "{'a':1}"}) {
+    Recorder recorder;
+    EXPECT_FALSE(walk_json(json, recorder).parses) << json;
+  }
+}
+
+}  // namespace
