@@ -5,9 +5,15 @@
 // letters), "RECIPE" for a title with none, then ".REC". No name, numbered
 // or not, is a DOS device name (CON, PRN, AUX, NUL, COM1-9, LPT1-9). A name taken in the folder
 // (compared without case) gives way to the next: "PANCAKES.REC",
-// "PANCAKE2.REC", ... "PANCAK10.REC". A file already there whose bytes are
-// the recipe's is not written again: importing twice changes nothing. An
-// existing file is never overwritten.
+// "PANCAKE2.REC", ... "PANCAK10.REC", the title's name series.
+//
+// Only the files of a recipe's own name series can be that recipe again:
+// one of the same size whose bytes are the recipe's means it is there
+// already, and importing twice changes nothing; one that holds the same
+// title (as the translator reads it) is named beside the new file, or with
+// `replace` replaced by it. Nothing else is ever overwritten. Opening the
+// folder reads its listing only; a file is read when one of those
+// questions is asked of it, a buffer at a time.
 //
 // A file is written whole or not at all: under a temporary name first,
 // then given its name; a failure, or an interrupt, leaves no part of it.
@@ -16,42 +22,62 @@
 #include <cstdint>
 #include <map>
 #include <string>
-
-#include <optional>
+#include <vector>
 
 #include "platform/result.h"
 
 class RecipeFolder {
  public:
-  // Reads the names in `path`; with `dry_run` nothing is ever written.
-  static Result<RecipeFolder> open(const std::string& path, bool dry_run);
+  struct Options {
+    bool dry_run = false;  // nothing is ever written
+    bool replace = false;  // a file of the same title is replaced
+  };
+  // Reads the names in `path`. In a dry run a folder that is not there is
+  // taken as empty.
+  static Result<RecipeFolder> open(const std::string& path, Options options);
 
-  enum class Outcome { kWritten, kAlreadyThere, kFailed };
+  enum class Outcome { kWritten, kReplaced, kAlreadyThere, kFailed };
   struct Placed {
     Outcome outcome;
-    std::string name;  // the file's name, for kWritten and kAlreadyThere
+    std::string name;  // the file's name, but for kFailed the one it was to have
     std::string why;   // for kFailed
+    // For kWritten: a file that was there before, of the same title, which
+    // the new one is beside.
+    std::string same_title;
   };
-  // Writes `bytes` as a recipe file named after `title` (UTF-8).
-  Placed place(const std::string& title, const std::string& bytes);
+  // Writes `bytes` as a recipe file named after `title` (UTF-8), whose
+  // .TITLE section holds `file_title`.
+  Placed place(const std::string& title, const std::string& file_title, const std::string& bytes);
 
  private:
-  RecipeFolder(std::string path, bool dry_run) : path_(std::move(path)), dry_run_(dry_run) {}
-  // The name of a recipe file of the folder with these bytes, if any.
-  std::optional<std::string> identical(const std::string& bytes) const;
-  Result<Done> write_new(const std::string& name, const std::string& bytes);
-  void add(const std::string& name, const std::string& bytes);
+  // A file of a name series, whether the folder held it or this run wrote it.
+  struct Member {
+    std::string name;
+    std::uint64_t size = 0;
+    bool regular = true;
+    bool written_here = false;
+    bool title_read = false;
+    std::string title;  // empty if the file gives none
+  };
+  // The files of one stem's series so far, and the number that comes next.
+  struct Series {
+    std::vector<Member> members;
+    unsigned next = 1;
+  };
+
+  RecipeFolder(std::string path, Options options) : path_(std::move(path)), options_(options) {}
+  // The series of `stem`, with every name the folder holds up to the next
+  // free one.
+  Series& series_of(const std::string& stem);
+  bool holds_bytes(const Member& member, const std::string& bytes) const;
+  const std::string& title_of(Member& member) const;
+  Result<Done> write(const std::string& name, const std::string& bytes, bool replacing);
 
   std::string path_;
-  bool dry_run_;
+  Options options_;
   // Every entry's name in upper case, to its name as it is.
   std::map<std::string, std::string> names_;
-  // The recipe files by a hash of their bytes, read once when the folder
-  // is opened, so that a recipe already there is found at once.
-  std::multimap<std::uint64_t, std::string> by_hash_;
-  // Where the search for a free name goes on, per stem: many recipes can
-  // share one.
-  std::map<std::string, unsigned> next_number_;
+  std::map<std::string, Series> series_;
 };
 
 // The name stem a title gives: at most eight capital letters and digits.
