@@ -1,6 +1,7 @@
 // Recipe files named, written whole, and never over another.
 #include "import/recipe_folder.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <string_view>
@@ -22,9 +23,10 @@ constexpr std::size_t kLongestStem = 8;
 constexpr std::string_view kExtension = ".REC";
 constexpr std::string_view kNoLetters = "RECIPE";
 
+char upper_char(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
 std::string upper(std::string text) {
-  for (char& c : text)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  for (char& c : text) c = upper_char(c);
   return text;
 }
 
@@ -63,6 +65,51 @@ bool file_holds(int fd, std::string_view bytes) {
       return false;
     done += *n;
   }
+}
+
+// FNV-1a: only to find candidates, whose bytes are then compared.
+constexpr std::uint64_t kHashStart = 0xcbf29ce484222325;
+std::uint64_t add_to_hash(std::uint64_t hash, std::string_view bytes) {
+  for (char c : bytes) hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001b3;
+  return hash;
+}
+std::uint64_t bytes_hash(std::string_view bytes) { return add_to_hash(kHashStart, bytes); }
+
+// The hash of the open file's bytes, read a buffer at a time; that of no
+// bytes if it cannot be read.
+std::uint64_t file_hash(int fd) {
+  std::string buffer(kReadBuffer, '\0');
+  std::uint64_t hash = kHashStart, done = 0;
+  for (;;) {
+    Result<std::size_t> n = read_at(fd, buffer.data(), buffer.size(), done);
+    if (!n) return kHashStart;
+    if (*n == 0) return hash;
+    hash = add_to_hash(hash, std::string_view(buffer.data(), *n));
+    done += *n;
+  }
+}
+
+bool same_without_case(std::string_view a, std::string_view b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                    [](char x, char y) { return upper_char(x) == upper_char(y); });
+}
+
+// The number of the file `name` in `stem`'s series, if it is one of its
+// names: 1 for the stem itself, n for the stem cut to make room for n.
+std::optional<unsigned> series_number(std::string_view name, std::string_view stem) {
+  if (name.size() <= kExtension.size()) return std::nullopt;
+  name.remove_suffix(kExtension.size());
+  if (same_without_case(name, stem)) return 1;
+  unsigned n = 0, scale = 1;
+  for (std::size_t digits = 1; digits < kLongestStem && digits < name.size(); ++digits, scale *= 10) {
+    const char c = name[name.size() - digits];
+    if (c < '0' || c > '9') break;
+    n += static_cast<unsigned>(c - '0') * scale;
+    if (c != '0' && n >= 2 &&
+        same_without_case(name.substr(0, name.size() - digits), stem.substr(0, kLongestStem - digits)))
+      return n;
+  }
+  return std::nullopt;
 }
 
 // Hears a translation only for the title of its first header block, and
@@ -135,70 +182,127 @@ Result<RecipeFolder> RecipeFolder::open(const std::string& path, Options options
   if (options.dry_run && !entry_exists(path)) return folder;
   Result<std::vector<std::string>> entries = folder_entries(path);
   if (!entries) return Result<RecipeFolder>::failure(entries.reason());
-  for (const std::string& name : *entries) folder.names_.emplace(upper(name), name);
+  for (std::string& name : *entries) {
+    folder.names_.emplace(upper(name), static_cast<Index>(folder.files_.size()));
+    folder.files_.emplace_back().name = std::move(name);
+  }
   return folder;
 }
 
-RecipeFolder::Series& RecipeFolder::series_of(const std::string& stem) {
-  Series& series = series_[stem];
+// Sizes are looked at, once, when the first recipe is placed: a stat
+// each, no read.
+void RecipeFolder::learn_sizes() {
+  if (sizes_known_) return;
+  sizes_known_ = true;
+  for (Index i = 0; i < files_.size(); ++i) {
+    File& file = files_[i];
+    if (!upper(file.name).ends_with(kExtension)) continue;
+    if (Result<std::uint64_t> size = regular_file_size(join_path(path_, file.name))) {
+      file.size = *size;
+      unhashed_by_size_.emplace(file.size, i);
+    }
+  }
+}
+
+std::uint64_t RecipeFolder::hash_of(File& file) {
+  if (!file.hash) {
+    file.hash = 0;
+    if (Result<ReadableFile> opened = open_regular_file(join_path(path_, file.name)))
+      file.hash = file_hash(opened->fd.get());
+  }
+  return *file.hash;
+}
+
+bool RecipeFolder::holds(const File& file, const std::string& bytes) const {
+  // What a dry run wrote is not there to read.
+  if (options_.dry_run && file.written_here) return file.size == bytes.size();
+  if (file.size != bytes.size()) return false;
+  Result<ReadableFile> opened = open_regular_file(join_path(path_, file.name));
+  return opened && opened->size == bytes.size() && file_holds(opened->fd.get(), bytes);
+}
+
+std::optional<RecipeFolder::Index> RecipeFolder::already_there(const std::string& stem,
+                                                               const std::string& bytes,
+                                                               std::uint64_t hash) {
+  learn_sizes();
+  // A file of the series and of the size is hashed, once.
+  auto [first, last] = unhashed_by_size_.equal_range(bytes.size());
+  for (auto it = first; it != last;) {
+    if (!series_number(files_[it->second].name, stem)) {
+      ++it;
+      continue;
+    }
+    by_hash_.emplace(hash_of(files_[it->second]), it->second);
+    it = unhashed_by_size_.erase(it);
+  }
+  auto [same, end] = by_hash_.equal_range(hash);
+  for (auto it = same; it != end; ++it) {
+    const File& file = files_[it->second];
+    if (file.hash == hash && series_number(file.name, stem) && holds(file, bytes)) return it->second;
+  }
+  return std::nullopt;
+}
+
+unsigned RecipeFolder::next_number(const std::string& stem) {
+  unsigned& n = next_number_.try_emplace(stem, 1).first->second;
   // A number can make a device name of the stem: "COM" and 2.
-  for (;; ++series.next) {
-    if (is_device_name(numbered_stem(stem, series.next))) continue;
-    auto there = names_.find(upper(candidate(stem, series.next)));
+  for (;; ++n) {
+    if (is_device_name(numbered_stem(stem, n))) continue;
+    auto there = names_.find(upper(candidate(stem, n)));
     if (there == names_.end()) break;
-    Member member{there->second, 0, true, false, false, ""};
-    Result<std::uint64_t> size = regular_file_size(join_path(path_, member.name));
-    member.regular = size.ok();
-    if (size) member.size = *size;
-    series.members.push_back(std::move(member));
+    File& file = files_[there->second];
+    if (file.written_here || file.title_read) continue;
+    file.title_read = true;
+    if (Result<ReadableFile> opened = open_regular_file(join_path(path_, file.name)))
+      if (std::string title = title_in(opened->fd.get()); !title.empty())
+        by_title_.emplace(std::move(title), there->second);
   }
-  return series;
+  return n;
 }
 
-bool RecipeFolder::holds_bytes(const Member& member, const std::string& bytes) const {
-  if (!member.regular || member.size != bytes.size()) return false;
-  Result<ReadableFile> file = open_regular_file(join_path(path_, member.name));
-  return file && file->size == bytes.size() && file_holds(file->fd.get(), bytes);
-}
-
-const std::string& RecipeFolder::title_of(Member& member) const {
-  if (!member.title_read && member.regular) {
-    if (Result<ReadableFile> file = open_regular_file(join_path(path_, member.name)))
-      member.title = title_in(file->fd.get());
+std::optional<RecipeFolder::Index> RecipeFolder::titled(const std::string& stem,
+                                                        const std::string& file_title) const {
+  std::optional<Index> first;
+  unsigned first_number = 0;
+  auto [same, end] = by_title_.equal_range(file_title);
+  for (auto it = same; it != end; ++it) {
+    const File& file = files_[it->second];
+    std::optional<unsigned> n = series_number(file.name, stem);
+    if (file.written_here || !n || (first && *n >= first_number)) continue;
+    first = it->second;
+    first_number = *n;
   }
-  member.title_read = true;
-  return member.title;
+  return first;
 }
 
 RecipeFolder::Placed RecipeFolder::place(const std::string& title, const std::string& file_title,
                                          const std::string& bytes) {
   const std::string stem = name_stem(title);
-  Series& series = series_of(stem);
-  for (const Member& member : series.members)
-    if (holds_bytes(member, bytes)) return {Outcome::kAlreadyThere, member.name, "", ""};
-  // Only a file that was there before the run is replaced: two recipes of
-  // one title in one run are both kept.
-  Member* same_title = nullptr;
-  for (Member& member : series.members)
-    if (!member.written_here && title_of(member) == file_title) {
-      same_title = &member;
-      break;
-    }
+  const std::uint64_t hash = bytes_hash(bytes);
+  if (std::optional<Index> there = already_there(stem, bytes, hash))
+    return {Outcome::kAlreadyThere, files_[*there].name, "", ""};
+  const unsigned n = next_number(stem);
+  std::optional<Index> same_title = titled(stem, file_title);
   if (same_title && options_.replace) {
-    Result<Done> written = write(same_title->name, bytes, true);
-    if (!written) return {Outcome::kFailed, same_title->name, written.reason(), ""};
-    same_title->size = bytes.size();
-    same_title->written_here = true;
-    return {Outcome::kReplaced, same_title->name, "", ""};
+    File& file = files_[*same_title];
+    Result<Done> written = write(file.name, bytes, true);
+    if (!written) return {Outcome::kFailed, file.name, written.reason(), ""};
+    // Replaced once a run: a second recipe of the title is kept beside.
+    file.written_here = true;
+    file.size = bytes.size();
+    file.hash = hash;
+    by_hash_.emplace(hash, *same_title);
+    return {Outcome::kReplaced, file.name, "", ""};
   }
-  const std::string beside = same_title ? same_title->name : "";
-  const std::string name = candidate(stem, series.next);
+  const std::string name = candidate(stem, n);
   Result<Done> written = write(name, bytes, false);
   if (!written) return {Outcome::kFailed, name, written.reason(), ""};
-  names_.emplace(upper(name), name);
-  series.members.push_back({name, bytes.size(), true, true, true, file_title});
-  ++series.next;
-  return {Outcome::kWritten, name, "", beside};
+  const auto index = static_cast<Index>(files_.size());
+  files_.push_back({name, true, bytes.size(), hash, true});
+  names_.emplace(upper(name), index);
+  by_hash_.emplace(hash, index);
+  next_number_[stem] = n + 1;
+  return {Outcome::kWritten, name, "", same_title ? files_[*same_title].name : ""};
 }
 
 // Under a hidden temporary name, which trevano never takes for a recipe,

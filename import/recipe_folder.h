@@ -21,7 +21,9 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/result.h"
@@ -50,34 +52,43 @@ class RecipeFolder {
   Placed place(const std::string& title, const std::string& file_title, const std::string& bytes);
 
  private:
-  // A file of a name series, whether the folder held it or this run wrote it.
-  struct Member {
+  // What is known of a file of the folder: learnt when a question needs it,
+  // or at once for a file this run wrote.
+  struct File {
     std::string name;
-    std::uint64_t size = 0;
-    bool regular = true;
     bool written_here = false;
+    std::uint64_t size = 0;  // once known
+    std::optional<std::uint64_t> hash;
     bool title_read = false;
-    std::string title;  // empty if the file gives none
   };
-  // The files of one stem's series so far, and the number that comes next.
-  struct Series {
-    std::vector<Member> members;
-    unsigned next = 1;
-  };
-
+  using Index = std::uint32_t;
+  using ByKey = std::unordered_multimap<std::uint64_t, Index>;
   RecipeFolder(std::string path, Options options) : path_(std::move(path)), options_(options) {}
-  // The series of `stem`, with every name the folder holds up to the next
-  // free one.
-  Series& series_of(const std::string& stem);
-  bool holds_bytes(const Member& member, const std::string& bytes) const;
-  const std::string& title_of(Member& member) const;
+  // The next free number of `stem`; the titles of the files passed on the
+  // way there are learnt.
+  unsigned next_number(const std::string& stem);
+  // The file of `stem`'s series that holds these bytes, if any.
+  std::optional<Index> already_there(const std::string& stem, const std::string& bytes,
+                                     std::uint64_t hash);
+  // The file of `stem`'s series, there before the run, that holds this title.
+  std::optional<Index> titled(const std::string& stem, const std::string& file_title) const;
+  void learn_sizes();
+  std::uint64_t hash_of(File& file);
+  bool holds(const File& file, const std::string& bytes) const;
   Result<Done> write(const std::string& name, const std::string& bytes, bool replacing);
 
   std::string path_;
   Options options_;
-  // Every entry's name in upper case, to its name as it is.
-  std::map<std::string, std::string> names_;
-  std::map<std::string, Series> series_;
+  std::vector<File> files_;
+  // Every entry's name in upper case, to its file.
+  std::map<std::string, Index> names_;
+  std::map<std::string, unsigned> next_number_;
+  // The recipe files there before the run by size, until their bytes are
+  // asked for; then all files by the hash of their bytes.
+  bool sizes_known_ = false;
+  ByKey unhashed_by_size_, by_hash_;
+  // The files there before the run whose titles were read, by title.
+  std::unordered_multimap<std::string, Index> by_title_;
 };
 
 // The name stem a title gives: at most eight capital letters and digits.
