@@ -305,13 +305,21 @@ RecipeFolder::Placed RecipeFolder::place(const std::string& title, const std::st
   return {Outcome::kWritten, name, "", same_title ? files_[*same_title].name : ""};
 }
 
-// Under a hidden temporary name, which trevano never takes for a recipe,
-// then moved to its own, or over the file it replaces. Interrupts wait for
-// the whole of it: a recipe file is small, and so an interrupt never finds
-// the temporary file there (and the write costs no more calls to hold and
-// free them).
+// A new file is written with no name and then named, where the system
+// allows: nothing is left of it whatever ends the run, at the fewest calls.
+// Elsewhere, and to replace a file, it is written under a hidden temporary
+// name, which trevano never takes for a recipe, then moved to its own or
+// over the file it replaces. Interrupts wait for the whole of that: a
+// recipe file is small, and so an interrupt never finds the temporary
+// file there.
 Result<Done> RecipeFolder::write(const std::string& name, const std::string& bytes, bool replacing) {
   if (options_.dry_run) return Done{};
+  const std::string target = join_path(path_, name);
+  if (Result<UniqueFd> unnamed = replacing ? Result<UniqueFd>::failure("") : create_unnamed_in(path_)) {
+    Result<Done> written = write_whole(unnamed->get(), bytes);
+    Result<Done> named = written ? name_unnamed(unnamed->get(), target) : written;
+    return named ? close_file(unnamed->release()) : named;
+  }
   InterruptsHeld held;
   std::string temporary;
   std::optional<UniqueFd> file;
@@ -322,7 +330,6 @@ Result<Done> RecipeFolder::write(const std::string& name, const std::string& byt
     if (!created) return Result<Done>::failure(created.reason());
     file.emplace(std::move(*created));
   }
-  const std::string target = join_path(path_, name);
   Result<Done> written = write_whole(file->get(), bytes);
   Result<Done> closed = written ? close_file(file->release()) : written;
   Result<Done> moved = !closed     ? closed

@@ -60,6 +60,14 @@ Result<UniqueFd> create_exclusive(const std::string& name);
 // The size of the regular file `name` leads to; fails for anything else.
 Result<std::uint64_t> regular_file_size(const std::string& name);
 
+// A file with no name yet in `folder`, open for writing: it goes with the
+// process, whatever ends it, unless it is named. Fails where the system
+// has none; the caller then writes under a temporary name.
+Result<UniqueFd> create_unnamed_in(const std::string& folder);
+// Gives the unnamed file `fd` the name `to`, which must not exist: an
+// entry of that name is never replaced.
+Result<Done> name_unnamed(int fd, const std::string& to);
+
 // Whether the folder holds an entry of this name of any kind: a file, a
 // directory, or a symbolic link even if it leads nowhere.
 bool entry_exists(const std::string& name);

@@ -58,6 +58,27 @@ Result<UniqueFd> create_exclusive(const std::string& name) {
       ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
 }
 
+Result<UniqueFd> create_unnamed_in(const std::string& folder) {
+#ifdef O_TMPFILE
+  // Naming it needs /proc.
+  static const bool can_name = ::access("/proc/self/fd", X_OK) == 0;
+  if (!can_name) return Result<UniqueFd>::failure(std::strerror(EOPNOTSUPP));
+  return opened(::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666));
+#else
+  (void)folder;
+  return Result<UniqueFd>::failure(std::strerror(EOPNOTSUPP));
+#endif
+}
+
+// Through the descriptor's name under /proc: linking the descriptor
+// itself (AT_EMPTY_PATH) needs a privilege.
+Result<Done> name_unnamed(int fd, const std::string& to) {
+  const std::string self = "/proc/self/fd/" + std::to_string(fd);
+  if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, to.c_str(), AT_SYMLINK_FOLLOW) != 0)
+    return system_failure<Done>();
+  return Done{};
+}
+
 Result<std::uint64_t> regular_file_size(const std::string& name) {
   struct stat info;
   if (::stat(name.c_str(), &info) != 0) return system_failure<std::uint64_t>();

@@ -89,6 +89,13 @@ Result<UniqueFd> create_exclusive(const std::string& name) {
                           FILE_FLAG_OPEN_REPARSE_POINT, _O_RDWR));
 }
 
+// Windows has no file without a name.
+Result<UniqueFd> create_unnamed_in(const std::string&) {
+  return Result<UniqueFd>::failure(std::strerror(ENOSYS));
+}
+
+Result<Done> name_unnamed(int, const std::string&) { return Result<Done>::failure(std::strerror(ENOSYS)); }
+
 Result<std::uint64_t> regular_file_size(const std::string& name) {
   WIN32_FILE_ATTRIBUTE_DATA data;
   if (!GetFileAttributesExW(widen(name).c_str(), GetFileExInfoStandard, &data)) {
