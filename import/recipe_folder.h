@@ -15,8 +15,9 @@
 // folder reads its listing only; a file is read when one of those
 // questions is asked of it, a buffer at a time.
 //
-// A file is written whole or not at all: under a temporary name first,
-// then given its name; a failure, or an interrupt, leaves no part of it.
+// A file is written whole or not at all: with no name, or under a
+// temporary one, first, then given its name; a failure, or an interrupt,
+// leaves no part of it.
 #pragma once
 
 #include <cstdint>
