@@ -1,12 +1,13 @@
 // trevano-import: the recipes people already have (web pages and JSON
 // with schema.org JSON-LD, MealMaster and MasterCook files) as recipe
-// files that trevano builds. It never overwrites a file, and writes each
-// file whole or not at all.
+// files that trevano builds. It overwrites no file unless asked to
+// replace one of the same title, and writes each file whole or not at all.
 #include <cstdio>
 #include <cstring>
 #include <new>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "import/input_reader.h"
@@ -17,6 +18,7 @@
 #include "platform/fatal.h"
 #include "platform/file_io.h"
 #include "platform/files.h"
+#include "platform/interrupts.h"
 
 namespace {
 
@@ -29,15 +31,22 @@ constexpr const char* kUsage =
     "MasterCook exports into recipe files (*.REC) that trevano builds. The format\n"
     "is told by the content; - reads standard input.\n"
     "\n"
-    "  --into DIR       write the recipe files into DIR (default: this folder)\n"
+    "  --into DIR       write the recipe files into DIR, made if missing\n"
+    "                   (default: this folder)\n"
+    "  --replace        replace a file of the same title that is already there\n"
+    "                   (default: write the new one beside it)\n"
     "  --type CODE      give every recipe this type code (1 to 3 characters)\n"
     "  --types FILE     the user's type codes: lines of \"category = CODE\"\n"
     "  --charset NAME   the files' character set: cp437 (default), utf-8, latin1\n"
-    "  --from NAME      the inputs' character set where not UTF-8:\n"
-    "                   cp437, cp1252, latin1 (default: the format's own)\n"
+    "  --from NAME      the inputs' character set where not UTF-8: cp437,\n"
+    "                   cp1252 (windows-1252), latin1 (iso-8859-1); default: the\n"
+    "                   format's own\n"
     "  --keep-case      keep the title's case (default: upper case)\n"
     "  --dry-run        read and check everything, write nothing\n"
-    "  --help, --version\n";
+    "  --help, --version\n"
+    "\n"
+    "An option's value may also follow it after \"=\" (--into=DIR). Ctrl-C stops\n"
+    "after the recipe being written, with the summary of what was.\n";
 
 struct Options {
   std::string into = ".";
@@ -45,12 +54,16 @@ struct Options {
   SourceOptions source;
   InputOptions input;
   bool dry_run = false;
+  bool replace = false;
   std::vector<std::string> files;
 };
 
 struct UsageError {
   std::string what;
 };
+
+// Thrown at the next recipe once Ctrl-C has been pressed.
+struct Interrupted {};
 
 void complain(const std::string& line) {
   std::fflush(stdout);
@@ -90,14 +103,40 @@ void read_type_codes(const std::optional<std::string>& forced, const std::vector
                        kNotATypeCode};
 }
 
+// The options that take a value.
+constexpr std::string_view kValued[] = {"--into", "--type", "--types", "--charset", "--from"};
+
+bool takes_value(std::string_view option) {
+  for (std::string_view valued : kValued)
+    if (option == valued) return true;
+  return false;
+}
+
+// Whether `wanted` (--help or --version) stands anywhere among the options.
+bool asks_for(const std::vector<std::string>& args, std::string_view wanted) {
+  for (std::size_t i = 0; i < args.size() && args[i] != "--"; ++i) {
+    if (args[i] == wanted) return true;
+    if (takes_value(args[i])) ++i;
+  }
+  return false;
+}
+
 Options parse_arguments(const std::vector<std::string>& args) {
   Options options;
   std::optional<std::string> forced_type;
   std::vector<std::string> type_tables;
   bool options_ended = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
+    std::string arg = args[i];
+    // "--into=DIR" is "--into DIR".
+    std::optional<std::string> attached;
+    if (const std::size_t equals = arg.find('='); arg.starts_with("--") && equals != std::string::npos &&
+                                                 !options_ended && takes_value(arg.substr(0, equals))) {
+      attached = arg.substr(equals + 1);
+      arg.resize(equals);
+    }
     auto value = [&]() -> const std::string& {
+      if (attached) return *attached;
       if (i + 1 == args.size()) throw UsageError{arg + " needs a value"};
       return args[++i];
     };
@@ -113,19 +152,23 @@ Options parse_arguments(const std::vector<std::string>& args) {
       type_tables.push_back(value());
     } else if (arg == "--charset") {
       // The files are for the DOS reader and the viewer: not Windows-1252.
-      std::optional<Charset> charset = charset_named(value());
+      const std::string& name = value();
+      std::optional<Charset> charset = charset_named(name);
       if (!charset || *charset == Charset::kCp1252)
-        throw UsageError{"--charset takes cp437, utf-8 or latin1"};
+        throw UsageError{"--charset takes cp437, utf-8 or latin1, not " + name};
       options.source.charset = *charset;
     } else if (arg == "--from") {
-      std::optional<Charset> charset = charset_named(value());
-      if (!charset) throw UsageError{"--from takes cp437, cp1252, latin1 or utf-8"};
+      const std::string& name = value();
+      std::optional<Charset> charset = charset_named(name);
+      if (!charset) throw UsageError{"--from takes cp437, cp1252, latin1 or utf-8, not " + name};
       // UTF-8 is read wherever it is valid; the set asked for is for the rest.
       options.input.from = charset == Charset::kUtf8 ? std::nullopt : charset;
     } else if (arg == "--keep-case") {
       options.source.keep_case = true;
     } else if (arg == "--dry-run") {
       options.dry_run = true;
+    } else if (arg == "--replace") {
+      options.replace = true;
     } else {
       throw UsageError{"unknown option " + arg};
     }
@@ -137,15 +180,22 @@ Options parse_arguments(const std::vector<std::string>& args) {
 
 // The counts of a run, for its summary and its status.
 struct Tally {
-  std::size_t written = 0, already = 0, failed = 0, troubled_inputs = 0;
+  std::size_t written = 0, already = 0, failed = 0, troubled_inputs = 0, files_read = 0;
   bool trouble = false;
 };
+
+// A title as the recipe file holds it, in UTF-8 for the terminal.
+std::string shown_title(const std::string& file_title, Charset charset) {
+  return charset == Charset::kUtf8 ? file_title : code_page_to_utf8(file_title, charset);
+}
 
 class Importer {
  public:
   Importer(const Options& options, RecipeFolder& folder) : options_(options), folder_(folder) {}
 
   void import(const std::string& name) {
+    if (interrupt_noted()) throw Interrupted{};
+    ++tally_.files_read;
     std::optional<UniqueFd> opened;
     int fd = 0;  // standard input
     if (name != "-") {
@@ -161,6 +211,7 @@ class Importer {
     const std::string shown = name == "-" ? "(standard input)" : name;
     bool troubled = false;
     auto problem = [&](const std::string& where, const std::string& why) {
+      if (interrupt_noted()) throw Interrupted{};
       complain(where + ": " + why);
       troubled = true;
     };
@@ -181,6 +232,7 @@ class Importer {
  private:
   // `shown` is the input's name, for the line a warning names.
   void place(const ImportedRecipe& recipe, const std::string& shown, bool& troubled) {
+    if (interrupt_noted()) throw Interrupted{};
     for (const ImportWarning& warning : recipe.warnings) {
       const std::string where =
           warning.line == 0 ? recipe.origin : shown + ":" + std::to_string(warning.line);
@@ -198,16 +250,26 @@ class Importer {
       troubled = true;
       return;
     }
-    RecipeFolder::Placed placed = folder_.place(recipe.title, made.source);
+    RecipeFolder::Placed placed = folder_.place(recipe.title, made.title, made.source);
+    const std::string title = shown_title(made.title, options_.source.charset);
+    const std::string dry = options_.dry_run ? ", not written: dry run" : "";
     switch (placed.outcome) {
-      case RecipeFolder::Outcome::kWritten:
+      case RecipeFolder::Outcome::kWritten: {
         ++tally_.written;
-        say(recipe.origin + ": " + made.title + " -> " + placed.name +
-            (options_.dry_run ? " (not written: dry run)" : ""));
+        std::string notes = placed.same_title.empty()
+                                ? dry
+                                : ", beside " + placed.same_title + " of the same title" + dry;
+        say(recipe.origin + ": " + title + " -> " + placed.name +
+            (notes.empty() ? "" : " (" + notes.substr(2) + ")"));
+        break;
+      }
+      case RecipeFolder::Outcome::kReplaced:
+        ++tally_.written;
+        say(recipe.origin + ": " + title + " -> " + placed.name + " (replaced" + dry + ")");
         break;
       case RecipeFolder::Outcome::kAlreadyThere:
         ++tally_.already;
-        say(recipe.origin + ": " + made.title + " = " + placed.name + " (already there)");
+        say(recipe.origin + ": " + title + " = " + placed.name + " (already there)");
         break;
       case RecipeFolder::Outcome::kFailed:
         ++tally_.failed;
@@ -222,41 +284,59 @@ class Importer {
   Tally tally_;
 };
 
-int run(const std::vector<std::string>& args) {
-  if (args.size() == 1 && args[0] == "--help") return say(std::string(kUsage, std::strlen(kUsage) - 1)), kAllImported;
-  if (args.size() == 1 && args[0] == "--version") return say("trevano-import 1.0"), kAllImported;
-  const Options options = parse_arguments(args);
-  if (!options.dry_run && !entry_exists(options.into)) {
-    Result<bool> made = make_empty_folder(options.into);
-    if (!made) {
-      complain("trevano-import: " + options.into + ": " + made.reason());
-      return kSomeTrouble;
-    }
+// The folder to write into, made if missing and checked that it takes
+// files: one message before any input is read, not one per recipe.
+Result<RecipeFolder> target_folder(const Options& options) {
+  if (!options.dry_run) {
+    Result<Done> made = make_folders(options.into);
+    if (!made) return Result<RecipeFolder>::failure("cannot make the folder: " + made.reason());
+    Result<Done> writable = can_write_in(options.into);
+    if (!writable) return Result<RecipeFolder>::failure("cannot write there: " + writable.reason());
   }
-  Result<RecipeFolder> folder = RecipeFolder::open(options.into, options.dry_run);
+  return RecipeFolder::open(options.into, {options.dry_run, options.replace});
+}
+
+void say_summary(const Tally& tally, const Options& options, bool interrupted) {
+  const std::size_t files = interrupted ? tally.files_read : options.files.size();
+  say(counted(tally.written, "recipe", "recipes") + (options.dry_run ? " to write, " : " written, ") +
+      std::to_string(tally.already) + " already there, " + std::to_string(tally.failed) +
+      " not imported, from " + counted(files, "file", "files") +
+      (interrupted ? " (interrupted)" : ""));
+}
+
+// The run's status; `interrupted` is set if Ctrl-C ended it early.
+int run(const std::vector<std::string>& args, bool& interrupted) {
+  if (asks_for(args, "--help")) return say(std::string(kUsage, std::strlen(kUsage) - 1)), kAllImported;
+  if (asks_for(args, "--version")) return say("trevano-import 1.0"), kAllImported;
+  const Options options = parse_arguments(args);
+  Result<RecipeFolder> folder = target_folder(options);
   if (!folder) {
     complain("trevano-import: " + options.into + ": " + folder.reason());
     return kSomeTrouble;
   }
+  note_interrupts();
   Importer importer(options, *folder);
-  for (const std::string& name : options.files) importer.import(name);
-  const Tally& tally = importer.tally();
-  say(counted(tally.written, "recipe", "recipes") + (options.dry_run ? " to write, " : " written, ") +
-      std::to_string(tally.already) + " already there, " + std::to_string(tally.failed) +
-      " not imported, from " + counted(options.files.size(), "file", "files"));
-  return tally.trouble ? kSomeTrouble : kAllImported;
+  try {
+    for (const std::string& name : options.files) importer.import(name);
+  } catch (const Interrupted&) {
+    interrupted = true;
+  }
+  say_summary(importer.tally(), options, interrupted);
+  return importer.tally().trouble ? kSomeTrouble : kAllImported;
 }
 
 }  // namespace
 
 // Every way out is here: a usage error with status 2, anything else that
-// was thrown with status 1.
+// was thrown with status 1, and Ctrl-C as the interrupt it is.
 int main(int argc, char** argv) {
   try {
     ensure_standard_descriptors();
-    int status = run(program_arguments(argc, argv));
+    bool interrupted = false;
+    int status = run(program_arguments(argc, argv), interrupted);
     flush_stdout();
     if (std::ferror(stdout)) throw std::runtime_error("cannot write standard output");
+    if (interrupted) end_as_interrupted();
     return status;
   } catch (const UsageError& error) {
     complain("trevano-import: " + error.what + " (see trevano-import --help)");

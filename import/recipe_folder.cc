@@ -1,7 +1,10 @@
 // Recipe files named, written whole, and never over another.
 #include "import/recipe_folder.h"
 
+#include <algorithm>
 #include <array>
+#include <optional>
+#include <string_view>
 
 #include "import/output_text.h"
 #include "platform/file_io.h"
@@ -9,6 +12,10 @@
 #include "platform/folder_listing.h"
 #include "platform/interrupts.h"
 #include "text/unicode.h"
+#include "translate/diagnostics.h"
+#include "translate/page_sink.h"
+#include "translate/recipe_source.h"
+#include "translate/translate.h"
 
 namespace {
 
@@ -16,9 +23,10 @@ constexpr std::size_t kLongestStem = 8;
 constexpr std::string_view kExtension = ".REC";
 constexpr std::string_view kNoLetters = "RECIPE";
 
+char upper_char(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
 std::string upper(std::string text) {
-  for (char& c : text)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  for (char& c : text) c = upper_char(c);
   return text;
 }
 
@@ -42,24 +50,95 @@ std::string candidate(const std::string& stem, unsigned n) {
   return numbered_stem(stem, n) + std::string(kExtension);
 }
 
-// The whole of a small regular file, if it can be read.
-std::optional<std::string> read_whole(const std::string& path) {
-  Result<ReadableFile> file = open_regular_file(path);
-  if (!file) return std::nullopt;
-  std::string bytes(static_cast<std::size_t>(file->size), '\0');
-  for (std::size_t done = 0; done < bytes.size();) {
-    Result<std::size_t> n = read_at(file->fd.get(), bytes.data() + done, bytes.size() - done, done);
-    if (!n || *n == 0) return std::nullopt;
+// Bytes are compared, and titles looked for, a buffer at a time.
+constexpr std::size_t kReadBuffer = 64 * 1024;
+
+// Whether the open file holds exactly `bytes`, read a buffer at a time.
+bool file_holds(int fd, std::string_view bytes) {
+  std::string buffer(kReadBuffer, '\0');
+  std::uint64_t done = 0;
+  for (;;) {
+    Result<std::size_t> n = read_at(fd, buffer.data(), buffer.size(), done);
+    if (!n) return false;
+    if (*n == 0) return done == bytes.size();
+    if (done + *n > bytes.size() || bytes.substr(done, *n) != std::string_view(buffer.data(), *n))
+      return false;
     done += *n;
   }
-  return bytes;
 }
 
 // FNV-1a: only to find candidates, whose bytes are then compared.
-std::uint64_t content_hash(std::string_view bytes) {
-  std::uint64_t hash = 0xcbf29ce484222325;
+constexpr std::uint64_t kHashStart = 0xcbf29ce484222325;
+std::uint64_t add_to_hash(std::uint64_t hash, std::string_view bytes) {
   for (char c : bytes) hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001b3;
   return hash;
+}
+std::uint64_t bytes_hash(std::string_view bytes) { return add_to_hash(kHashStart, bytes); }
+
+// The hash of the open file's bytes, read a buffer at a time; that of no
+// bytes if it cannot be read.
+std::uint64_t file_hash(int fd) {
+  std::string buffer(kReadBuffer, '\0');
+  std::uint64_t hash = kHashStart, done = 0;
+  for (;;) {
+    Result<std::size_t> n = read_at(fd, buffer.data(), buffer.size(), done);
+    if (!n) return kHashStart;
+    if (*n == 0) return hash;
+    hash = add_to_hash(hash, std::string_view(buffer.data(), *n));
+    done += *n;
+  }
+}
+
+bool same_without_case(std::string_view a, std::string_view b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                    [](char x, char y) { return upper_char(x) == upper_char(y); });
+}
+
+// The number of the file `name` in `stem`'s series, if it is one of its
+// names: 1 for the stem itself, n for the stem cut to make room for n.
+std::optional<unsigned> series_number(std::string_view name, std::string_view stem) {
+  if (name.size() <= kExtension.size()) return std::nullopt;
+  name.remove_suffix(kExtension.size());
+  if (same_without_case(name, stem)) return 1;
+  unsigned n = 0, scale = 1;
+  for (std::size_t digits = 1; digits < kLongestStem && digits < name.size(); ++digits, scale *= 10) {
+    const char c = name[name.size() - digits];
+    if (c < '0' || c > '9') break;
+    n += static_cast<unsigned>(c - '0') * scale;
+    if (c != '0' && n >= 2 &&
+        same_without_case(name.substr(0, name.size() - digits), stem.substr(0, kLongestStem - digits)))
+      return n;
+  }
+  return std::nullopt;
+}
+
+// Hears a translation only for the title of its first header block, and
+// stops it there.
+class TitleListener : public Diagnostics {
+ public:
+  struct Found {
+    std::string title;
+  };
+  void report(const Diagnostic&) override {}
+  void header_block(std::string_view title, std::size_t) override { throw Found{std::string(title)}; }
+};
+
+// The title of the recipe file `fd`, as the translator reads it, if its
+// first buffer gives one: a recipe's title comes at its start.
+std::string title_in(int fd) {
+  std::string start(kReadBuffer, '\0');
+  Result<std::size_t> n = read_at(fd, start.data(), start.size(), 0);
+  if (!n) return "";
+  start.resize(*n);
+  RecipeSource in(start);
+  TitleListener listener;
+  MeasuringPageSink page;
+  try {
+    translate(in, listener, page);
+  } catch (const TitleListener::Found& found) {
+    return found.title;
+  }
+  return "";
 }
 
 Result<Done> write_whole(int fd, const std::string& bytes) {
@@ -98,52 +177,149 @@ std::string name_stem(const std::string& title) {
   return stem;
 }
 
-Result<RecipeFolder> RecipeFolder::open(const std::string& path, bool dry_run) {
+Result<RecipeFolder> RecipeFolder::open(const std::string& path, Options options) {
+  RecipeFolder folder(path, options);
+  if (options.dry_run && !entry_exists(path)) return folder;
   Result<std::vector<std::string>> entries = folder_entries(path);
   if (!entries) return Result<RecipeFolder>::failure(entries.reason());
-  RecipeFolder folder(path, dry_run);
-  for (const std::string& name : *entries) {
-    folder.names_.emplace(upper(name), name);
-    if (upper(name).ends_with(kExtension))
-      if (std::optional<std::string> bytes = read_whole(join_path(path, name)))
-        folder.by_hash_.emplace(content_hash(*bytes), name);
+  for (std::string& name : *entries) {
+    folder.names_.emplace(upper(name), static_cast<Index>(folder.files_.size()));
+    folder.files_.emplace_back().name = std::move(name);
   }
   return folder;
 }
 
-std::optional<std::string> RecipeFolder::identical(const std::string& bytes) const {
-  auto [first, last] = by_hash_.equal_range(content_hash(bytes));
-  for (auto it = first; it != last; ++it)
-    if (read_whole(join_path(path_, it->second)) == bytes) return it->second;
+// Sizes are looked at, once, when the first recipe is placed: a stat
+// each, no read.
+void RecipeFolder::learn_sizes() {
+  if (sizes_known_) return;
+  sizes_known_ = true;
+  for (Index i = 0; i < files_.size(); ++i) {
+    File& file = files_[i];
+    if (!upper(file.name).ends_with(kExtension)) continue;
+    if (Result<std::uint64_t> size = regular_file_size(join_path(path_, file.name))) {
+      file.size = *size;
+      unhashed_by_size_.emplace(file.size, i);
+    }
+  }
+}
+
+std::uint64_t RecipeFolder::hash_of(File& file) {
+  if (!file.hash) {
+    file.hash = 0;
+    if (Result<ReadableFile> opened = open_regular_file(join_path(path_, file.name)))
+      file.hash = file_hash(opened->fd.get());
+  }
+  return *file.hash;
+}
+
+bool RecipeFolder::holds(const File& file, const std::string& bytes) const {
+  // What a dry run wrote is not there to read.
+  if (options_.dry_run && file.written_here) return file.size == bytes.size();
+  if (file.size != bytes.size()) return false;
+  Result<ReadableFile> opened = open_regular_file(join_path(path_, file.name));
+  return opened && opened->size == bytes.size() && file_holds(opened->fd.get(), bytes);
+}
+
+std::optional<RecipeFolder::Index> RecipeFolder::already_there(const std::string& stem,
+                                                               const std::string& bytes,
+                                                               std::uint64_t hash) {
+  learn_sizes();
+  // A file of the series and of the size is hashed, once.
+  auto [first, last] = unhashed_by_size_.equal_range(bytes.size());
+  for (auto it = first; it != last;) {
+    if (!series_number(files_[it->second].name, stem)) {
+      ++it;
+      continue;
+    }
+    by_hash_.emplace(hash_of(files_[it->second]), it->second);
+    it = unhashed_by_size_.erase(it);
+  }
+  auto [same, end] = by_hash_.equal_range(hash);
+  for (auto it = same; it != end; ++it) {
+    const File& file = files_[it->second];
+    if (file.hash == hash && series_number(file.name, stem) && holds(file, bytes)) return it->second;
+  }
   return std::nullopt;
 }
 
-void RecipeFolder::add(const std::string& name, const std::string& bytes) {
-  names_.emplace(upper(name), name);
-  by_hash_.emplace(content_hash(bytes), name);
-}
-
-RecipeFolder::Placed RecipeFolder::place(const std::string& title, const std::string& bytes) {
-  if (std::optional<std::string> there = identical(bytes))
-    return {Outcome::kAlreadyThere, *there, ""};
-  const std::string stem = name_stem(title);
+unsigned RecipeFolder::next_number(const std::string& stem) {
   unsigned& n = next_number_.try_emplace(stem, 1).first->second;
   // A number can make a device name of the stem: "COM" and 2.
-  while (names_.count(upper(candidate(stem, n))) || is_device_name(numbered_stem(stem, n))) ++n;
-  const std::string name = candidate(stem, n);
-  if (!dry_run_) {
-    Result<Done> written = write_new(name, bytes);
-    if (!written) return {Outcome::kFailed, name, written.reason()};
+  for (;; ++n) {
+    if (is_device_name(numbered_stem(stem, n))) continue;
+    auto there = names_.find(upper(candidate(stem, n)));
+    if (there == names_.end()) break;
+    File& file = files_[there->second];
+    if (file.written_here || file.title_read) continue;
+    file.title_read = true;
+    if (Result<ReadableFile> opened = open_regular_file(join_path(path_, file.name)))
+      if (std::string title = title_in(opened->fd.get()); !title.empty())
+        by_title_.emplace(std::move(title), there->second);
   }
-  add(name, bytes);
-  return {Outcome::kWritten, name, ""};
+  return n;
 }
 
-// Under a hidden temporary name, which trevano never takes for a recipe,
-// then moved to its own. Interrupts wait for the whole of it: a recipe
-// file is small, and so an interrupt never finds the temporary file there
-// (and the write costs no more calls to hold and free them).
-Result<Done> RecipeFolder::write_new(const std::string& name, const std::string& bytes) {
+std::optional<RecipeFolder::Index> RecipeFolder::titled(const std::string& stem,
+                                                        const std::string& file_title) const {
+  std::optional<Index> first;
+  unsigned first_number = 0;
+  auto [same, end] = by_title_.equal_range(file_title);
+  for (auto it = same; it != end; ++it) {
+    const File& file = files_[it->second];
+    std::optional<unsigned> n = series_number(file.name, stem);
+    if (file.written_here || !n || (first && *n >= first_number)) continue;
+    first = it->second;
+    first_number = *n;
+  }
+  return first;
+}
+
+RecipeFolder::Placed RecipeFolder::place(const std::string& title, const std::string& file_title,
+                                         const std::string& bytes) {
+  const std::string stem = name_stem(title);
+  const std::uint64_t hash = bytes_hash(bytes);
+  if (std::optional<Index> there = already_there(stem, bytes, hash))
+    return {Outcome::kAlreadyThere, files_[*there].name, "", ""};
+  const unsigned n = next_number(stem);
+  std::optional<Index> same_title = titled(stem, file_title);
+  if (same_title && options_.replace) {
+    File& file = files_[*same_title];
+    Result<Done> written = write(file.name, bytes, true);
+    if (!written) return {Outcome::kFailed, file.name, written.reason(), ""};
+    // Replaced once a run: a second recipe of the title is kept beside.
+    file.written_here = true;
+    file.size = bytes.size();
+    file.hash = hash;
+    by_hash_.emplace(hash, *same_title);
+    return {Outcome::kReplaced, file.name, "", ""};
+  }
+  const std::string name = candidate(stem, n);
+  Result<Done> written = write(name, bytes, false);
+  if (!written) return {Outcome::kFailed, name, written.reason(), ""};
+  const auto index = static_cast<Index>(files_.size());
+  files_.push_back({name, true, bytes.size(), hash, true});
+  names_.emplace(upper(name), index);
+  by_hash_.emplace(hash, index);
+  next_number_[stem] = n + 1;
+  return {Outcome::kWritten, name, "", same_title ? files_[*same_title].name : ""};
+}
+
+// A new file is written with no name and then named, where the system
+// allows: nothing is left of it whatever ends the run, at the fewest calls.
+// Elsewhere, and to replace a file, it is written under a hidden temporary
+// name, which trevano never takes for a recipe, then moved to its own or
+// over the file it replaces. Interrupts wait for the whole of that: a
+// recipe file is small, and so an interrupt never finds the temporary
+// file there.
+Result<Done> RecipeFolder::write(const std::string& name, const std::string& bytes, bool replacing) {
+  if (options_.dry_run) return Done{};
+  const std::string target = join_path(path_, name);
+  if (Result<UniqueFd> unnamed = replacing ? Result<UniqueFd>::failure("") : create_unnamed_in(path_)) {
+    Result<Done> written = write_whole(unnamed->get(), bytes);
+    Result<Done> named = written ? name_unnamed(unnamed->get(), target) : written;
+    return named ? close_file(unnamed->release()) : named;
+  }
   InterruptsHeld held;
   std::string temporary;
   std::optional<UniqueFd> file;
@@ -156,7 +332,9 @@ Result<Done> RecipeFolder::write_new(const std::string& name, const std::string&
   }
   Result<Done> written = write_whole(file->get(), bytes);
   Result<Done> closed = written ? close_file(file->release()) : written;
-  Result<Done> moved = closed ? move_to_new_name(temporary, join_path(path_, name)) : closed;
+  Result<Done> moved = !closed     ? closed
+                       : replacing ? replace_file(temporary, target)
+                                   : move_to_new_name(temporary, target);
   if (!moved) remove_file(temporary);
   return moved;
 }

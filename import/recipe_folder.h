@@ -5,53 +5,91 @@
 // letters), "RECIPE" for a title with none, then ".REC". No name, numbered
 // or not, is a DOS device name (CON, PRN, AUX, NUL, COM1-9, LPT1-9). A name taken in the folder
 // (compared without case) gives way to the next: "PANCAKES.REC",
-// "PANCAKE2.REC", ... "PANCAK10.REC". A file already there whose bytes are
-// the recipe's is not written again: importing twice changes nothing. An
-// existing file is never overwritten.
+// "PANCAKE2.REC", ... "PANCAK10.REC", the title's name series.
 //
-// A file is written whole or not at all: under a temporary name first,
-// then given its name; a failure, or an interrupt, leaves no part of it.
+// Only the files of a recipe's own name series can be that recipe again:
+// one of the same size whose bytes are the recipe's means it is there
+// already, and importing twice changes nothing; one that holds the same
+// title (as the translator reads it) is named beside the new file, or with
+// `replace` replaced by it. Nothing else is ever overwritten. Opening the
+// folder reads its listing only; a file is read when one of those
+// questions is asked of it, a buffer at a time.
+//
+// A file is written whole or not at all: with no name, or under a
+// temporary one, first, then given its name; a failure, or an interrupt,
+// leaves no part of it.
 #pragma once
 
 #include <cstdint>
 #include <map>
-#include <string>
-
 #include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "platform/result.h"
 
 class RecipeFolder {
  public:
-  // Reads the names in `path`; with `dry_run` nothing is ever written.
-  static Result<RecipeFolder> open(const std::string& path, bool dry_run);
+  struct Options {
+    bool dry_run = false;  // nothing is ever written
+    bool replace = false;  // a file of the same title is replaced
+  };
+  // Reads the names in `path`. In a dry run a folder that is not there is
+  // taken as empty.
+  static Result<RecipeFolder> open(const std::string& path, Options options);
 
-  enum class Outcome { kWritten, kAlreadyThere, kFailed };
+  enum class Outcome { kWritten, kReplaced, kAlreadyThere, kFailed };
   struct Placed {
     Outcome outcome;
-    std::string name;  // the file's name, for kWritten and kAlreadyThere
+    std::string name;  // the file's name, but for kFailed the one it was to have
     std::string why;   // for kFailed
+    // For kWritten: a file that was there before, of the same title, which
+    // the new one is beside.
+    std::string same_title;
   };
-  // Writes `bytes` as a recipe file named after `title` (UTF-8).
-  Placed place(const std::string& title, const std::string& bytes);
+  // Writes `bytes` as a recipe file named after `title` (UTF-8), whose
+  // .TITLE section holds `file_title`.
+  Placed place(const std::string& title, const std::string& file_title, const std::string& bytes);
 
  private:
-  RecipeFolder(std::string path, bool dry_run) : path_(std::move(path)), dry_run_(dry_run) {}
-  // The name of a recipe file of the folder with these bytes, if any.
-  std::optional<std::string> identical(const std::string& bytes) const;
-  Result<Done> write_new(const std::string& name, const std::string& bytes);
-  void add(const std::string& name, const std::string& bytes);
+  // What is known of a file of the folder: learnt when a question needs it,
+  // or at once for a file this run wrote.
+  struct File {
+    std::string name;
+    bool written_here = false;
+    std::uint64_t size = 0;  // once known
+    std::optional<std::uint64_t> hash;
+    bool title_read = false;
+  };
+  using Index = std::uint32_t;
+  using ByKey = std::unordered_multimap<std::uint64_t, Index>;
+  RecipeFolder(std::string path, Options options) : path_(std::move(path)), options_(options) {}
+  // The next free number of `stem`; the titles of the files passed on the
+  // way there are learnt.
+  unsigned next_number(const std::string& stem);
+  // The file of `stem`'s series that holds these bytes, if any.
+  std::optional<Index> already_there(const std::string& stem, const std::string& bytes,
+                                     std::uint64_t hash);
+  // The file of `stem`'s series, there before the run, that holds this title.
+  std::optional<Index> titled(const std::string& stem, const std::string& file_title) const;
+  void learn_sizes();
+  std::uint64_t hash_of(File& file);
+  bool holds(const File& file, const std::string& bytes) const;
+  Result<Done> write(const std::string& name, const std::string& bytes, bool replacing);
 
   std::string path_;
-  bool dry_run_;
-  // Every entry's name in upper case, to its name as it is.
-  std::map<std::string, std::string> names_;
-  // The recipe files by a hash of their bytes, read once when the folder
-  // is opened, so that a recipe already there is found at once.
-  std::multimap<std::uint64_t, std::string> by_hash_;
-  // Where the search for a free name goes on, per stem: many recipes can
-  // share one.
+  Options options_;
+  std::vector<File> files_;
+  // Every entry's name in upper case, to its file.
+  std::map<std::string, Index> names_;
   std::map<std::string, unsigned> next_number_;
+  // The recipe files there before the run by size, until their bytes are
+  // asked for; then all files by the hash of their bytes.
+  bool sizes_known_ = false;
+  ByKey unhashed_by_size_, by_hash_;
+  // The files there before the run whose titles were read, by title.
+  std::unordered_multimap<std::string, Index> by_title_;
 };
 
 // The name stem a title gives: at most eight capital letters and digits.

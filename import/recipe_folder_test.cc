@@ -9,6 +9,22 @@
 
 namespace {
 
+RecipeFolder opened(const std::string& path, RecipeFolder::Options options = {}) {
+  Result<RecipeFolder> folder = RecipeFolder::open(path, options);
+  EXPECT_TRUE(folder.ok()) << folder.reason();
+  return std::move(*folder);
+}
+
+std::size_t entries_in(const std::string& path) {
+  std::size_t entries = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(path)) ++entries;
+  return entries;
+}
+
+std::string recipe_titled(const std::string& title, const std::string& text) {
+  return ".TYPE\nDS\n.TITLE\n" + title + "\n.SHORTDESC\n" + text + "\n";
+}
+
 TEST(RecipeFolder, NamesAreDosNamesFromTheTitle) {
   EXPECT_EQ(name_stem("APPLE-CRUMBLE"), "APPLECRU");
   EXPECT_EQ(name_stem("cr\u00E8me br\u00FBl\u00E9e"), "CREMEBRU");
@@ -24,21 +40,80 @@ TEST(RecipeFolder, NamesAreDosNamesFromTheTitle) {
 TEST(RecipeFolder, NeverOverwritesAndKnowsWhatIsThere) {
   TempDir dir;
   write_file(dir.file("pie.rec"), "theirs");
-  Result<RecipeFolder> folder = RecipeFolder::open(dir.path(), false);
-  ASSERT_TRUE(folder.ok());
-  RecipeFolder::Placed first = folder->place("PIE", "mine");
+  RecipeFolder folder = opened(dir.path());
+  RecipeFolder::Placed first = folder.place("PIE", "PIE", "mine");
   EXPECT_EQ(first.outcome, RecipeFolder::Outcome::kWritten);
   EXPECT_EQ(first.name, "PIE2.REC");
   EXPECT_EQ(read_file(dir.file("pie.rec")), "theirs");
   EXPECT_EQ(read_file(dir.file("PIE2.REC")), "mine");
-  RecipeFolder::Placed again = folder->place("PIE", "mine");
+  RecipeFolder::Placed again = folder.place("PIE", "PIE", "mine");
   EXPECT_EQ(again.outcome, RecipeFolder::Outcome::kAlreadyThere);
   EXPECT_EQ(again.name, "PIE2.REC");
-  RecipeFolder::Placed other = folder->place("pie", "another");
+  RecipeFolder::Placed other = folder.place("pie", "PIE", "another");
   EXPECT_EQ(other.name, "PIE3.REC");
-  std::size_t entries = 0;
-  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.path())) ++entries;
-  EXPECT_EQ(entries, 3u);  // no temporary file is left
+  EXPECT_EQ(entries_in(dir.path()), 3u);  // no temporary file is left
+}
+
+// Only a file of the title's own name series, of the same size and bytes,
+// is the recipe again; a file of another name, or one that is no file, is
+// never read. The bytes are compared past the first buffer too.
+TEST(RecipeFolder, OnlyTheNameSeriesCanHoldTheRecipe) {
+  const std::string recipe = recipe_titled("TART", std::string(200000, 'x'));
+  std::string near = recipe;
+  near[150000] = 'y';
+  TempDir dir;
+  write_file(dir.file("OTHER.REC"), recipe);
+  write_file(dir.file("TART.REC"), near);
+  std::filesystem::create_directory(dir.file("TART2.REC"));
+  write_file(dir.file("TART3.REC"), recipe.substr(1));
+  RecipeFolder folder = opened(dir.path());
+  RecipeFolder::Placed placed = folder.place("Tart", "TART", recipe);
+  EXPECT_EQ(placed.outcome, RecipeFolder::Outcome::kWritten);
+  EXPECT_EQ(placed.name, "TART4.REC");
+  write_file(dir.file("TART5.REC"), recipe + "more");
+  write_file(dir.file("TART6.REC"), recipe.substr(0, 20));
+  EXPECT_EQ(folder.place("Tart", "TART", recipe).name, "TART4.REC");
+  EXPECT_EQ(folder.place("OTHER", "OTHER", recipe).name, "OTHER.REC");
+}
+
+// A file of the same title, as the translator reads it, is named beside
+// the new one; with `replace` the new one takes its place, once a run.
+TEST(RecipeFolder, SameTitleIsKeptBesideOrReplaced) {
+  for (bool replace : {false, true}) {
+    TempDir dir;
+    write_file(dir.file("PIE.REC"), "; a comment\n" + recipe_titled("PIE", "old"));
+    write_file(dir.file("PIE2.REC"), recipe_titled("OTHER", "theirs"));
+    RecipeFolder folder = opened(dir.path(), {false, replace});
+    RecipeFolder::Placed placed = folder.place("Pie", "PIE", recipe_titled("PIE", "new"));
+    RecipeFolder::Placed second = folder.place("Pie", "PIE", recipe_titled("PIE", "newer"));
+    EXPECT_EQ(read_file(dir.file("PIE2.REC")), recipe_titled("OTHER", "theirs"));
+    if (replace) {
+      EXPECT_EQ(placed.outcome, RecipeFolder::Outcome::kReplaced);
+      EXPECT_EQ(placed.name, "PIE.REC");
+      EXPECT_EQ(read_file(dir.file("PIE.REC")), recipe_titled("PIE", "new"));
+      EXPECT_EQ(second.name, "PIE3.REC");
+      EXPECT_EQ(second.same_title, "");
+    } else {
+      EXPECT_EQ(placed.outcome, RecipeFolder::Outcome::kWritten);
+      EXPECT_EQ(placed.name, "PIE3.REC");
+      EXPECT_EQ(placed.same_title, "PIE.REC");
+      EXPECT_EQ(second.name, "PIE4.REC");
+      EXPECT_EQ(second.same_title, "PIE.REC");
+    }
+    EXPECT_EQ(entries_in(dir.path()), replace ? 3u : 4u) << replace;
+  }
+}
+
+// A file far larger than any recipe, in the series or not, costs a look
+// at its size and at its start, never a read of the whole.
+TEST(RecipeFolder, LargeFilesAreNotRead) {
+  TempDir dir;
+  for (const char* name : {"HUGE.REC", "SOUP.REC"}) {
+    write_file(dir.file(name), "");
+    std::filesystem::resize_file(dir.file(name), std::uintmax_t{1} << 30);  // sparse
+  }
+  RecipeFolder folder = opened(dir.path());
+  EXPECT_EQ(folder.place("Soup", "SOUP", recipe_titled("SOUP", "hot")).name, "SOUP2.REC");
 }
 
 // The number that tells two recipes apart never makes a device name.
@@ -50,20 +125,21 @@ TEST(RecipeFolder, NumberedNamesAreNoDeviceNames) {
   for (const Case& c : {Case{"Com", {"COM.REC", "COM10.REC"}}, Case{"lpt", {"LPT.REC", "LPT10.REC"}},
                         Case{"Comb", {"COMB.REC", "COMB2.REC"}}}) {
     TempDir dir;
-    Result<RecipeFolder> folder = RecipeFolder::open(dir.path(), true);
-    ASSERT_TRUE(folder.ok());
+    RecipeFolder folder = opened(dir.path(), {true, false});
     std::vector<std::string> names;
     for (std::size_t n = 0; n < c.names.size(); ++n)
-      names.push_back(folder->place(c.title, std::to_string(n)).name);
+      names.push_back(folder.place(c.title, c.title, std::to_string(n)).name);
     EXPECT_EQ(names, c.names) << c.title;
   }
 }
 
+// A dry run takes a folder that is not there as empty.
 TEST(RecipeFolder, DryRunWritesNothing) {
   TempDir dir;
-  Result<RecipeFolder> folder = RecipeFolder::open(dir.path(), true);
-  ASSERT_TRUE(folder.ok());
-  EXPECT_EQ(folder->place("PIE", "mine").outcome, RecipeFolder::Outcome::kWritten);
+  for (const std::string& path : {dir.path(), dir.file("NEW")}) {
+    RecipeFolder folder = opened(path, {true, false});
+    EXPECT_EQ(folder.place("PIE", "PIE", "mine").outcome, RecipeFolder::Outcome::kWritten);
+  }
   EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
 }
 

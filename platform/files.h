@@ -57,6 +57,17 @@ Result<UniqueFd> create_or_truncate(const std::string& name);
 // any entry of that name exists, a symbolic link included (never followed).
 Result<UniqueFd> create_exclusive(const std::string& name);
 
+// The size of the regular file `name` leads to; fails for anything else.
+Result<std::uint64_t> regular_file_size(const std::string& name);
+
+// A file with no name yet in `folder`, open for writing: it goes with the
+// process, whatever ends it, unless it is named. Fails where the system
+// has none; the caller then writes under a temporary name.
+Result<UniqueFd> create_unnamed_in(const std::string& folder);
+// Gives the unnamed file `fd` the name `to`, which must not exist: an
+// entry of that name is never replaced.
+Result<Done> name_unnamed(int fd, const std::string& to);
+
 // Whether the folder holds an entry of this name of any kind: a file, a
 // directory, or a symbolic link even if it leads nowhere.
 bool entry_exists(const std::string& name);
@@ -64,6 +75,14 @@ bool entry_exists(const std::string& name);
 // Makes the folder `name`, or takes it if it exists and is an empty folder;
 // the value says whether it was made.
 Result<bool> make_empty_folder(const std::string& name);
+// Makes the folder `name` and every folder above it that is missing, as
+// `mkdir -p` does; one that is there already is fine. Fails if a part of
+// the path is there and is not a folder.
+Result<Done> make_folders(const std::string& name);
+// Whether the system lets this process make files in the folder `name`:
+// fails, with its reason, where it would not (a read-only folder or file
+// system, or no folder at all).
+Result<Done> can_write_in(const std::string& name);
 // Removes an empty folder; failures are ignored.
 void remove_folder(const std::string& name);
 
@@ -73,6 +92,10 @@ void remove_file(const std::string& name);
 // Gives the file `from` the name `to`, which must not exist: an entry of
 // that name is never replaced.
 Result<Done> move_to_new_name(const std::string& from, const std::string& to);
+
+// Gives the file `from` the name `to` in one step, replacing the file of
+// that name: a reader finds either the old file or the new one, whole.
+Result<Done> replace_file(const std::string& from, const std::string& to);
 
 // `name` inside `folder`, joined with the system's separator.
 std::string join_path(const std::string& folder, const std::string& name);

@@ -28,6 +28,16 @@ std::size_t watch_on_interrupt(const std::string& name, bool remove);
 // moment.
 void remove_on_interrupt(std::size_t slot, bool remove);
 
+// For a program that stops at its next step and says what it did: from
+// now on Ctrl-C (SIGINT) only marks the run interrupted, which
+// interrupt_noted() tells; a second Ctrl-C ends it at once. Other
+// interrupts end it as they would have. One that was ignored when the
+// process started stays ignored.
+void note_interrupts();
+bool interrupt_noted();
+// Ends the process as Ctrl-C would have.
+[[noreturn]] void end_as_interrupted();
+
 // Holds interrupts back while alive, so that creating or removing a file
 // and recording who owns it happen as one step. Holds do not nest.
 class InterruptsHeld {

@@ -92,6 +92,44 @@ TEST(ImportRefuses, DeepJsonAndTooLargeAPage) {
   EXPECT_EQ(too_large.err, "LARGE.JSON: larger than 16 MB, the most a web page or JSON file may hold\n");
 }
 
+// The folder is made with its parents; one that takes no files is said
+// once, before any input is read (root, who writes anywhere, skips that).
+TEST(ImportFolder, MadeWithParentsOrRefusedOnce) {
+  if (testing_windows_build()) GTEST_SKIP() << "trevano-import is built for Linux only";
+  TempDir work;
+  fs::copy(kCases / "import-mealmaster/in/RECIPES.MMF", work.path());
+  RunResult made = import(work.path(), {"--into=a/b/c", "RECIPES.MMF"});
+  EXPECT_EQ(made.status, 0) << made.err;
+  EXPECT_TRUE(fs::exists(work.file("a/b/c/APPLECRU.REC")));
+  fs::create_directory(work.file("locked"));
+  fs::permissions(work.file("locked"), fs::perms::owner_read | fs::perms::owner_exec);
+  RunResult locked = import(work.path(), {"--into", "locked", "RECIPES.MMF", "RECIPES.MMF"});
+  fs::permissions(work.file("locked"), fs::perms::owner_all);
+  if (locked.status == 0) GTEST_SKIP() << "this user writes in a read-only folder";
+  EXPECT_EQ(locked.status, 1);
+  EXPECT_EQ(locked.out, "");
+  EXPECT_EQ(locked.err, "trevano-import: locked: cannot write there: Permission denied\n");
+}
+
+// A file far larger than any recipe in the folder, named like the recipe
+// or not, is never read: the import runs in a little memory.
+TEST(ImportFolder, LargeFilesThereCostNoMemory) {
+  if (testing_windows_build()) GTEST_SKIP() << "trevano-import is built for Linux only";
+  if (!address_space_limit_works()) GTEST_SKIP() << "no address space limit with this build";
+  TempDir work;
+  fs::copy(kCases / "import-mealmaster/in/RECIPES.MMF", work.path());
+  for (const char* name : {"HUGE.REC", "APPLECRU.REC"}) {
+    write_file(work.file(name), "");
+    fs::resize_file(work.file(name), std::uintmax_t{3} << 30);  // sparse
+  }
+  RunOptions options;
+  options.program = TREVANO_IMPORT_BINARY;
+  options.memory_limit = 512L << 20;
+  RunResult imported = run_program(work.path(), {"RECIPES.MMF"}, options);
+  EXPECT_EQ(imported.status, 0) << imported.err;
+  EXPECT_NE(imported.out.find("-> APPLECR2.REC"), std::string::npos) << imported.out;
+}
+
 // An interrupt leaves the recipe files written so far, each whole, and
 // no temporary file.
 TEST(ImportInterrupted, LeavesWholeFilesAndNoTemporaryOne) {
@@ -110,7 +148,14 @@ TEST(ImportInterrupted, LeavesWholeFilesAndNoTemporaryOne) {
   ToolProcess tool(work.path(), {"--into", "CUT", "MANY.MMF"}, options);
   ASSERT_TRUE(wait_for_entry(work.file("CUT/DISH100.REC")));
   kill(tool.pid(), SIGINT);
-  EXPECT_EQ(tool.finish().signal, SIGINT);
+  RunResult interrupted = tool.finish();
+  EXPECT_EQ(interrupted.signal, SIGINT);
+  // The summary of what was written before the interrupt comes last.
+  const std::size_t last_line = interrupted.out.rfind('\n', interrupted.out.size() - 2);
+  EXPECT_NE(interrupted.out.find(" written, 0 already there, 0 not imported, from 1 file (interrupted)\n",
+                                 last_line),
+            std::string::npos)
+      << interrupted.out.substr(last_line == std::string::npos ? 0 : last_line);
   const FolderSnapshot cut = snapshot(work.file("CUT"));
   ASSERT_LT(cut.size(), whole.size());
   for (const auto& [name, bytes] : cut) {

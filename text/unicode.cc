@@ -152,10 +152,22 @@ bool is_valid_utf8(std::string_view bytes) {
 }
 
 std::optional<Charset> charset_named(std::string_view name) {
-  if (name == "utf-8") return Charset::kUtf8;
-  if (name == "cp437") return Charset::kCp437;
-  if (name == "cp1252") return Charset::kCp1252;
-  if (name == "latin1") return Charset::kLatin1;
+  struct Known {
+    std::string_view name;
+    Charset charset;
+  };
+  static constexpr Known kNames[] = {
+      {"utf-8", Charset::kUtf8},        {"utf8", Charset::kUtf8},
+      {"cp437", Charset::kCp437},       {"ibm437", Charset::kCp437},
+      {"437", Charset::kCp437},         {"cp1252", Charset::kCp1252},
+      {"windows-1252", Charset::kCp1252}, {"latin1", Charset::kLatin1},
+      {"latin-1", Charset::kLatin1},    {"iso-8859-1", Charset::kLatin1},
+      {"iso8859-1", Charset::kLatin1}};
+  auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+  for (const Known& known : kNames)
+    if (std::equal(name.begin(), name.end(), known.name.begin(), known.name.end(),
+                   [&](char a, char b) { return lower(a) == b; }))
+      return known.charset;
   return std::nullopt;
 }
 

@@ -55,7 +55,9 @@ std::size_t utf8_prefix_bytes(std::string_view text, std::size_t width);
 
 enum class Charset { kUtf8, kCp437, kCp1252, kLatin1 };
 
-// "utf-8", "cp437", "cp1252" or "latin1"; each program says which it takes.
+// "utf-8", "cp437", "cp1252" or "latin1", or one of their usual other
+// names ("UTF8", "IBM437", "Windows-1252", "ISO-8859-1"), in any case; each
+// program says which sets it takes.
 std::optional<Charset> charset_named(std::string_view name);
 
 // The character a byte stands for in an 8-bit set (bytes below 0x80 are

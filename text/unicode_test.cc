@@ -4,12 +4,20 @@
 
 namespace {
 
+// Names are matched without case, with their usual other names.
 TEST(Unicode, CharsetNames) {
-  EXPECT_EQ(charset_named("utf-8"), Charset::kUtf8);
-  EXPECT_EQ(charset_named("cp437"), Charset::kCp437);
-  EXPECT_EQ(charset_named("cp1252"), Charset::kCp1252);
-  EXPECT_EQ(charset_named("latin1"), Charset::kLatin1);
-  EXPECT_EQ(charset_named("UTF8"), std::nullopt);
+  struct Case {
+    const char* name;
+    std::optional<Charset> charset;
+  };
+  for (const Case& c : {Case{"utf-8", Charset::kUtf8}, Case{"UTF-8", Charset::kUtf8},
+                        Case{"utf8", Charset::kUtf8}, Case{"cp437", Charset::kCp437},
+                        Case{"IBM437", Charset::kCp437}, Case{"cp1252", Charset::kCp1252},
+                        Case{"Windows-1252", Charset::kCp1252}, Case{"latin1", Charset::kLatin1},
+                        Case{"ISO-8859-1", Charset::kLatin1}, Case{"utf", std::nullopt},
+                        Case{"utf-8x", std::nullopt}, Case{"", std::nullopt},
+                        Case{"windows-125", std::nullopt}})
+    EXPECT_EQ(charset_named(c.name), c.charset) << c.name;
 }
 
 // Bytes fed one at a time are judged as the whole would be; a sequence cut

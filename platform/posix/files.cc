@@ -58,6 +58,34 @@ Result<UniqueFd> create_exclusive(const std::string& name) {
       ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
 }
 
+Result<UniqueFd> create_unnamed_in(const std::string& folder) {
+#ifdef O_TMPFILE
+  // Naming it needs /proc.
+  static const bool can_name = ::access("/proc/self/fd", X_OK) == 0;
+  if (!can_name) return Result<UniqueFd>::failure(std::strerror(EOPNOTSUPP));
+  return opened(::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666));
+#else
+  (void)folder;
+  return Result<UniqueFd>::failure(std::strerror(EOPNOTSUPP));
+#endif
+}
+
+// Through the descriptor's name under /proc: linking the descriptor
+// itself (AT_EMPTY_PATH) needs a privilege.
+Result<Done> name_unnamed(int fd, const std::string& to) {
+  const std::string self = "/proc/self/fd/" + std::to_string(fd);
+  if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, to.c_str(), AT_SYMLINK_FOLLOW) != 0)
+    return system_failure<Done>();
+  return Done{};
+}
+
+Result<std::uint64_t> regular_file_size(const std::string& name) {
+  struct stat info;
+  if (::stat(name.c_str(), &info) != 0) return system_failure<std::uint64_t>();
+  if (!S_ISREG(info.st_mode)) return Result<std::uint64_t>::failure("not a regular file");
+  return static_cast<std::uint64_t>(info.st_size);
+}
+
 bool entry_exists(const std::string& name) {
   struct stat info;
   return ::lstat(name.c_str(), &info) == 0;
@@ -76,6 +104,24 @@ Result<bool> make_empty_folder(const std::string& name) {
   ::closedir(folder);
   if (!empty) return Result<bool>::failure("the folder is not empty");
   return false;
+}
+
+Result<Done> make_folders(const std::string& name) {
+  // Each folder from the top down; one that is there already is taken.
+  for (std::size_t end = name.find('/', 1);; end = name.find('/', end + 1)) {
+    const std::string part = name.substr(0, end);
+    if (::mkdir(part.c_str(), 0777) != 0 && errno != EEXIST) return system_failure<Done>();
+    if (end == std::string::npos) break;
+  }
+  struct stat info;
+  if (::stat(name.c_str(), &info) != 0) return system_failure<Done>();
+  if (!S_ISDIR(info.st_mode)) return Result<Done>::failure(std::strerror(ENOTDIR));
+  return Done{};
+}
+
+Result<Done> can_write_in(const std::string& name) {
+  if (::access(name.c_str(), W_OK | X_OK) != 0) return system_failure<Done>();
+  return Done{};
 }
 
 void remove_folder(const std::string& name) { ::rmdir(name.c_str()); }
@@ -104,6 +150,11 @@ Result<Done> move_to_new_name(const std::string& from, const std::string& to) {
   if (errno != EPERM && errno != ENOTSUP && errno != EXDEV && errno != EMLINK)
     return system_failure<Done>();
   if (entry_exists(to)) return Result<Done>::failure(std::strerror(EEXIST));
+  if (::rename(from.c_str(), to.c_str()) != 0) return system_failure<Done>();
+  return Done{};
+}
+
+Result<Done> replace_file(const std::string& from, const std::string& to) {
   if (::rename(from.c_str(), to.c_str()) != 0) return system_failure<Done>();
   return Done{};
 }

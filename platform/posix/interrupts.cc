@@ -42,6 +42,16 @@ extern "C" void on_interrupt(int signal_number) {
   raise(signal_number);  // delivered as soon as the handler returns
 }
 
+volatile sig_atomic_t interrupt_mark = 0;
+
+extern "C" void on_noted_interrupt(int signal_number) {
+  if (interrupt_mark) {
+    signal(signal_number, SIG_DFL);
+    raise(signal_number);
+  }
+  interrupt_mark = 1;
+}
+
 sigset_t handled_set() {
   sigset_t set;
   sigemptyset(&set);
@@ -82,3 +92,21 @@ InterruptsHeld::InterruptsHeld() {
 }
 
 InterruptsHeld::~InterruptsHeld() { sigprocmask(SIG_SETMASK, &mask_before_hold, nullptr); }
+
+void note_interrupts() {
+  struct sigaction previous {};
+  sigaction(SIGINT, nullptr, &previous);
+  if (previous.sa_handler == SIG_IGN) return;
+  struct sigaction action {};
+  action.sa_handler = on_noted_interrupt;
+  action.sa_flags = SA_RESTART;
+  sigaction(SIGINT, &action, nullptr);
+}
+
+bool interrupt_noted() { return interrupt_mark != 0; }
+
+void end_as_interrupted() {
+  signal(SIGINT, SIG_DFL);
+  raise(SIGINT);
+  _exit(128 + SIGINT);  // should the signal be held back
+}

@@ -89,6 +89,24 @@ Result<UniqueFd> create_exclusive(const std::string& name) {
                           FILE_FLAG_OPEN_REPARSE_POINT, _O_RDWR));
 }
 
+// Windows has no file without a name.
+Result<UniqueFd> create_unnamed_in(const std::string&) {
+  return Result<UniqueFd>::failure(std::strerror(ENOSYS));
+}
+
+Result<Done> name_unnamed(int, const std::string&) { return Result<Done>::failure(std::strerror(ENOSYS)); }
+
+Result<std::uint64_t> regular_file_size(const std::string& name) {
+  WIN32_FILE_ATTRIBUTE_DATA data;
+  if (!GetFileAttributesExW(widen(name).c_str(), GetFileExInfoStandard, &data)) {
+    set_errno_from(GetLastError());
+    return system_failure<std::uint64_t>();
+  }
+  if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+    return Result<std::uint64_t>::failure("not a regular file");
+  return (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+}
+
 // A link that leads nowhere has attributes of its own, so it counts too.
 bool entry_exists(const std::string& name) {
   return GetFileAttributesW(widen(name).c_str()) != INVALID_FILE_ATTRIBUTES;
@@ -117,6 +135,28 @@ Result<bool> make_empty_folder(const std::string& name) {
   return false;
 }
 
+// Either slash separates; a drive ("C:") is never made.
+Result<Done> make_folders(const std::string& name) {
+  for (std::size_t end = name.find_first_of("/\\", 1);; end = name.find_first_of("/\\", end + 1)) {
+    const std::string part = name.substr(0, end);
+    if (!part.ends_with(':') && !CreateDirectoryW(widen(part).c_str(), nullptr) &&
+        GetLastError() != ERROR_ALREADY_EXISTS) {
+      set_errno_from(GetLastError());
+      return system_failure<Done>();
+    }
+    if (end == std::string::npos) break;
+  }
+  if (!is_folder(name)) return Result<Done>::failure(std::strerror(ENOTDIR));
+  return Done{};
+}
+
+// A folder's read-only attribute does not keep files out of it on Windows:
+// only a failed write tells.
+Result<Done> can_write_in(const std::string& name) {
+  if (!is_folder(name)) return Result<Done>::failure(std::strerror(ENOTDIR));
+  return Done{};
+}
+
 void remove_folder(const std::string& name) { RemoveDirectoryW(widen(name).c_str()); }
 
 // DeleteFileW, like unlink(2), refuses folders.
@@ -137,6 +177,14 @@ bool has_posix_shell() { return false; }
 // Without MOVEFILE_REPLACE_EXISTING, a name that exists is never replaced.
 Result<Done> move_to_new_name(const std::string& from, const std::string& to) {
   if (MoveFileExW(widen(from).c_str(), widen(to).c_str(), MOVEFILE_WRITE_THROUGH)) return Done{};
+  set_errno_from(GetLastError());
+  return system_failure<Done>();
+}
+
+Result<Done> replace_file(const std::string& from, const std::string& to) {
+  if (MoveFileExW(widen(from).c_str(), widen(to).c_str(),
+                  MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+    return Done{};
   set_errno_from(GetLastError());
   return system_failure<Done>();
 }

@@ -5,6 +5,7 @@
 // taken again by the thread that holds it, to change a mark in a hold.
 #include "platform/interrupts.h"
 
+#include <atomic>
 #include <mutex>
 #include <vector>
 #include <windows.h>
@@ -36,6 +37,14 @@ BOOL WINAPI on_console_event(DWORD event) {
   ExitProcess(STATUS_CONTROL_C_EXIT);
 }
 
+std::atomic<bool> interrupt_mark{false};
+
+BOOL WINAPI on_noted_event(DWORD event) {
+  if (event != CTRL_C_EVENT) return FALSE;
+  if (interrupt_mark.exchange(true)) ExitProcess(STATUS_CONTROL_C_EXIT);
+  return TRUE;
+}
+
 }  // namespace
 
 void install_interrupt_cleanup() { SetConsoleCtrlHandler(on_console_event, TRUE); }
@@ -57,3 +66,9 @@ void remove_on_interrupt(std::size_t index, bool remove) {
 InterruptsHeld::InterruptsHeld() { hold.lock(); }
 
 InterruptsHeld::~InterruptsHeld() { hold.unlock(); }
+
+void note_interrupts() { SetConsoleCtrlHandler(on_noted_event, TRUE); }
+
+bool interrupt_noted() { return interrupt_mark; }
+
+void end_as_interrupted() { ExitProcess(STATUS_CONTROL_C_EXIT); }
