@@ -257,8 +257,9 @@ UNITS = ["c", "tb", "ts", "lg", "md", "oz", "lb", "g", "ea", "pn", "x"]
 HEADINGS = ["FOR THE SAUCE", "TOPPING", "DOUGH", "FILLING", "GLAZE", "TO SERVE"]
 
 
-def latin(rng, words):
-    return sentence(rng, words).decode("latin1")
+def words_text(rng, words):
+    """A sentence as text: each file is written in its own format's code page."""
+    return sentence(rng, words).decode("cp437")
 
 
 def mealmaster_amount(rng):
@@ -269,7 +270,7 @@ def mealmaster_field(rng, width):
     """One column's ingredient: amount in 7, a unit code, the text after."""
     amount = mealmaster_amount(rng)
     unit = rng.choice(UNITS) if amount else ""
-    return ("%7s %-2s %s" % (amount, unit, latin(rng, rng.randint(1, 4))))[:width]
+    return ("%7s %-2s %s" % (amount, unit, words_text(rng, rng.randint(1, 4))))[:width]
 
 
 def mealmaster_ingredients(rng):
@@ -286,7 +287,7 @@ def mealmaster_ingredients(rng):
             else:
                 lines.append(mealmaster_field(rng, 78))
             if rng.random() < 0.1:
-                lines.append(" " * 11 + "-" + latin(rng, 3))
+                lines.append(" " * 11 + "-" + words_text(rng, 3))
     return lines
 
 
@@ -296,7 +297,7 @@ def mealmaster_directions(rng):
     lines = []
     shape = rng.choice(["wrapped", "long", "steps"])
     for step in range(1, rng.randint(2, 6)):
-        words = latin(rng, rng.randint(20, 60))
+        words = words_text(rng, rng.randint(20, 60))
         if shape == "long":
             lines += ["  " + words, ""]
         elif shape == "steps":
@@ -311,27 +312,25 @@ def mealmaster_file(path, rng, first, count):
     with open(path, "wb") as f:
         for n in range(first, first + count):
             lines = ["MMMMM----- Recipe via Meal-Master (tm) v8.05", "",
-                     "      Title: Dish number %d %s" % (n, latin(rng, 2)),
+                     "      Title: Dish number %d %s" % (n, words_text(rng, 2)),
                      " Categories: %s" % rng.choice(["Desserts, Baking", "Soups", "Main dish, Meat",
                                                      "Salads, Vegetables", "None"]),
                      "      Yield: %d servings" % rng.randint(2, 12), ""]
             lines += mealmaster_ingredients(rng) + [""] + mealmaster_directions(rng)
             lines += ["", "MMMMM", "", ""]
-            f.write(("\r\n".join(lines)).encode("latin1"))
+            f.write(("\r\n".join(lines)).encode("cp437"))
 
 
 def mastercook_file(path, rng, first, count):
     """A file of `count` MasterCook exports: the fields, the ingredient
     table with its headings and preparations, directions a paragraph to a
     line, the trailers, the nutrition line and the notes."""
-    def latin(rng, words):  # MasterCook writes Windows-1252
-        return sentence(rng, words).decode("cp437")
     measures = ["cup", "cups", "tablespoons", "teaspoon", "large", "ounces", "pound", ""]
     with open(path, "wb") as f:
         for n in range(first, first + count):
             lines = ["                     * Exported from  MasterCook  *", "",
-                     "                                 Dish number %d %s" % (n, latin(rng, 2)), "",
-                     "Recipe By     : %s" % latin(rng, 2),
+                     "                                 Dish number %d %s" % (n, words_text(rng, 2)), "",
+                     "Recipe By     : %s" % words_text(rng, 2),
                      "Serving Size  : %-5d Preparation Time :%d:%02d"
                      % (rng.randint(1, 12), rng.randint(0, 2), rng.randint(0, 59)),
                      "Categories    : %-33s%s" % (rng.choice(["Soups", "Desserts", "Main Dish"]),
@@ -341,23 +340,23 @@ def mastercook_file(path, rng, first, count):
             for _ in range(rng.randint(4, 12)):
                 if rng.random() < 0.1:
                     lines.append(" " * 24 + "***" + rng.choice(HEADINGS) + "***")
-                text = latin(rng, rng.randint(1, 4))
+                text = words_text(rng, rng.randint(1, 4))
                 if rng.random() < 0.4:
-                    text += " -- " + latin(rng, 2)
+                    text += " -- " + words_text(rng, 2)
                 lines.append("%8s  %-12s  %s" % (rng.choice(["1", "2", "1/2", "1 1/2", ""]),
                                                  rng.choice(measures), text))
             lines.append("")
             for step in range(1, rng.randint(2, 6)):
                 lead = "%d. " % step if rng.random() < 0.3 else ""
-                lines += [lead + latin(rng, rng.randint(20, 80)), ""]
+                lines += [lead + words_text(rng, rng.randint(20, 80)), ""]
             if rng.random() < 0.5:
-                lines += ["Description:", '  "%s"' % latin(rng, 10), "Source:", '  "%s"' % latin(rng, 3),
+                lines += ["Description:", '  "%s"' % words_text(rng, 10), "Source:", '  "%s"' % words_text(rng, 3),
                           "Start to Finish Time:", '  "1:%02d"' % rng.randint(0, 59),
                           "T(Cook):", '  "0:%02d"' % rng.randint(1, 59)]
             lines += ["                                    - - - - - - - - - - - - - - - - - - -", "",
                       "Per serving: %d Calories; %dg Fat (%d%% calories from fat); %dg Protein"
                       % (rng.randint(50, 900), rng.randint(0, 60), rng.randint(0, 80), rng.randint(0, 50)),
-                      "", "NOTES : " + latin(rng, rng.randint(5, 25)), "", ""]
+                      "", "NOTES : " + words_text(rng, rng.randint(5, 25)), "", ""]
             f.write(("\r\n".join(lines)).encode("cp1252"))
 
 
@@ -460,11 +459,19 @@ def import_figures(args):
             pack_folder(os.path.join(folder, "REF"), os.path.join(folder, "PACK"))
             floor_command = [floor] + (["--html"] if pages else []) + ["PACK", "FLOOR"] + inputs
             pairs, builds = [], []
-            for _ in range(args.rounds):
+            for round_number in range(args.rounds):
+                # Each starts with the disk settled (removing 10,000 files leaves
+                # work for the file system that would land on the next run), and
+                # they take turns going first.
                 for out in ("OUT", "FLOOR"):
                     shutil.rmtree(os.path.join(folder, out), ignore_errors=True)
-                imported = timed([importer, "--into", "OUT"] + inputs, folder, b"")
-                pairs.append((imported, timed(floor_command, folder, b"")))
+                os.sync()
+                runs = {}
+                for which in (("import", "floor") if round_number % 2 == 0 else ("floor", "import")):
+                    command = floor_command if which == "floor" else [importer, "--into", "OUT"] + inputs
+                    runs[which] = timed(command, folder, b"")
+                    os.sync()
+                pairs.append((runs["import"], runs["floor"]))
                 builds.append(timed([args.trevano, "BOOK"], os.path.join(folder, "OUT"),
                                     b"Benchmark Book\n"))
             import_s = statistics.median(i[0] for i, _ in pairs)
