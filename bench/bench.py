@@ -20,8 +20,11 @@ memory.
                                         # on the recipes and on recipes rich in
                                         # spans (--spans runs those alone too)
     bench/bench.py --import             # trevano-import of 10,000 generated MealMaster
-                                        # recipes and of a folder of generated web
-                                        # pages, beside trevano building the result
+                                        # recipes, 10,000 MasterCook recipes and
+                                        # 10,000 web pages, paired round by round
+                                        # against the floor (bench/import_floor.cc:
+                                        # the same files written from memory), beside
+                                        # trevano building the result
     bench/bench.py --view --baseline OTHER/trevano-view
                                         # the same, each paired round by round
                                         # against another build's viewer
@@ -292,68 +295,234 @@ def run_set(args, label, fill):
         shutil.rmtree(folder)
 
 
-def mealmaster_file(path, rng, count):
-    """One file of `count` MealMaster recipes in the two-column layout."""
-    units = ["c", "tb", "ts", "lg", "oz", "lb", "g"]
+UNITS = ["c", "tb", "ts", "lg", "md", "oz", "lb", "g", "ea", "pn", "x"]
+HEADINGS = ["FOR THE SAUCE", "TOPPING", "DOUGH", "FILLING", "GLAZE", "TO SERVE"]
+
+
+def words_text(rng, words):
+    """A sentence as text: each file is written in its own format's code page."""
+    return sentence(rng, words).decode("cp437")
+
+
+def mealmaster_amount(rng):
+    return rng.choice(["1", "2", "12", "1/2", "1 1/2", "3/4", "1-2", "250", ""])
+
+
+def mealmaster_field(rng, width):
+    """One column's ingredient: amount in 7, a unit code, the text after."""
+    amount = mealmaster_amount(rng)
+    unit = rng.choice(UNITS) if amount else ""
+    return ("%7s %-2s %s" % (amount, unit, words_text(rng, rng.randint(1, 4))))[:width]
+
+
+def mealmaster_ingredients(rng):
+    """A list in one column or two, some groups under a dashed heading, a
+    "-" line going on with the ingredient above it."""
+    lines = []
+    two_columns = rng.random() < 0.5
+    for group in range(rng.randint(1, 3)):
+        if group > 0 or rng.random() < 0.2:
+            lines.append("MMMMM" + ("-" * 5 + rng.choice(HEADINGS)).ljust(60, "-"))
+        for _ in range(rng.randint(3, 8)):
+            if two_columns:
+                lines.append(mealmaster_field(rng, 39).ljust(41) + mealmaster_field(rng, 39))
+            else:
+                lines.append(mealmaster_field(rng, 78))
+            if rng.random() < 0.1:
+                lines.append(" " * 11 + "-" + words_text(rng, 3))
+    return lines
+
+
+def mealmaster_directions(rng):
+    """Paragraphs wrapped at 70 columns, whole paragraphs on one long line
+    (as some exporters write them), or numbered steps."""
+    lines = []
+    shape = rng.choice(["wrapped", "long", "steps"])
+    for step in range(1, rng.randint(2, 6)):
+        words = words_text(rng, rng.randint(20, 60))
+        if shape == "long":
+            lines += ["  " + words, ""]
+        elif shape == "steps":
+            lines += ["  " + line for line in textwrap.wrap("%d. %s" % (step, words), 70)]
+        else:
+            lines += ["  " + line for line in textwrap.wrap(words, 70)] + [""]
+    return lines
+
+
+def mealmaster_file(path, rng, first, count):
+    """A file of `count` MealMaster recipes in the shapes real files hold."""
     with open(path, "wb") as f:
-        for n in range(count):
+        for n in range(first, first + count):
             lines = ["MMMMM----- Recipe via Meal-Master (tm) v8.05", "",
-                     "      Title: Dish number %d" % n, " Categories: Desserts, Baking",
+                     "      Title: Dish number %d %s" % (n, words_text(rng, 2)),
+                     " Categories: %s" % rng.choice(["Desserts, Baking", "Soups", "Main dish, Meat",
+                                                     "Salads, Vegetables", "None"]),
                      "      Yield: %d servings" % rng.randint(2, 12), ""]
-            for _ in range(rng.randint(3, 8)):
-                left = "%7s %-2s %s" % (rng.randint(1, 9), rng.choice(units),
-                                        sentence(rng, 2).decode("latin1"))
-                right = "%7s %-2s %s" % ("1/2", rng.choice(units), sentence(rng, 2).decode("latin1"))
-                lines.append(left.ljust(40)[:40] + right)
+            lines += mealmaster_ingredients(rng) + [""] + mealmaster_directions(rng)
+            lines += ["", "MMMMM", "", ""]
+            f.write(("\r\n".join(lines)).encode("cp437"))
+
+
+def mastercook_file(path, rng, first, count):
+    """A file of `count` MasterCook exports: the fields, the ingredient
+    table with its headings and preparations, directions a paragraph to a
+    line, the trailers, the nutrition line and the notes."""
+    measures = ["cup", "cups", "tablespoons", "teaspoon", "large", "ounces", "pound", ""]
+    with open(path, "wb") as f:
+        for n in range(first, first + count):
+            lines = ["                     * Exported from  MasterCook  *", "",
+                     "                                 Dish number %d %s" % (n, words_text(rng, 2)), "",
+                     "Recipe By     : %s" % words_text(rng, 2),
+                     "Serving Size  : %-5d Preparation Time :%d:%02d"
+                     % (rng.randint(1, 12), rng.randint(0, 2), rng.randint(0, 59)),
+                     "Categories    : %-33s%s" % (rng.choice(["Soups", "Desserts", "Main Dish"]),
+                                                   rng.choice(["Vegetables", "Winter", "Baking"])),
+                     "", "  Amount  Measure       Ingredient -- Preparation Method",
+                     "--------  ------------  --------------------------------"]
+            for _ in range(rng.randint(4, 12)):
+                if rng.random() < 0.1:
+                    lines.append(" " * 24 + "***" + rng.choice(HEADINGS) + "***")
+                text = words_text(rng, rng.randint(1, 4))
+                if rng.random() < 0.4:
+                    text += " -- " + words_text(rng, 2)
+                lines.append("%8s  %-12s  %s" % (rng.choice(["1", "2", "1/2", "1 1/2", ""]),
+                                                 rng.choice(measures), text))
             lines.append("")
-            for _ in range(rng.randint(2, 4)):
-                words = sentence(rng, rng.randint(20, 40)).decode("latin1")
-                lines += ["  " + line for line in textwrap.wrap(words, 70)] + [""]
-            lines += ["MMMMM", ""]
-            f.write(("\r\n".join(lines)).encode("latin1"))
+            for step in range(1, rng.randint(2, 6)):
+                lead = "%d. " % step if rng.random() < 0.3 else ""
+                lines += [lead + words_text(rng, rng.randint(20, 80)), ""]
+            if rng.random() < 0.5:
+                lines += ["Description:", '  "%s"' % words_text(rng, 10), "Source:", '  "%s"' % words_text(rng, 3),
+                          "Start to Finish Time:", '  "1:%02d"' % rng.randint(0, 59),
+                          "T(Cook):", '  "0:%02d"' % rng.randint(1, 59)]
+            lines += ["                                    - - - - - - - - - - - - - - - - - - -", "",
+                      "Per serving: %d Calories; %dg Fat (%d%% calories from fat); %dg Protein"
+                      % (rng.randint(50, 900), rng.randint(0, 60), rng.randint(0, 80), rng.randint(0, 50)),
+                      "", "NOTES : " + words_text(rng, rng.randint(5, 25)), "", ""]
+            f.write(("\r\n".join(lines)).encode("cp1252"))
+
+
+def web_recipe(rng, number):
+    """A schema.org recipe as pages write it: ingredients as an array,
+    steps as a HowToStep list (or HowToSections of them), objects for the
+    author, the image and the nutrition."""
+    def text(words):
+        return sentence(rng, words).decode("cp437")
+    steps = [{"@type": "HowToStep", "name": text(3), "text": text(rng.randint(15, 40)) + ".",
+              "url": "https://example.org/dish-%d#step-%d" % (number, i)}
+             for i in range(rng.randint(3, 8))]
+    if rng.random() < 0.2:
+        steps = [{"@type": "HowToSection", "name": text(2), "itemListElement": steps[:2]},
+                 {"@type": "HowToSection", "name": text(2), "itemListElement": steps[2:]}]
+    return {"@type": "Recipe", "name": "Page dish %d %s" % (number, text(2)),
+            "description": text(15) + ".", "author": {"@type": "Person", "name": text(2)},
+            "image": {"@type": "ImageObject", "url": "https://example.org/%d.jpg" % number},
+            "recipeCategory": [rng.choice(["Main dish", "Dessert", "Soup"])],
+            "recipeCuisine": "French", "keywords": ", ".join(text(1) for _ in range(4)),
+            "recipeYield": ["4", "4 servings"], "prepTime": "PT20M", "cookTime": "PT1H5M",
+            "totalTime": "PT1H25M",
+            "nutrition": {"@type": "NutritionInformation", "calories": "%d kcal" % rng.randint(50, 900)},
+            "recipeIngredient": ["%d \u00bd cups %s" % (rng.randint(1, 3), text(rng.randint(1, 5)))
+                                 for _ in range(rng.randint(4, 14))],
+            "recipeInstructions": steps}
 
 
 def web_page(path, rng, number):
-    """A page with one schema.org recipe in JSON-LD."""
-    recipe = {"@context": "https://schema.org", "@type": "Recipe", "name": "Page dish %d" % number,
-              "description": sentence(rng, 15).decode("cp437") + ".",
-              "recipeCategory": ["Main dish"], "recipeYield": "4 servings", "prepTime": "PT20M",
-              "cookTime": "PT1H5M",
-              "recipeIngredient": ["%d \u00bd cups %s" % (rng.randint(1, 3), sentence(rng, 2).decode("cp437"))
-                                   for _ in range(rng.randint(4, 10))],
-              "recipeInstructions": [{"@type": "HowToStep", "text": sentence(rng, 25).decode("cp437")}
-                                     for _ in range(rng.randint(3, 6))]}
-    html = ("<!DOCTYPE html><html><head><title>x</title><script type=\"application/ld+json\">" +
-            json.dumps(recipe) + "</script></head><body>" + "<p>text</p>" * 200 + "</body></html>")
+    """A page with one schema.org recipe in JSON-LD, alone or in an @graph,
+    among the page's own markup."""
+    recipe = web_recipe(rng, number)
+    if rng.random() < 0.5:
+        ld = {"@context": "https://schema.org",
+              "@graph": [{"@type": "WebSite", "name": "Example"},
+                         {"@type": "BreadcrumbList", "itemListElement": []}, recipe]}
+    else:
+        ld = dict({"@context": "https://schema.org"}, **recipe)
+    paragraphs = "".join("<p class=\"c%d\">%s</p>\n" % (i, sentence(rng, 20).decode("cp437"))
+                         for i in range(rng.randint(20, 60)))
+    html = ("<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\"><title>x</title>\n"
+            "<link rel=\"stylesheet\" href=\"/s.css\"><script>var x = 1 < 2;</script>\n"
+            "<script type=\"application/ld+json\">" + json.dumps(ld) + "</script></head>\n"
+            "<body><nav><ul><li><a href=\"/\">Home</a></li></ul></nav><article>\n" + paragraphs +
+            "</article></body></html>\n")
     with open(path, "w", encoding="utf-8") as f:
         f.write(html)
 
 
+def import_sets(rng):
+    """Each set's label, how to fill its input folder, and whether it is
+    web pages (whose floor parses them too)."""
+    def files(make, count, per_file, pattern):
+        return lambda d: [make(os.path.join(d, pattern % k), rng, k * per_file, per_file)
+                          for k in range(count // per_file)]
+    return (("10,000 MealMaster recipes", files(mealmaster_file, 10000, 500, "MM%02d.MMF"), False),
+            ("10,000 MasterCook recipes", files(mastercook_file, 10000, 400, "MC%02d.MXP"), False),
+            ("10,000 web pages", lambda d: [web_page(os.path.join(d, "page%05d.html" % n), rng, n)
+                                            for n in range(10000)], True))
+
+
+def pack_folder(folder, pack):
+    """The folder's files in one file the floor reads in one go: a name
+    line, a size line and the bytes, for each."""
+    with open(pack, "wb") as out:
+        for name in sorted(os.listdir(folder)):
+            with open(os.path.join(folder, name), "rb") as f:
+                data = f.read()
+            out.write(b"%s\n%d\n" % (name.encode(), len(data)) + data)
+
+
+def reference_import(importer, folder, inputs):
+    """Imports once into REF, says what it warned, and returns how many
+    files it wrote."""
+    done = subprocess.run([importer, "--into", "REF"] + inputs, cwd=folder,
+                          stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+    warnings = done.stderr.decode("utf-8", "replace").splitlines()
+    if warnings:
+        print("  %d warnings, the first: %s" % (len(warnings), warnings[0]), flush=True)
+    return len(os.listdir(os.path.join(folder, "REF")))
+
+
 def import_figures(args):
-    """trevano-import of generated inputs, and trevano building what it wrote."""
+    """trevano-import of generated inputs paired round by round against
+    the floor (the same files written from memory, the same inputs read,
+    and pages parsed), and trevano building what it wrote."""
     importer = os.path.join(os.path.dirname(args.trevano), "trevano-import")
-    if not os.access(importer, os.X_OK):
-        sys.exit("no trevano-import binary at %s: build it first" % importer)
+    floor = os.path.join(os.path.dirname(args.trevano), "import-floor")
+    for binary in (importer, floor):
+        if not os.access(binary, os.X_OK):
+            sys.exit("no %s binary: build it first" % binary)
     rng = random.Random(args.seed)
-    for label, make in (("10,000 MealMaster recipes",
-                         lambda d: [mealmaster_file(os.path.join(d, "ALL.MMF"), rng, 10000)]),
-                        ("1,000 web pages",
-                         lambda d: [web_page(os.path.join(d, "page%04d.html" % n), rng, n)
-                                    for n in range(1000)])):
+    for label, make, pages in import_sets(rng):
         folder = tempfile.mkdtemp(prefix="trevano-bench-import-", dir=args.dir)
         try:
-            make(folder)
-            inputs = sorted(n for n in os.listdir(folder))
-            imports, builds = [], []
-            for _ in range(args.rounds):
-                out = os.path.join(folder, "OUT")
-                shutil.rmtree(out, ignore_errors=True)
-                imports.append(timed([importer, "--into", "OUT"] + inputs, folder, b""))
-                builds.append(timed([args.trevano, "BOOK"], out, b"Benchmark Book\n"))
-            imported = statistics.median(w for w, _ in imports)
-            built = statistics.median(w for w, _ in builds)
-            print("%-26s import %7.3f s wall  build of what it wrote %7.3f s  (import/build %4.2f)"
-                  % (label, imported, built, imported / built), flush=True)
+            os.mkdir(os.path.join(folder, "in"))
+            make(os.path.join(folder, "in"))
+            inputs = [os.path.join("in", n) for n in sorted(os.listdir(os.path.join(folder, "in")))]
+            written = reference_import(importer, folder, inputs)
+            pack_folder(os.path.join(folder, "REF"), os.path.join(folder, "PACK"))
+            floor_command = [floor] + (["--html"] if pages else []) + ["PACK", "FLOOR"] + inputs
+            pairs, builds = [], []
+            for round_number in range(args.rounds):
+                # Each starts with the disk settled (removing 10,000 files leaves
+                # work for the file system that would land on the next run), and
+                # they take turns going first.
+                for out in ("OUT", "FLOOR"):
+                    shutil.rmtree(os.path.join(folder, out), ignore_errors=True)
+                os.sync()
+                runs = {}
+                for which in (("import", "floor") if round_number % 2 == 0 else ("floor", "import")):
+                    command = floor_command if which == "floor" else [importer, "--into", "OUT"] + inputs
+                    runs[which] = timed(command, folder, b"")
+                    os.sync()
+                pairs.append((runs["import"], runs["floor"]))
+                builds.append(timed([args.trevano, "BOOK"], os.path.join(folder, "OUT"),
+                                    b"Benchmark Book\n"))
+            import_s = statistics.median(i[0] for i, _ in pairs)
+            build_s = statistics.median(b[0] for b in builds)
+            print("%-26s %d files  import %6.3f s  floor%s %6.3f s  import/floor wall %s  cpu %s  "
+                  "build of what it wrote %6.3f s (import/build %4.2f)"
+                  % (label, written, import_s, "+parse" if pages else "",
+                     statistics.median(f[0] for _, f in pairs), ratio_text(pairs, 0),
+                     ratio_text(pairs, 1), build_s, import_s / build_s), flush=True)
         finally:
             shutil.rmtree(folder)
 

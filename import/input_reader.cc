@@ -133,28 +133,48 @@ std::string text_format_names() {
 
 }  // namespace
 
-std::string clean_text(std::string_view bytes, Charset page, std::size_t& dropped) {
-  const std::string utf8 = is_valid_utf8(bytes) ? std::string(bytes) : code_page_to_utf8(bytes, page);
+namespace {
+
+// A byte that goes through clean_text as it is: printable ASCII, or a
+// UTF-8 byte but the lead of U+0080 to U+00BF (C1 controls and U+00A0).
+bool passes_as_is(unsigned char byte) { return byte >= 0x20 && byte != 0x7F && byte != 0xC2; }
+
+// clean_text of valid UTF-8, in one pass that copies the runs between the
+// bytes it changes whole.
+std::string cleaned_utf8(std::string_view utf8, std::size_t& dropped) {
   std::string out;
-  for (std::size_t i = 0; i < utf8.size(); ++i) {
+  out.reserve(utf8.size());
+  std::size_t i = 0;
+  while (i < utf8.size()) {
+    const std::size_t run = i;
+    while (i < utf8.size() && passes_as_is(static_cast<unsigned char>(utf8[i]))) ++i;
+    out.append(utf8, run, i - run);
+    if (i == utf8.size()) break;
     const auto byte = static_cast<unsigned char>(utf8[i]);
+    const auto next = i + 1 < utf8.size() ? static_cast<unsigned char>(utf8[i + 1]) : 0;
     if (byte == '\t' || byte == '\v' || byte == '\f' || byte == '\r') {
       out.push_back(' ');  // they part words, as a blank does
-    } else if (byte == 0xC2 && i + 1 < utf8.size() &&
-               static_cast<unsigned char>(utf8[i + 1]) == 0xA0) {
+    } else if (byte == 0xC2 && next == 0xA0) {
       out.push_back(' ');
       ++i;
-    } else if (byte == 0xC2 && i + 1 < utf8.size() &&
-               static_cast<unsigned char>(utf8[i + 1]) < 0xA0) {
+    } else if (byte == 0xC2 && next >= 0x80 && next < 0xA0) {
       ++i;  // a C1 control character
       ++dropped;
-    } else if (byte >= 0x20 && byte != 0x7F) {
+    } else if (byte == 0xC2) {
       out.push_back(utf8[i]);
     } else {
       ++dropped;
     }
+    ++i;
   }
   return out;
+}
+
+}  // namespace
+
+std::string clean_text(std::string_view bytes, Charset page, std::size_t& dropped) {
+  if (is_valid_utf8(bytes)) return cleaned_utf8(bytes, dropped);
+  return cleaned_utf8(code_page_to_utf8(bytes, page), dropped);
 }
 
 std::string clean_text(std::string_view bytes, Charset page) {

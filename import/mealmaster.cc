@@ -27,32 +27,36 @@ bool is_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')
 bool is_amount_character(char c) { return is_digit(c) || c == '/' || c == '.' || c == '-' || c == ' '; }
 
 // A line cut at characters, not bytes: MealMaster counts its columns in
-// characters of its code page, each one a UTF-8 sequence here.
+// characters of its code page, each one a UTF-8 sequence here. An ASCII
+// line, the most of them, is its own bytes, and needs no table.
 class Characters {
  public:
   explicit Characters(std::string_view line) : line_(line) {
+    if (ascii_prefix_length(line) == line.size()) return;
     for (std::size_t i = 0; i < line.size();) {
       starts_.push_back(i);
       const std::size_t length = utf8_sequence_length(line.substr(i));
       i += length == 0 ? 1 : length;
     }
   }
-  std::size_t size() const { return starts_.size(); }
+  std::size_t size() const { return starts_.empty() ? line_.size() : starts_.size(); }
   // At most `count` characters from `from`.
   std::string_view part(std::size_t from, std::size_t count = std::string_view::npos) const {
     if (from >= size()) return {};
-    const std::size_t end = count >= size() - from ? line_.size() : starts_[from + count];
-    return line_.substr(starts_[from], end - starts_[from]);
+    const std::size_t end = count >= size() - from ? line_.size() : start(from + count);
+    return line_.substr(start(from), end - start(from));
   }
   // The character at `at` if it is ASCII, a blank past the end, else '\0'.
   char at(std::size_t index) const {
     if (index >= size()) return ' ';
-    const char c = line_[starts_[index]];
+    const char c = line_[start(index)];
     return static_cast<unsigned char>(c) < 0x80 ? c : '\0';
   }
   bool blank(std::size_t from, std::size_t count) const { return trim(part(from, count)).empty(); }
 
  private:
+  std::size_t start(std::size_t index) const { return starts_.empty() ? index : starts_[index]; }
+
   std::string_view line_;
   std::vector<std::size_t> starts_;
 };
@@ -61,7 +65,7 @@ class Characters {
 // amount in 7 characters, a blank, a unit code of up to two letters, a
 // blank, and the text (from `text_at`).
 struct Fields {
-  std::string amount, unit;
+  std::string_view amount, unit;  // within the line
   std::size_t text_at = 0;
 };
 
@@ -71,7 +75,7 @@ std::optional<Fields> fields_at(const Characters& line, std::size_t at) {
   if (line.at(at + 7) != ' ') return std::nullopt;
   for (std::size_t i = 8; i < 10; ++i)
     if (line.at(at + i) != ' ' && !is_letter(line.at(at + i))) return std::nullopt;
-  Fields fields{std::string(trim(line.part(at, kAmountWidth))), std::string(trim(line.part(at + 8, 2))),
+  Fields fields{trim(line.part(at, kAmountWidth)), trim(line.part(at + 8, 2)),
                 at + kTextColumn};
   if (!fields.amount.empty() && !is_digit(fields.amount.front()) && fields.amount.front() != '.')
     return std::nullopt;
@@ -115,10 +119,14 @@ bool text_alone_at(const Characters& line, std::size_t at) {
 
 // One column's ingredient, or nothing where it is blank.
 std::optional<IngredientLine> ingredient_of(const Fields& fields, std::string_view text) {
-  std::string amount = fields.amount;
+  std::string amount(fields.amount);
   if (!fields.unit.empty()) {
     const std::optional<std::string> unit = mealmaster_unit(fields.unit);
-    amount.append(amount.empty() ? "" : " ").append(unit ? *unit : fields.unit);
+    amount.append(amount.empty() ? "" : " ");
+    if (unit)
+      amount.append(*unit);
+    else
+      amount.append(fields.unit);
   }
   std::string rest = squeezed(trim(text));
   if (amount.empty() && rest.empty()) return std::nullopt;

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "import/text_fields.h"
+#include "text/unicode.h"
 
 namespace {
 
@@ -37,7 +38,14 @@ bool is_digit(char c) { return c >= '0' && c <= '9'; }
 // right after a digit parted from it by a blank ("1½" is "1 1/2").
 std::string ascii_fractions(std::string_view text) {
   std::string out;
+  out.reserve(text.size());
   while (!text.empty()) {
+    // Each of them begins with a byte past ASCII: ASCII goes a run at a time.
+    if (const std::size_t ascii = ascii_prefix_length(text)) {
+      out.append(text.substr(0, ascii));
+      text.remove_prefix(ascii);
+      continue;
+    }
     bool replaced = false;
     for (const Vulgar& vulgar : kVulgarFractions) {
       if (!text.starts_with(vulgar.utf8)) continue;

@@ -79,6 +79,37 @@ std::string joined(const std::vector<std::string>& parts) {
   return list;
 }
 
+bool is_reflow_blank(char c) { return c == ' ' || c == '\t'; }  // a tab would be dropped, joining two words
+
+// reflow, line by line: `emit` takes each line, in a buffer used again for
+// the next.
+template <class Emit>
+void reflow_each(std::string_view text, std::size_t width, std::string_view indent, bool utf8,
+                 Emit&& emit) {
+  std::string line;
+  std::size_t used = 0;
+  for (std::size_t at = 0;;) {
+    while (at < text.size() && is_reflow_blank(text[at])) ++at;
+    if (at == text.size()) break;
+    std::size_t end = at;
+    while (end < text.size() && !is_reflow_blank(text[end])) ++end;
+    const std::string_view word = text.substr(at, end - at);
+    at = end;
+    const std::size_t word_columns = columns(word, utf8);
+    if (!line.empty() && used + 1 + word_columns > width) {
+      emit(std::string_view(line));
+      line.assign(indent);
+      used = columns(indent, utf8);
+    } else if (!line.empty()) {
+      line += ' ';
+      ++used;
+    }
+    line.append(word);
+    used += word_columns;
+  }
+  if (!line.empty()) emit(std::string_view(line));
+}
+
 // Whether `text` is UTF-8 without a blank or a control character (C0, DEL
 // or C1).
 bool is_printable_utf8(std::string_view text) {
@@ -160,7 +191,7 @@ class BodyWriter {
         continue;
       }
       if (paragraph_ends || starts_step(line)) space_after(Written::kFact);
-      write_reflowed(line, number, first);
+      write_text_line(line, number, first);
       paragraph_ends = first = false;
       last_ = Written::kParagraph;
     }
@@ -168,7 +199,7 @@ class BodyWriter {
   // A line of facts, as a time or the categories: such lines stand together.
   void fact(std::string_view utf8_text) {
     space_after(Written::kParagraph);
-    write_lines(reflow(out_.encode(utf8_text), kBodyWidth, "", utf8_), "");
+    write_reflowed(out_.encode(utf8_text), kBodyWidth, "", "");
     last_ = Written::kFact;
   }
   void ingredient(const IngredientLine& line) {
@@ -189,32 +220,46 @@ class BodyWriter {
   void space_after(Written apart) {
     if (last_ >= apart) source_.text_line("");
   }
-  void write_lines(const std::vector<std::string>& lines, std::string_view indent) {
-    for (const std::string& line : lines) source_.text_line(std::string(indent) + kept(line));
+  // `text` re-flowed into lines of `width` (the reflow's own continuation
+  // lines begin with `continued`), each written after `indent`.
+  void write_reflowed(std::string_view text, std::size_t width, std::string_view continued,
+                      std::string_view indent) {
+    reflow_each(text, width, continued, utf8_, [&](std::string_view line) {
+      line_.assign(indent);
+      append_kept(line, line_);
+      source_.text_line(line_);
+    });
   }
   // Text as the writer keeps it: a tab or a line end becomes a blank, so
   // that it parts two words still, and other control characters are left
   // out, and counted.
   std::string kept(std::string_view text) {
     std::string out;
-    for (char c : text) {
+    append_kept(text, out);
+    return out;
+  }
+  void append_kept(std::string_view text, std::string& out) {
+    const auto is_control = [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; };
+    for (std::size_t i = 0; i < text.size();) {
+      const std::size_t run = i;
+      while (i < text.size() && !is_control(text[i])) ++i;
+      out.append(text.substr(run, i - run));
+      if (i == text.size()) break;
+      const char c = text[i++];
       if (c == '\t' || c == '\n' || c == '\r')
         out.push_back(' ');
-      else if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
-        ++controls_left_out_;
       else
-        out.push_back(c);
+        ++controls_left_out_;
     }
-    return out;
   }
   // One line of a text field, re-flowed; a step's first line begins with
   // its number, and every other stands under its text.
-  void write_reflowed(std::string_view line, std::string_view number, bool first) {
+  void write_text_line(std::string_view line, std::string_view number, bool first) {
     const std::string indent(number.size(), ' ');
     if (first)
-      write_lines(reflow(out_.encode(std::string(number).append(line)), kBodyWidth, indent, utf8_), "");
+      write_reflowed(out_.encode(std::string(number).append(line)), kBodyWidth, indent, "");
     else
-      write_lines(reflow(out_.encode(line), kBodyWidth - indent.size(), "", utf8_), indent);
+      write_reflowed(out_.encode(line), kBodyWidth - indent.size(), "", indent);
   }
 
   SourceWriter& source_;
@@ -223,6 +268,7 @@ class BodyWriter {
   Written last_ = Written::kHeading;
   std::vector<std::string> headings_;
   std::size_t controls_left_out_ = 0;
+  std::string line_;  // the line being written, its buffer kept from line to line
 };
 
 std::string yield_heading(const std::string& yield) {
@@ -364,28 +410,7 @@ std::string TypeCodes::code_for(const std::vector<std::string>& categories) cons
 std::vector<std::string> reflow(std::string_view text, std::size_t width, std::string_view indent,
                                 bool utf8) {
   std::vector<std::string> lines;
-  std::string line;
-  std::size_t used = 0;
-  constexpr std::string_view kBlanks = " \t";  // a tab would be dropped, joining two words
-  while (!text.empty()) {
-    text.remove_prefix(std::min(text.find_first_not_of(kBlanks), text.size()));
-    if (text.empty()) break;
-    const std::size_t end = std::min(text.find_first_of(kBlanks), text.size());
-    const std::string_view word = text.substr(0, end);
-    text.remove_prefix(end);
-    const std::size_t word_columns = columns(word, utf8);
-    if (!line.empty() && used + 1 + word_columns > width) {
-      lines.push_back(line);
-      line = std::string(indent);
-      used = columns(indent, utf8);
-    } else if (!line.empty()) {
-      line += ' ';
-      ++used;
-    }
-    line.append(word);
-    used += word_columns;
-  }
-  if (!line.empty()) lines.push_back(line);
+  reflow_each(text, width, indent, utf8, [&](std::string_view line) { lines.emplace_back(line); });
   return lines;
 }
 

@@ -1,11 +1,11 @@
 // The importer's shared text helpers.
 #include "import/text_fields.h"
 
-#include <cstring>
+#include <algorithm>
 
 namespace {
 
-bool is_blank(char c) { return c != '\0' && std::strchr(" \t\r\n\f\v", c) != nullptr; }
+bool is_blank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
 }  // namespace
 
@@ -23,14 +23,18 @@ std::string_view trim(std::string_view text) {
   return text;
 }
 
+// Copies each run between blanks whole.
 std::string squeezed(std::string_view text) {
   std::string out;
-  for (char c : text) {
-    if (c == ' ' && (out.empty() || out.back() == ' ')) continue;
-    out.push_back(c);
+  out.reserve(text.size());
+  while (true) {
+    text.remove_prefix(std::min(text.find_first_not_of(' '), text.size()));
+    if (text.empty()) return out;
+    if (!out.empty()) out.push_back(' ');
+    const std::size_t end = std::min(text.find(' '), text.size());
+    out.append(text.substr(0, end));
+    text.remove_prefix(end);
   }
-  while (!out.empty() && out.back() == ' ') out.pop_back();
-  return out;
 }
 
 bool equals_ignoring_case(std::string_view a, std::string_view b) {

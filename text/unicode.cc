@@ -197,6 +197,15 @@ std::optional<unsigned char> code_page_byte(char32_t code, Charset page) {
 
 std::string code_page_to_utf8(std::string_view bytes, Charset page) {
   std::string out;
-  for (char c : bytes) append_utf8(code_page_character(static_cast<unsigned char>(c), page), out);
+  out.reserve(bytes.size() + bytes.size() / 2);
+  while (!bytes.empty()) {
+    // ASCII is itself in every code page.
+    const std::size_t ascii = ascii_prefix_length(bytes);
+    out.append(bytes.substr(0, ascii));
+    bytes.remove_prefix(ascii);
+    if (bytes.empty()) break;
+    append_utf8(code_page_character(byte_at(bytes, 0), page), out);
+    bytes.remove_prefix(1);
+  }
   return out;
 }

@@ -29,6 +29,18 @@ bool is_control(char c) {
 // underlined.
 constexpr std::array<std::string_view, 2> kReaderMarkers = {kTabMarker, kEndMarker};
 
+// The longest of the tokens and markers that flush_plain looks for.
+constexpr std::size_t kLongestToken = 5;
+static_assert(kTabMarker.size() <= kLongestToken && kEndMarker.size() <= kLongestToken &&
+              kTabToken.size() <= kLongestToken && kSpanToken.size() <= kLongestToken);
+
+// Where the next token or marker may begin, at or after `from`: a "{" or a
+// "\\".
+std::size_t token_start(std::string_view text, std::size_t from) {
+  while (from < text.size() && text[from] != '{' && text[from] != '\\') ++from;
+  return from;
+}
+
 bool starts_with_marker(std::string_view text) {
   for (std::string_view marker : kReaderMarkers)
     if (text.starts_with(marker)) return true;
@@ -80,12 +92,7 @@ bool SourceWriter::heading(std::string_view text) {
   return true;
 }
 
-void SourceWriter::plain(std::string_view text) {
-  if (mode_ == Mode::kExact)
-    plain_.append(text);
-  else
-    plain_.append(cleaned(text));
-}
+void SourceWriter::plain(std::string_view text) { append_cleaned(text, plain_); }
 
 // Underlined text as spans. A "}" cannot stand in a span: in exact mode it
 // is written as its overstruck bytes, which translate to themselves; in
@@ -115,7 +122,8 @@ void SourceWriter::underlined(std::string_view text) {
 // page's "{TAB}" is the look ahead that breaks a "\IT" right before it.)
 void SourceWriter::tab_tail(std::string_view text) {
   flush_plain(kTabMarker);
-  out_.append(kTabToken).append(cleaned(text));
+  out_.append(kTabToken);
+  append_cleaned(text, out_);
 }
 
 void SourceWriter::end_line() {
@@ -132,11 +140,10 @@ void SourceWriter::end_line() {
 // Tokens and markers all begin with "{" or "\\", so only those bytes are
 // looked at; the text between goes out in one piece.
 void SourceWriter::flush_plain(std::string_view following) {
-  const std::string text = plain_ + std::string(following);
+  std::string crossing;  // the held text's end and what follows, for a token across them
   std::size_t written = 0;
-  for (std::size_t i = plain_.find_first_of("{\\"); i < plain_.size();
-       i = plain_.find_first_of("{\\", i + 1)) {
-    const std::string_view rest = std::string_view(text).substr(i);
+  for (std::size_t i = token_start(plain_, 0); i < plain_.size(); i = token_start(plain_, i + 1)) {
+    const std::string_view rest = text_at(i, following, crossing);
     if (mode_ == Mode::kText && i + 1 < plain_.size() && starts_with_marker(rest)) {
       out_.append(plain_, written, i + 1 - written);
       out_.append(kSpanToken).push_back(plain_[i + 1]);
@@ -153,12 +160,30 @@ void SourceWriter::flush_plain(std::string_view following) {
   plain_.clear();
 }
 
+std::string_view SourceWriter::text_at(std::size_t at, std::string_view following,
+                                       std::string& crossing) const {
+  if (at + kLongestToken <= plain_.size()) return std::string_view(plain_).substr(at);
+  crossing.assign(plain_, at).append(following);
+  return crossing;
+}
+
 std::string SourceWriter::cleaned(std::string_view text) const {
-  if (mode_ == Mode::kExact) return std::string(text);
   std::string clean;
-  for (char c : text)
-    if (!is_control(c)) clean.push_back(c);
+  append_cleaned(text, clean);
   return clean;
+}
+
+// The runs between control characters go in whole.
+void SourceWriter::append_cleaned(std::string_view text, std::string& out) const {
+  if (mode_ == Mode::kExact) {
+    out.append(text);
+    return;
+  }
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const std::size_t run = i;
+    while (i < text.size() && !is_control(text[i])) ++i;
+    out.append(text.substr(run, i - run));
+  }
 }
 
 void SourceWriter::section(std::string_view directive, std::string_view text) {

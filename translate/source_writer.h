@@ -76,6 +76,11 @@ class SourceWriter {
   void flush_plain(std::string_view following);
   // Text as it may go into a recipe line in this mode.
   std::string cleaned(std::string_view text) const;
+  void append_cleaned(std::string_view text, std::string& out) const;
+  // The held plain text from `at` on and then `following`, at least as
+  // far as the longest token: a view of the text held where it reaches
+  // that far, else made up in `crossing`.
+  std::string_view text_at(std::size_t at, std::string_view following, std::string& crossing) const;
   void section(std::string_view directive, std::string_view text);
 
   Mode mode_;
