@@ -46,6 +46,14 @@ std::string numbered_stem(const std::string& stem, unsigned n) {
   return stem.substr(0, kLongestStem - number.size()) + number;
 }
 
+// The names numbered with as many digits as n, and cut to the same prefix
+// for them, share this key; the stem itself (n = 1) has its own.
+std::string number_width_key(const std::string& stem, unsigned n) {
+  if (n == 1) return stem;
+  const std::size_t width = std::to_string(n).size();
+  return stem.substr(0, kLongestStem - width) + "/" + std::to_string(width);
+}
+
 std::string candidate(const std::string& stem, unsigned n) {
   return numbered_stem(stem, n) + std::string(kExtension);
 }
@@ -244,20 +252,31 @@ std::optional<RecipeFolder::Index> RecipeFolder::already_there(const std::string
 }
 
 unsigned RecipeFolder::next_number(const std::string& stem) {
-  unsigned& n = next_number_.try_emplace(stem, 1).first->second;
-  // A number can make a device name of the stem: "COM" and 2.
-  for (;; ++n) {
-    if (is_device_name(numbered_stem(stem, n))) continue;
-    auto there = names_.find(upper(candidate(stem, n)));
-    if (there == names_.end()) break;
-    File& file = files_[there->second];
-    if (file.written_here || file.title_read) continue;
-    file.title_read = true;
-    if (Result<ReadableFile> opened = open_regular_file(join_path(path_, file.name)))
-      if (std::string title = title_in(opened->fd.get()); !title.empty())
-        by_title_.emplace(std::move(title), there->second);
+  for (unsigned n = 1;;) {
+    unsigned& taken_below = taken_below_[number_width_key(stem, n)];
+    if (taken_below > n) {
+      n = taken_below;
+      continue;
+    }
+    if (!taken(stem, n)) return n;
+    taken_below = ++n;
   }
-  return n;
+}
+
+// Whether the n-th name for `stem` is in the folder, or may not be used:
+// a number can make a device name of the stem ("COM" and 2). A file there
+// before the run has its title read as the search passes it.
+bool RecipeFolder::taken(const std::string& stem, unsigned n) {
+  if (is_device_name(numbered_stem(stem, n))) return true;
+  auto there = names_.find(upper(candidate(stem, n)));
+  if (there == names_.end()) return false;
+  File& file = files_[there->second];
+  if (file.written_here || file.title_read) return true;
+  file.title_read = true;
+  if (Result<ReadableFile> opened = open_regular_file(join_path(path_, file.name)))
+    if (std::string title = title_in(opened->fd.get()); !title.empty())
+      by_title_.emplace(std::move(title), there->second);
+  return true;
 }
 
 std::optional<RecipeFolder::Index> RecipeFolder::titled(const std::string& stem,
@@ -301,7 +320,6 @@ RecipeFolder::Placed RecipeFolder::place(const std::string& title, const std::st
   files_.push_back({name, true, bytes.size(), hash, true});
   names_.emplace(upper(name), index);
   by_hash_.emplace(hash, index);
-  next_number_[stem] = n + 1;
   return {Outcome::kWritten, name, "", same_title ? files_[*same_title].name : ""};
 }
 

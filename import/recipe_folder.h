@@ -68,6 +68,7 @@ class RecipeFolder {
   // The next free number of `stem`; the titles of the files passed on the
   // way there are learnt.
   unsigned next_number(const std::string& stem);
+  bool taken(const std::string& stem, unsigned n);
   // The file of `stem`'s series that holds these bytes, if any.
   std::optional<Index> already_there(const std::string& stem, const std::string& bytes,
                                      std::uint64_t hash);
@@ -83,7 +84,11 @@ class RecipeFolder {
   std::vector<File> files_;
   // Every entry's name in upper case, to its file.
   std::map<std::string, Index> names_;
-  std::map<std::string, unsigned> next_number_;
+  // Per prefix and width of number ("PANCAK/2" for PANCAK10...PANCAK99),
+  // the number below which every such name is taken: names are only ever
+  // added, so a search resumes there, and titles whose stems share a
+  // prefix do not search the same names again.
+  std::map<std::string, unsigned> taken_below_;
   // The recipe files there before the run by size, until their bytes are
   // asked for; then all files by the hash of their bytes.
   bool sizes_known_ = false;
