@@ -2,7 +2,6 @@
 // place where a failed run is reported and cleaned up. Every way out of the
 // build, whatever was thrown, goes through that one path.
 #include <exception>
-#include <new>
 #include <optional>
 
 #include "bookfiles/data_format.h"
@@ -17,25 +16,8 @@ namespace {
 
 constexpr int kFailureStatus = 255;
 
-
 // The same on every system, so that a build gives the same output anywhere.
 constexpr const char* kBanner = "Cookbook creation utility v1.00. trevano 1.0.\r\n";
-
-// The message of whatever ended the build: a FatalError's own, or a plain
-// one for anything the build did not expect.
-std::string message_of(std::exception_ptr thrown) {
-  try {
-    std::rethrow_exception(thrown);
-  } catch (const FatalError& error) {
-    return error.what();
-  } catch (const std::bad_alloc&) {
-    return "out of memory";
-  } catch (const std::exception& error) {
-    return std::string("unexpected error: ") + error.what();
-  } catch (...) {
-    return "unexpected error";
-  }
-}
 
 // Reports the failure and removes what a failed run leaves: the staging
 // file if this run created it, and both book files.

@@ -4,7 +4,6 @@
 // replace one of the same title, and writes each file whole or not at all.
 #include <cstdio>
 #include <cstring>
-#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -58,29 +57,26 @@ struct Options {
   std::vector<std::string> files;
 };
 
-struct UsageError {
-  std::string what;
-};
+[[noreturn]] void usage_error(const std::string& what) {
+  throw UsageError(what + " (see trevano-import --help)");
+}
 
 // Thrown at the next recipe once Ctrl-C has been pressed.
 struct Interrupted {};
 
-void complain(const std::string& line) {
-  std::fflush(stdout);
-  std::fprintf(stderr, "%s\n", line.c_str());
-}
+void complain(const std::string& line) { write_stderr(line + "\n"); }
 
 void say(const std::string& line) {
-  if (!write_stdout_text(line + "\n")) throw std::runtime_error("cannot write standard output");
+  if (!write_stdout_text(line + "\n")) fail("cannot write standard output");
 }
 
 std::string file_text(const std::string& name) {
   Result<ReadableFile> file = open_regular_file(name);
-  if (!file) throw UsageError{name + ": " + file.reason()};
+  if (!file) usage_error(name + ": " + file.reason());
   std::string bytes(static_cast<std::size_t>(std::min<std::uint64_t>(file->size, 1 << 20)), '\0');
   for (std::size_t done = 0; done < bytes.size();) {
     Result<std::size_t> n = read_at(file->fd.get(), bytes.data() + done, bytes.size() - done, done);
-    if (!n || *n == 0) throw UsageError{name + ": cannot read"};
+    if (!n || *n == 0) usage_error(name + ": cannot read");
     done += *n;
   }
   return bytes;
@@ -96,11 +92,11 @@ void read_type_codes(const std::optional<std::string>& forced, const std::vector
                      Options& options) {
   options.types = TypeCodes(options.source.charset);
   if (forced && !options.types.force(*forced))
-    throw UsageError{std::string("--type takes ") + kNotATypeCode};
+    usage_error(std::string("--type takes ") + kNotATypeCode);
   for (const std::string& name : tables)
     if (std::size_t bad = options.types.add_user_table(file_text(name)))
-      throw UsageError{name + ":" + std::to_string(bad) + ": not a line \"category = CODE\" with " +
-                       kNotATypeCode};
+      usage_error(name + ":" + std::to_string(bad) + ": not a line \"category = CODE\" with " +
+                       kNotATypeCode);
 }
 
 // The options that take a value.
@@ -137,7 +133,7 @@ Options parse_arguments(const std::vector<std::string>& args) {
     }
     auto value = [&]() -> const std::string& {
       if (attached) return *attached;
-      if (i + 1 == args.size()) throw UsageError{arg + " needs a value"};
+      if (i + 1 == args.size()) usage_error(arg + " needs a value");
       return args[++i];
     };
     if (options_ended || arg == "-" || !arg.starts_with("-")) {
@@ -155,12 +151,12 @@ Options parse_arguments(const std::vector<std::string>& args) {
       const std::string& name = value();
       std::optional<Charset> charset = charset_named(name);
       if (!charset || *charset == Charset::kCp1252)
-        throw UsageError{"--charset takes cp437, utf-8 or latin1, not " + name};
+        usage_error("--charset takes cp437, utf-8 or latin1, not " + name);
       options.source.charset = *charset;
     } else if (arg == "--from") {
       const std::string& name = value();
       std::optional<Charset> charset = charset_named(name);
-      if (!charset) throw UsageError{"--from takes cp437, cp1252, latin1 or utf-8, not " + name};
+      if (!charset) usage_error("--from takes cp437, cp1252, latin1 or utf-8, not " + name);
       // UTF-8 is read wherever it is valid; the set asked for is for the rest.
       options.input.from = charset == Charset::kUtf8 ? std::nullopt : charset;
     } else if (arg == "--keep-case") {
@@ -170,17 +166,17 @@ Options parse_arguments(const std::vector<std::string>& args) {
     } else if (arg == "--replace") {
       options.replace = true;
     } else {
-      throw UsageError{"unknown option " + arg};
+      usage_error("unknown option " + arg);
     }
   }
-  if (options.files.empty()) throw UsageError{"no file to import"};
+  if (options.files.empty()) usage_error("no file to import");
   read_type_codes(forced_type, type_tables, options);
   return options;
 }
 
 // The counts of a run, for its summary and its status.
 struct Tally {
-  std::size_t written = 0, already = 0, failed = 0, troubled_inputs = 0, files_read = 0;
+  std::size_t written = 0, already = 0, failed = 0, files_read = 0;
   bool trouble = false;
 };
 
@@ -221,10 +217,7 @@ class Importer {
                          ++tally_.failed;
                        }};
     if (read_input(fd, shown, options_.input, events) == 0) troubled = true;
-    if (troubled) {
-      tally_.trouble = true;
-      ++tally_.troubled_inputs;
-    }
+    if (troubled) tally_.trouble = true;
   }
 
   const Tally& tally() const { return tally_; }
@@ -335,20 +328,14 @@ int main(int argc, char** argv) {
     bool interrupted = false;
     int status = run(program_arguments(argc, argv), interrupted);
     flush_stdout();
-    if (std::ferror(stdout)) throw std::runtime_error("cannot write standard output");
+    if (std::ferror(stdout)) fail("cannot write standard output");
     if (interrupted) end_as_interrupted();
     return status;
   } catch (const UsageError& error) {
-    complain("trevano-import: " + error.what + " (see trevano-import --help)");
+    complain(std::string("trevano-import: ") + error.what());
     return kUsageError;
-  } catch (const FatalError& error) {
-    complain(std::string("trevano-import: ") + error.what());
-  } catch (const std::bad_alloc&) {
-    complain("trevano-import: out of memory");
-  } catch (const std::exception& error) {
-    complain(std::string("trevano-import: ") + error.what());
   } catch (...) {
-    complain("trevano-import: unexpected error");
+    complain("trevano-import: " + message_of(std::current_exception()));
+    return kSomeTrouble;
   }
-  return kSomeTrouble;
 }

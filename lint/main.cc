@@ -1,7 +1,6 @@
 // trevano-lint: every fault of every recipe at once, with its file and line.
 // It reads recipes and writes nothing but its report.
 #include <cstdio>
-#include <new>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -30,10 +29,7 @@ constexpr int kClean = 0, kFaultsFound = 1, kTrouble = 2;
 void write_out(std::string_view text) { (void)write_stdout_text(text); }
 
 // A line on standard error, after what standard output holds.
-void complain_plain(const std::string& line) {
-  std::fflush(stdout);
-  std::fprintf(stderr, "%s\n", line.c_str());
-}
+void complain_plain(const std::string& line) { write_stderr(line + "\n"); }
 
 void complain(const std::string& message) { complain_plain("trevano-lint: " + message); }
 
@@ -104,17 +100,8 @@ int main(int argc, char** argv) {
   try {
     ensure_standard_descriptors();
     status = run(program_arguments(argc, argv));
-  } catch (const FatalError& error) {
-    complain(error.what());  // the folder could not be read
-    return kTrouble;
-  } catch (const std::bad_alloc&) {
-    complain("out of memory");
-    return kTrouble;
-  } catch (const std::exception& error) {
-    complain(std::string("unexpected error: ") + error.what());
-    return kTrouble;
   } catch (...) {
-    complain("unexpected error");
+    complain(message_of(std::current_exception()));
     return kTrouble;
   }
   if (std::fflush(stdout) != 0) {

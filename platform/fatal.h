@@ -1,9 +1,11 @@
-// The one way a run fails: `fail` throws a FatalError, which only `main`
-// catches. `main` then reports the message, removes what the run made and
-// exits with status 255. Code below the driver never exits the process, so
-// it can be tested in-process.
+// The one way a run fails: `fail` throws a FatalError, and a program's
+// `main` catches it (code that adds a file's name to the message may catch
+// it and throw again). `main` reports `message_of` what was thrown on
+// standard error and ends with its failure status. Code below the programs
+// never exits the process, so it can be tested in-process.
 #pragma once
 
+#include <exception>
 #include <stdexcept>
 #include <string>
 
@@ -12,4 +14,15 @@ class FatalError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// A command line that cannot be run: a program ends it with its usage
+// status.
+class UsageError : public FatalError {
+ public:
+  using FatalError::FatalError;
+};
+
 [[noreturn]] void fail(const std::string& message);
+
+// The message of whatever ended a run: a FatalError's own, or a plain one
+// for anything that was not expected.
+std::string message_of(std::exception_ptr thrown);

@@ -6,19 +6,19 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
-#include <stdexcept>
 #include <string>
 
 #include "bookfiles/definition_file.h"
 #include "bookfiles/record_reader.h"
+#include "platform/fatal.h"
 #include "platform/files.h"
 #include "view/charset.h"
 #include "view/page_text.h"
 
 // A fault that ends trevano-view with status 1; the message names the file.
-class ViewError : public std::runtime_error {
+class ViewError : public FatalError {
  public:
-  using std::runtime_error::runtime_error;
+  using FatalError::FatalError;
 };
 
 // What the list of pages needs of a page: its header and its character set.

@@ -3,24 +3,24 @@
 // modes are a table (view_mode.h); this file parses the command line
 // against it and runs the mode it names.
 #include <cstdio>
-#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/console.h"
+#include "platform/fatal.h"
 #include "view/book.h"
 #include "view/view_mode.h"
 
 namespace {
 
-constexpr int kFailed = 1;
+constexpr int kFailed = 1, kUsageError = 2;
 
 [[noreturn]] void usage_error(const std::string& what) {
   std::string usage = view_usage();
   usage.pop_back();  // the error line gets its own line feed
-  throw ViewError(what + "\n" + usage);
+  throw UsageError(what + "\n" + usage);
 }
 
 // Nine digits always fit std::stoul, even where unsigned long is 32 bits,
@@ -100,39 +100,32 @@ void write_bytes(std::string_view bytes) {
     throw ViewError("cannot write standard output");
 }
 
-void write_err(std::string_view bytes) {
-  std::fflush(stdout);
-  std::fwrite(bytes.data(), 1, bytes.size(), stderr);
-}
-
-void report(const std::string& message) { write_err("trevano-view: " + message + "\n"); }
+void report(const std::string& message) { write_stderr("trevano-view: " + message + "\n"); }
 
 int run(const std::vector<std::string>& args) {
   if (args.size() == 1 && args[0] == "--help") return write_out(view_usage()), 0;
   if (args.size() == 1 && args[0] == "--version") return write_out("trevano-view 1.0\n"), 0;
   Parsed parsed = parse_arguments(args);
   Book book(parsed.request.book);
-  return parsed.mode->run(book, parsed.request, {write_out, write_err, stdout_is_terminal(), write_bytes});
+  return parsed.mode->run(book, parsed.request, {write_out, write_stderr, stdout_is_terminal(), write_bytes});
 }
 
 }  // namespace
 
-// Every way out is here: an error of the book or of the command line is
-// reported with status 1, and so is anything else that was thrown.
+// Every way out is here: a command line that cannot be run ends with
+// status 2, an error of the book, or anything else that was thrown, with
+// status 1.
 int main(int argc, char** argv) {
   try {
     ensure_standard_descriptors();
     int status = run(program_arguments(argc, argv));
     if (std::fflush(stdout) != 0) throw ViewError("cannot write standard output");
     return status;
-  } catch (const ViewError& error) {
+  } catch (const UsageError& error) {
     report(error.what());
-  } catch (const std::bad_alloc&) {
-    report("out of memory");
-  } catch (const std::exception& error) {
-    report(std::string("unexpected error: ") + error.what());
+    return kUsageError;
   } catch (...) {
-    report("unexpected error");
+    report(message_of(std::current_exception()));
+    return kFailed;
   }
-  return kFailed;
 }
