@@ -4,13 +4,12 @@
 #include "platform/fatal.h"
 #include "platform/console.h"
 #include "platform/file_writer.h"
-#include "platform/dos_text.h"
 #include "platform/files.h"
 
 std::string read_cookbook_name() {
   std::string name;
   char c;
-  while (read_stdin_byte(c) && c != '\n' && c != kDosEndOfFile) {
+  while (read_stdin_byte(c) && c != '\n' && c != kTypedNameEnd) {
     if (c == '\r') continue;
     if (name.size() == kLongestCookbookName) fail("cookbook name is longer than 127 characters");
     name.push_back(c);
@@ -36,7 +35,7 @@ DefinitionContents parse_definition(std::string_view bytes) {
                      " characters";
     return contents;
   }
-  if (std::size_t mark = name.find(kDosEndOfFile); mark != std::string_view::npos) {
+  if (std::size_t mark = name.find(kTypedNameEnd); mark != std::string_view::npos) {
     contents.fault_offset = kNameKey.size() + mark;
     contents.fault = "the name holds a Ctrl-Z, which ends typed input";
     return contents;

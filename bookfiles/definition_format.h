@@ -16,6 +16,9 @@ constexpr std::string_view kNameKey = "name: ";
 constexpr std::string_view kCompressedLine = "compressed: 0";
 constexpr std::string_view kDefinitionLineEnd = "\r\n";
 
+// Ctrl-Z, DOS's end-of-file mark, ends the typed name, so no name holds it.
+constexpr char kTypedNameEnd = 26;
+
 // The reader keeps the name in a 128-byte buffer, terminator included.
 constexpr std::size_t kLongestCookbookName = 127;
 

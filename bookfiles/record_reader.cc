@@ -11,30 +11,28 @@ namespace {
 
 constexpr std::size_t kBufferSize = 64 * 1024;
 
-// Reads up to `size` bytes at `offset`, and at least `least`; `got` says
-// how many. On failure says why in `why`.
-bool read_at_least(int fd, char* out, std::size_t size, std::size_t least, std::uint64_t offset,
-                   std::size_t& got, std::string& why) {
-  got = 0;
+// Reads up to `size` bytes at `offset`, and at least `least`; gives how
+// many.
+Result<std::size_t> read_at_least(int fd, char* out, std::size_t size, std::size_t least,
+                                  std::uint64_t offset) {
+  std::size_t got = 0;
   while (got < size) {
     Result<std::size_t> n = read_at(fd, out + got, size - got, offset + got);
-    if (!n) {
-      why = "cannot read: " + n.reason();
-      return false;
-    }
+    if (!n) return Result<std::size_t>::failure("cannot read: " + n.reason());
     if (*n == 0) break;
     got += *n;
   }
-  if (got >= least) return true;
-  why = "the file ended early: it was changed while it was read";
-  return false;
+  if (got < least)
+    return Result<std::size_t>::failure("the file ended early: it was changed while it was read");
+  return got;
 }
 
 }  // namespace
 
-bool read_exactly(int fd, char* out, std::size_t size, std::uint64_t offset, std::string& why) {
-  std::size_t got;
-  return read_at_least(fd, out, size, size, offset, got, why);
+Result<Done> read_exactly(int fd, char* out, std::size_t size, std::uint64_t offset) {
+  Result<std::size_t> got = read_at_least(fd, out, size, size, offset);
+  if (!got) return Result<Done>::failure(got.reason());
+  return Done{};
 }
 
 std::string describe(const RecordFault& fault) {
@@ -59,12 +57,13 @@ std::optional<RecordSpan> RecordWalker::next() {
   if (offset_ < buffer_offset_ || offset_ + kLengthPrefixSize > buffer_offset_ + buffered_) {
     buffer_offset_ = offset_;
     const auto wanted = static_cast<std::size_t>(std::min<std::uint64_t>(kBufferSize, left));
-    std::string why;
-    if (!read_at_least(fd_, buffer_.get(), wanted, kLengthPrefixSize, offset_, buffered_, why)) {
+    Result<std::size_t> got = read_at_least(fd_, buffer_.get(), wanted, kLengthPrefixSize, offset_);
+    if (!got) {
       buffered_ = 0;
-      fault_ = RecordFault{number, offset_, why};
+      fault_ = RecordFault{number, offset_, got.reason()};
       return std::nullopt;
     }
+    buffered_ = *got;
   }
   const std::uint32_t length = decode_le32(buffer_.get() + (offset_ - buffer_offset_));
   if (length > kLongestPage) {
@@ -92,10 +91,9 @@ std::string_view PageReader::next() {
   const std::size_t size =
       static_cast<std::size_t>(std::min<std::uint64_t>(kBufferSize, record_.length - done_));
   const std::uint64_t at = record_.offset + kLengthPrefixSize + done_;
-  std::string why;
-  if (!read_exactly(fd_, buffer_.get(), size, at, why)) {
+  if (Result<Done> read = read_exactly(fd_, buffer_.get(), size, at); !read) {
     // The record's number is not known here; the caller names it.
-    fault_ = RecordFault{0, at, why};
+    fault_ = RecordFault{0, at, read.reason()};
     return {};
   }
   done_ += size;

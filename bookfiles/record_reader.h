@@ -15,6 +15,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/result.h"
+
 // Where one page lies in the data file.
 struct RecordSpan {
   std::uint64_t offset;  // of its length prefix
@@ -74,5 +76,5 @@ class PageReader {
   std::optional<RecordFault> fault_;
 };
 
-// Reads `size` bytes at `offset` into `out`; on failure says why in `why`.
-bool read_exactly(int fd, char* out, std::size_t size, std::uint64_t offset, std::string& why);
+// Reads `size` bytes at `offset` into `out`, or says why it cannot.
+Result<Done> read_exactly(int fd, char* out, std::size_t size, std::uint64_t offset);

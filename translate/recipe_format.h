@@ -19,6 +19,8 @@ constexpr std::string_view kShortdescDirective = ".SHORTDESC";
 constexpr std::size_t kLongestTypeCode = 3;
 
 constexpr char kHeadingMark = '.';
+// A line that begins with Ctrl-Z, DOS's end-of-file mark, ends a recipe.
+constexpr char kRecipeEndMark = 26;
 constexpr std::string_view kTabToken = "{IG}";
 constexpr std::string_view kSpanToken = "\\IT{";
 constexpr char kSpanClose = '}';

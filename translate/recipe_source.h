@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <string_view>
 
-#include "platform/dos_text.h"
+#include "translate/recipe_format.h"
 #include "translate/line_reader.h"
 
 class RecipeSource : public LineReader {
@@ -14,12 +14,12 @@ class RecipeSource : public LineReader {
   explicit RecipeSource(int fd, FileKind kind = FileKind::kAny,
                         std::size_t capacity = kDefaultCapacity)
       : LineReader(fd, kind, capacity) {
-    end_at_line_beginning_with(kDosEndOfFile);
+    end_at_line_beginning_with(kRecipeEndMark);
   }
   explicit RecipeSource(std::string_view bytes) : LineReader(bytes) {
-    end_at_line_beginning_with(kDosEndOfFile);
+    end_at_line_beginning_with(kRecipeEndMark);
   }
   RecipeSource(std::string_view bytes, std::size_t capacity) : LineReader(bytes, capacity) {
-    end_at_line_beginning_with(kDosEndOfFile);
+    end_at_line_beginning_with(kRecipeEndMark);
   }
 };

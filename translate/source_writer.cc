@@ -3,7 +3,6 @@
 
 #include <array>
 
-#include "platform/dos_text.h"
 #include "translate/recipe_format.h"
 #include "translate/section_reader.h"
 
@@ -17,7 +16,7 @@ constexpr std::string_view kEmptySpan = "\\IT{}";
 // Whether `text` can stand as the line after a directive: not read as a
 // directive itself, and not the end of the recipe.
 bool can_follow_directive(std::string_view text) {
-  return !directive_at(text) && !text.starts_with(kDosEndOfFile);
+  return !directive_at(text) && !text.starts_with(kRecipeEndMark);
 }
 
 bool is_control(char c) {
@@ -131,7 +130,7 @@ void SourceWriter::end_line() {
   // A body line must not begin as a heading, a directive or the end of the
   // recipe does.
   std::string_view line = std::string_view(out_).substr(line_start_);
-  if (line.starts_with(kHeadingMark) || line.starts_with(kDosEndOfFile))
+  if (line.starts_with(kHeadingMark) || line.starts_with(kRecipeEndMark))
     out_.insert(line_start_, kEmptySpan);
   out_.append(kLineEnd);
   line_start_ = out_.size();

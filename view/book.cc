@@ -68,10 +68,9 @@ std::string Book::page(std::size_t number, const RecordSpan& record) const {
     view_fail(data_name_, "page " + std::to_string(number) + " of " +
                               std::to_string(record.length) + " bytes: out of memory");
   }
-  std::string why;
-  if (!read_exactly(data_.get(), text.data(), text.size(), record.offset + kLengthPrefixSize,
-                    why))
-    fail_at(number, {number, record.offset, why});
+  Result<Done> read =
+      read_exactly(data_.get(), text.data(), text.size(), record.offset + kLengthPrefixSize);
+  if (!read) fail_at(number, {number, record.offset, read.reason()});
   return text;
 }
 
@@ -103,8 +102,8 @@ DefinitionContents Book::definition() const {
   if (!file) view_fail(name, file.reason());
   std::string bytes(
       static_cast<std::size_t>(std::min<std::uint64_t>(file->size, kDefinitionBytesRead)), '\0');
-  std::string why;
-  if (!read_exactly(file->fd.get(), bytes.data(), bytes.size(), 0, why)) view_fail(name, why);
+  if (Result<Done> read = read_exactly(file->fd.get(), bytes.data(), bytes.size(), 0); !read)
+    view_fail(name, read.reason());
   return parse_definition(bytes);
 }
 
