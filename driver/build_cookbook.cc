@@ -7,7 +7,7 @@
 #include "platform/console.h"
 #include "platform/file_writer.h"
 #include "bookfiles/recipe_files.h"
-#include "translate/compile_recipe.h"
+#include "driver/compile_recipe.h"
 
 void build_cookbook(BuildContext& context) {
   write_stdout("Creating .DAT file\r\n");

@@ -1,5 +1,5 @@
 // One recipe, from its file to its record.
-#include "translate/compile_recipe.h"
+#include "driver/compile_recipe.h"
 
 #include "bookfiles/data_file.h"
 #include "bookfiles/staging_file.h"
