@@ -6,7 +6,11 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <regex>
+#include <string>
 
+#include "bookfiles/data_format.h"
 #include "tests/support/run_tool.h"
 #include "tests/support/temp_dir.h"
 
@@ -22,6 +26,36 @@ const std::vector<const char*> kManPages = {"trevano.1", "trevano-view.1", "trev
 
 bool have(const char* command) {
   return std::system((std::string("command -v ") + command + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+std::string file_text(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The text of every `constexpr std::string_view kName = "...";` in a
+// header, adjacent literals joined.
+std::vector<std::string> messages_in(const std::string& header) {
+  std::vector<std::string> messages;
+  const std::string text = file_text(header);
+  const std::regex declaration(R"re(constexpr std::string_view k\w+ =((\s*"([^"\\]|\\.)*")+);)re");
+  const std::regex literal(R"re("((?:[^"\\]|\\.)*)")re");
+  for (std::sregex_iterator it(text.begin(), text.end(), declaration), end; it != end; ++it) {
+    std::string message;
+    const std::string literals = (*it)[1];
+    for (std::sregex_iterator l(literals.begin(), literals.end(), literal); l != end; ++l)
+      message += std::regex_replace((*l)[1].str(), std::regex(R"(\\(.))"), "$1");
+    messages.push_back(message);
+  }
+  return messages;
+}
+
+// The words of a manual page as a reader sees them: groff's escapes for a
+// backslash and a minus undone.
+std::string man_text(const std::string& page) {
+  std::string text = file_text(TREVANO_SOURCE_DIR "/man/" + page);
+  text = std::regex_replace(text, std::regex(R"(\\e)"), "\\");
+  return std::regex_replace(text, std::regex(R"(\\-)"), "-");
 }
 
 // Runs a command other than trevano in `folder`.
@@ -40,6 +74,15 @@ TEST(ManPages, RenderWithoutWarnings) {
     EXPECT_EQ(result.status, 0) << page;
     EXPECT_EQ(result.err, "") << page;
   }
+}
+
+// Every message a recipe can be given is explained in trevano-lint(1).
+TEST(ManPages, LintPageExplainsEveryRecipeMessage) {
+  const std::string page = man_text("trevano-lint.1");
+  std::vector<std::string> messages = messages_in(TREVANO_SOURCE_DIR "/translate/recipe_faults.h");
+  ASSERT_FALSE(messages.empty());
+  messages.emplace_back(kPageTooLarge);
+  for (const std::string& message : messages) EXPECT_NE(page.find(message), std::string::npos) << message;
 }
 
 TEST(Install, InstalledProgramsBuildAndCheckTheExampleBook) {
