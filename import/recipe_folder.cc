@@ -38,20 +38,29 @@ bool is_device_name(const std::string& stem) {
          stem[3] >= '1' && stem[3] <= '9';
 }
 
+std::size_t digits_of(unsigned n) { return std::to_string(n).size(); }
+
+// What the names numbered with `width` digits keep of a stem: as much of
+// it as leaves room for the number.
+std::string_view kept_of(std::string_view stem, std::size_t width) {
+  return stem.substr(0, kLongestStem - width);
+}
+
 // The n-th name for a stem, without its extension: the stem, then the stem
 // cut to make room for n.
 std::string numbered_stem(const std::string& stem, unsigned n) {
   if (n == 1) return stem;
   const std::string number = std::to_string(n);
-  return stem.substr(0, kLongestStem - number.size()) + number;
+  return std::string(kept_of(stem, number.size())) + number;
 }
 
-// The names numbered with as many digits as n, and cut to the same prefix
-// for them, share this key; the stem itself (n = 1) has its own.
+// The names numbered with `width` digits after the same kept part of a
+// stem share this key; the stem itself (number 1) is its own.
+std::string series_key(std::string_view kept, std::size_t width) {
+  return std::string(kept) + "/" + std::to_string(width);
+}
 std::string number_width_key(const std::string& stem, unsigned n) {
-  if (n == 1) return stem;
-  const std::size_t width = std::to_string(n).size();
-  return stem.substr(0, kLongestStem - width) + "/" + std::to_string(width);
+  return n == 1 ? stem : series_key(kept_of(stem, digits_of(n)), digits_of(n));
 }
 
 std::string candidate(const std::string& stem, unsigned n) {
@@ -61,18 +70,29 @@ std::string candidate(const std::string& stem, unsigned n) {
 // Bytes are compared, and titles looked for, a buffer at a time.
 constexpr std::size_t kReadBuffer = 64 * 1024;
 
-// Whether the open file holds exactly `bytes`, read a buffer at a time.
-bool file_holds(int fd, std::string_view bytes) {
+// Hands `use` the open file's bytes a buffer at a time, while it asks
+// for more; false if the file cannot be read.
+template <typename Use>
+bool for_each_buffer(int fd, Use use) {
   std::string buffer(kReadBuffer, '\0');
-  std::uint64_t done = 0;
-  for (;;) {
+  for (std::uint64_t done = 0;;) {
     Result<std::size_t> n = read_at(fd, buffer.data(), buffer.size(), done);
     if (!n) return false;
-    if (*n == 0) return done == bytes.size();
-    if (done + *n > bytes.size() || bytes.substr(done, *n) != std::string_view(buffer.data(), *n))
-      return false;
+    if (*n == 0 || !use(std::string_view(buffer.data(), *n), done)) return true;
     done += *n;
   }
+}
+
+// Whether the open file holds exactly `bytes`.
+bool file_holds(int fd, std::string_view bytes) {
+  std::uint64_t seen = 0;
+  bool same = true;
+  const bool read = for_each_buffer(fd, [&](std::string_view part, std::uint64_t at) {
+    same = at + part.size() <= bytes.size() && bytes.substr(at, part.size()) == part;
+    seen = at + part.size();
+    return same;
+  });
+  return read && same && seen == bytes.size();
 }
 
 // FNV-1a: only to find candidates, whose bytes are then compared.
@@ -83,41 +103,57 @@ std::uint64_t add_to_hash(std::uint64_t hash, std::string_view bytes) {
 }
 std::uint64_t bytes_hash(std::string_view bytes) { return add_to_hash(kHashStart, bytes); }
 
-// The hash of the open file's bytes, read a buffer at a time; that of no
-// bytes if it cannot be read.
+// The hash of the open file's bytes; that of no bytes if it cannot be read.
 std::uint64_t file_hash(int fd) {
-  std::string buffer(kReadBuffer, '\0');
-  std::uint64_t hash = kHashStart, done = 0;
-  for (;;) {
-    Result<std::size_t> n = read_at(fd, buffer.data(), buffer.size(), done);
-    if (!n) return kHashStart;
-    if (*n == 0) return hash;
-    hash = add_to_hash(hash, std::string_view(buffer.data(), *n));
-    done += *n;
-  }
+  std::uint64_t hash = kHashStart;
+  const bool read = for_each_buffer(fd, [&](std::string_view part, std::uint64_t) {
+    hash = add_to_hash(hash, part);
+    return true;
+  });
+  return read ? hash : kHashStart;
 }
 
-bool same_without_case(std::string_view a, std::string_view b) {
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                    [](char x, char y) { return upper_char(x) == upper_char(y); });
+// A place a file can hold in name series: the key of the series part
+// (as `number_width_key` makes it) and its number there.
+struct SeriesPlace {
+  std::string key;
+  unsigned n;
+};
+
+// Every place of the file `name` in name series: number 1 of the stem that
+// is its whole name, and n of each stem whose kept part stands before a
+// number n (with no leading zero) that ends it.
+std::vector<SeriesPlace> series_places(std::string_view name) {
+  std::vector<SeriesPlace> places;
+  if (name.size() <= kExtension.size()) return places;
+  const std::string base = upper(std::string(name.substr(0, name.size() - kExtension.size())));
+  places.push_back({base, 1});
+  unsigned n = 0, scale = 1;
+  for (std::size_t width = 1; width < kLongestStem && width < base.size(); ++width, scale *= 10) {
+    const char c = base[base.size() - width];
+    if (c < '0' || c > '9') break;
+    n += static_cast<unsigned>(c - '0') * scale;
+    if (c != '0' && n >= 2)
+      places.push_back({series_key(std::string_view(base).substr(0, base.size() - width), width), n});
+  }
+  return places;
 }
 
 // The number of the file `name` in `stem`'s series, if it is one of its
-// names: 1 for the stem itself, n for the stem cut to make room for n.
-std::optional<unsigned> series_number(std::string_view name, std::string_view stem) {
-  if (name.size() <= kExtension.size()) return std::nullopt;
-  name.remove_suffix(kExtension.size());
-  if (same_without_case(name, stem)) return 1;
-  unsigned n = 0, scale = 1;
-  for (std::size_t digits = 1; digits < kLongestStem && digits < name.size(); ++digits, scale *= 10) {
-    const char c = name[name.size() - digits];
-    if (c < '0' || c > '9') break;
-    n += static_cast<unsigned>(c - '0') * scale;
-    if (c != '0' && n >= 2 &&
-        same_without_case(name.substr(0, name.size() - digits), stem.substr(0, kLongestStem - digits)))
-      return n;
-  }
+// names.
+std::optional<unsigned> series_number(std::string_view name, const std::string& stem) {
+  for (const SeriesPlace& place : series_places(name))
+    if (place.key == number_width_key(stem, place.n)) return place.n;
   return std::nullopt;
+}
+
+// The keys of every part of `stem`'s series: the stem, then each width of
+// number.
+std::vector<std::string> series_keys(const std::string& stem) {
+  std::vector<std::string> keys{stem};
+  for (std::size_t width = 1; width < kLongestStem; ++width)
+    keys.push_back(series_key(kept_of(stem, width), width));
+  return keys;
 }
 
 // Hears a translation only for the title of its first header block, and
@@ -207,7 +243,8 @@ void RecipeFolder::learn_sizes() {
     if (!upper(file.name).ends_with(kExtension)) continue;
     if (Result<std::uint64_t> size = regular_file_size(join_path(path_, file.name))) {
       file.size = *size;
-      unhashed_by_size_.emplace(file.size, i);
+      for (SeriesPlace& place : series_places(file.name))
+        unhashed_[{std::move(place.key), file.size}].push_back(i);
     }
   }
 }
@@ -234,14 +271,12 @@ std::optional<RecipeFolder::Index> RecipeFolder::already_there(const std::string
                                                                std::uint64_t hash) {
   learn_sizes();
   // A file of the series and of the size is hashed, once.
-  auto [first, last] = unhashed_by_size_.equal_range(bytes.size());
-  for (auto it = first; it != last;) {
-    if (!series_number(files_[it->second].name, stem)) {
-      ++it;
-      continue;
-    }
-    by_hash_.emplace(hash_of(files_[it->second]), it->second);
-    it = unhashed_by_size_.erase(it);
+  for (std::string& key : series_keys(stem)) {
+    auto unhashed = unhashed_.find({std::move(key), bytes.size()});
+    if (unhashed == unhashed_.end()) continue;
+    for (Index i : unhashed->second)
+      if (!files_[i].hash) by_hash_.emplace(hash_of(files_[i]), i);
+    unhashed_.erase(unhashed);
   }
   auto [same, end] = by_hash_.equal_range(hash);
   for (auto it = same; it != end; ++it) {

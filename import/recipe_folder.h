@@ -25,6 +25,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/result.h"
@@ -89,10 +90,12 @@ class RecipeFolder {
   // added, so a search resumes there, and titles whose stems share a
   // prefix do not search the same names again.
   std::map<std::string, unsigned> taken_below_;
-  // The recipe files there before the run by size, until their bytes are
-  // asked for; then all files by the hash of their bytes.
+  // The recipe files there before the run by the key of each part of a
+  // name series they are in (see `number_width_key`) and their size, until
+  // their bytes are asked for; then all files by the hash of their bytes.
   bool sizes_known_ = false;
-  ByKey unhashed_by_size_, by_hash_;
+  std::map<std::pair<std::string, std::uint64_t>, std::vector<Index>> unhashed_;
+  ByKey by_hash_;
   // The files there before the run whose titles were read, by title.
   std::unordered_multimap<std::string, Index> by_title_;
 };

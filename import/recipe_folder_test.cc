@@ -76,6 +76,32 @@ TEST(RecipeFolder, OnlyTheNameSeriesCanHoldTheRecipe) {
   EXPECT_EQ(folder.place("OTHER", "OTHER", recipe).name, "OTHER.REC");
 }
 
+// Every name a title's series can give, whatever the width of its number
+// and the case of its letters, is looked at for the recipe; a name that
+// only looks numbered is not.
+TEST(RecipeFolder, TheWholeSeriesIsLookedAt) {
+  struct Case {
+    const char* title;
+    const char* there;
+    bool same;
+  };
+  const std::string recipe = recipe_titled("X", "the same bytes");
+  for (const Case& c : {Case{"Pancakes", "PANCAK10.REC", true}, Case{"Pancakes", "pancake2.rec", true},
+                        Case{"Pancakes", "PANCA100.REC", true}, Case{"Pancakes", "PANCAK02.REC", false},
+                        Case{"Pancakes", "PANCAKE1.REC", false}, Case{"Pancakes", "PAN2.REC", false},
+                        Case{"Pie", "PIE12.REC", true}, Case{"Pie", "PI12.REC", false},
+                        Case{"Pie", "PIE.REC", true}, Case{"Pi", "PIE.REC", false}}) {
+    TempDir dir;
+    write_file(dir.file(c.there), recipe);
+    RecipeFolder folder = opened(dir.path());
+    RecipeFolder::Placed placed = folder.place(c.title, "X", recipe);
+    EXPECT_EQ(placed.outcome == RecipeFolder::Outcome::kAlreadyThere, c.same) << c.there;
+    if (c.same) {
+      EXPECT_EQ(placed.name, c.there);
+    }
+  }
+}
+
 // A file of the same title, as the translator reads it, is named beside
 // the new one; with `replace` the new one takes its place, once a run.
 TEST(RecipeFolder, SameTitleIsKeptBesideOrReplaced) {
