@@ -163,17 +163,28 @@ bool is_json_ld_type(std::string_view type) {
   return equals_ignoring_case(trim(type.substr(0, type.find(';'))), "application/ld+json");
 }
 
+// Takes a page's address from a <link rel="canonical">, else from
+// <meta property="og:url">, the first of each; `attribute` gives an
+// attribute's value by name, empty if it has none.
+template <typename Attributes>
+void note_url(PageScripts& found, std::string_view element, Attributes attribute) {
+  if (!found.url.empty()) return;
+  if (element == "link" && equals_ignoring_case(attribute("rel"), "canonical")) found.url = attribute("href");
+  if (element == "meta" && attribute("property") == "og:url") found.url = attribute("content");
+}
+
+// The JSON-LD blocks and address a parse of a page reports, each block's
+// text gathered in `held`.
 class ScriptFinder final : public HtmlEvents {
  public:
-  explicit ScriptFinder(PageScripts& found) : found_(found) {}
+  explicit ScriptFinder(PageScripts& found) : found_(found) { found_.held = std::make_unique<std::string>(); }
   void start(std::string_view name, const xmlChar** attributes, std::size_t line) override {
     if (name == "script" && is_json_ld_type(attribute(attributes, "type"))) {
       in_json_ = true;
-      found_.json_ld.push_back({"", line, line});
-    } else if (name == "link" && equals_ignoring_case(attribute(attributes, "rel"), "canonical")) {
-      if (found_.url.empty()) found_.url = attribute(attributes, "href");
-    } else if (name == "meta" && attribute(attributes, "property") == "og:url") {
-      if (found_.url.empty()) found_.url = attribute(attributes, "content");
+      found_.json_ld.push_back({{}, line, line});
+      starts_.push_back(found_.held->size());
+    } else if (name == "link" || name == "meta") {
+      note_url(found_, name, [&](std::string_view key) { return attribute(attributes, key); });
     }
   }
   void end(std::string_view name, std::size_t line) override {
@@ -182,12 +193,223 @@ class ScriptFinder final : public HtmlEvents {
     found_.json_ld.back().last_line = line;
   }
   void text(std::string_view text) override {
-    if (in_json_) found_.json_ld.back().text.append(text);
+    if (in_json_) found_.held->append(text);
+  }
+  // Points each block at its text, once all is held.
+  void finish() {
+    const std::string_view held = *found_.held;
+    for (std::size_t n = 0; n < starts_.size(); ++n) {
+      const std::size_t end = n + 1 < starts_.size() ? starts_[n + 1] : held.size();
+      found_.json_ld[n].text = held.substr(starts_[n], end - starts_[n]);
+    }
   }
 
  private:
   PageScripts& found_;
+  std::vector<std::size_t> starts_;
   bool in_json_ = false;
+};
+
+bool is_blank_byte(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+bool is_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+// What may begin and continue a tag's or an attribute's name, to libxml2.
+bool is_name_start(char c) { return is_letter(c) || c == '_' || c == ':' || c == '.'; }
+bool is_name_char(char c) { return is_name_start(c) || (c >= '0' && c <= '9') || c == '-'; }
+
+bool starts_ignoring_case(std::string_view text, std::string_view start) {
+  return text.size() >= start.size() && equals_ignoring_case(text.substr(0, start.size()), start);
+}
+
+// A value kept as it is written: libxml2 would decode a reference in it.
+bool is_plain_value(std::string_view value) {
+  return value.find('&') == std::string_view::npos &&
+         std::none_of(value.begin(), value.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; });
+}
+
+// Script text libxml2 gives as it is: none of the control characters (nor
+// U+FFFE, U+FFFF) it drops.
+bool is_plain_script(std::string_view text) {
+  for (char c : text)
+    if (static_cast<unsigned char>(c) < 0x20 && !is_blank_byte(c)) return false;
+  return text.find("\xEF\xBF\xBE") == std::string_view::npos && text.find("\xEF\xBF\xBF") == std::string_view::npos;
+}
+
+// Reads a page a tag at a time as libxml2's HTML parser does (comments,
+// quoted attributes, scripts and styles read raw to their end tag),
+// keeping what ScriptFinder keeps; false where libxml2 would read it some
+// way of its own, which the scan then leaves to it.
+class PageScanner {
+ public:
+  explicit PageScanner(std::string_view page) : page_(page) {}
+
+  bool scan() {
+    if (page_.find('\0') != std::string_view::npos || page_.starts_with("\xEF\xBB\xBF")) return false;
+    for (at_ = page_.find('<'); at_ != std::string_view::npos; at_ = page_.find('<', at_))
+      if (!markup()) return false;
+    return true;
+  }
+  PageScripts& found() { return found_; }
+
+ private:
+  struct Attribute {
+    std::string_view name, value;
+  };
+
+  bool markup() {
+    const std::string_view rest = page_.substr(at_);
+    if (rest.starts_with("<!--")) return comment();
+    if (starts_ignoring_case(rest, "<!DOCTYPE")) return doctype();
+    if (rest.starts_with("<!") || rest.starts_with("<?")) return false;
+    if (rest.starts_with("</")) return end_tag(at_ + 2) != std::string_view::npos;
+    if (rest.size() > 1 && is_letter(rest[1])) return element();
+    ++at_;  // a "<" of text
+    return true;
+  }
+
+  // "<!-->" and "--!>" are read differently by libxml2's versions.
+  bool comment() {
+    const std::size_t start = at_ + 4;
+    const std::size_t end = page_.find("-->", start);
+    if (end == std::string_view::npos || page_.substr(start).starts_with(">") ||
+        page_.substr(start).starts_with("->") || page_.substr(start, end - start).find("--!>") != std::string_view::npos)
+      return false;
+    at_ = end + 3;
+    return true;
+  }
+
+  // Ends at the first ">", as long as no quoted literal may hold it.
+  bool doctype() {
+    const std::size_t end = page_.find('>', at_);
+    if (end == std::string_view::npos) return false;
+    const std::string_view declaration = page_.substr(at_, end - at_);
+    if (declaration.find('\'') != std::string_view::npos || std::count(declaration.begin(), declaration.end(), '"') % 2)
+      return false;
+    at_ = end + 1;
+    return true;
+  }
+
+  // The end tag whose name begins at `from`: the place past it, or npos
+  // if it is not a plain one.
+  std::size_t end_tag(std::size_t from) {
+    if (from >= page_.size() || !is_letter(page_[from])) return std::string_view::npos;
+    std::size_t at = from;
+    while (at < page_.size() && is_name_char(page_[at])) ++at;
+    at = skip_blanks(at);
+    if (at >= page_.size() || page_[at] != '>') return std::string_view::npos;
+    at_ = at + 1;
+    return at;
+  }
+
+  std::size_t skip_blanks(std::size_t at) const {
+    while (at < page_.size() && is_blank_byte(page_[at])) ++at;
+    return at;
+  }
+
+  // A name from `at`, moved past; empty if none, or one libxml2 would cut.
+  std::string_view name_at(std::size_t& at) const {
+    const std::size_t start = at;
+    while (at < page_.size() && is_name_char(page_[at])) ++at;
+    return at - start < 100 ? page_.substr(start, at - start) : std::string_view();
+  }
+
+  bool element() {
+    std::size_t at = at_ + 1;
+    const std::string_view name = name_at(at);
+    attributes_.clear();
+    bool quoted_gt = false;
+    for (at = skip_blanks(at); at < page_.size() && page_[at] != '>' && !page_.substr(at).starts_with("/>");
+         at = skip_blanks(at)) {
+      if (!is_name_start(page_[at])) return false;
+      Attribute attribute{name_at(at), {}};
+      if (attribute.name.empty()) return false;
+      if (at = skip_blanks(at); at < page_.size() && page_[at] == '=') {
+        if (!value_at(at = skip_blanks(at + 1), attribute.value, quoted_gt)) return false;
+        at += attribute.value.size();
+      }
+      attributes_.push_back(attribute);
+    }
+    if (name.empty() || at >= page_.size()) return false;
+    // libxml2 passes over a misplaced <html>, <head> or <body> to its first ">".
+    if (quoted_gt && (equals_ignoring_case(name, "html") || equals_ignoring_case(name, "head") ||
+                      equals_ignoring_case(name, "body")))
+      return false;
+    const bool closed = page_[at] == '/';
+    at_ = at + (closed ? 2 : 1);
+    if (!equals_ignoring_case(name, "script") && !equals_ignoring_case(name, "style")) return keep(name);
+    return !closed && raw_text(name, at);
+  }
+
+  // The value at `at` (past its quote, if quoted); false if it is not closed.
+  bool value_at(std::size_t& at, std::string_view& value, bool& quoted_gt) const {
+    if (at >= page_.size()) return false;
+    if (const char quote = page_[at]; quote == '"' || quote == '\'') {
+      const std::size_t end = page_.find(quote, ++at);
+      if (end == std::string_view::npos) return false;
+      value = page_.substr(at, end - at);
+      quoted_gt = quoted_gt || value.find('>') != std::string_view::npos;
+      ++at;  // the closing quote; the caller passes over the value
+      return true;
+    }
+    std::size_t end = at;
+    while (end < page_.size() && !is_blank_byte(page_[end]) && page_[end] != '>') ++end;
+    value = page_.substr(at, end - at);
+    return !value.empty();
+  }
+
+  std::string_view attribute(std::string_view name) const {
+    for (const Attribute& one : attributes_)
+      if (equals_ignoring_case(one.name, name)) return one.value;
+    return {};
+  }
+
+  bool keep(std::string_view name) {
+    if (!equals_ignoring_case(name, "link") && !equals_ignoring_case(name, "meta")) return true;
+    bool plain = true;
+    note_url(found_, lower_ascii(name), [&](std::string_view key) {
+      const std::string_view value = attribute(key);
+      plain = plain && is_plain_value(value);
+      return value;
+    });
+    return plain;
+  }
+
+  // A script's or style's text, up to its end tag, which `at` is the ">"
+  // of the start tag before. At its start libxml2 reads a tag as a tag.
+  bool raw_text(std::string_view name, std::size_t at) {
+    const std::size_t start = at + 1;
+    std::size_t close = page_.find("</", start);
+    while (close != std::string_view::npos && !starts_ignoring_case(page_.substr(close + 2), name))
+      close = page_.find("</", close + 2);
+    if (const std::string_view rest = page_.substr(start);
+        rest.size() > 1 && rest[0] == '<' && (is_name_start(rest[1]) || (rest[1] == '/' && close != start)))
+      return false;
+    // libxml2 ends the text at "</scripts" too, but not the element.
+    if (close == std::string_view::npos || (close + 2 + name.size() < page_.size() &&
+                                            is_name_char(page_[close + 2 + name.size()])))
+      return false;
+    const std::size_t first_line = line_at(at);
+    const std::size_t end = end_tag(close + 2);
+    if (end == std::string_view::npos) return false;
+    if (!equals_ignoring_case(name, "script") || !is_json_ld_type(attribute("type"))) return true;
+    const std::string_view text = page_.substr(start, close - start);
+    if (!is_plain_value(attribute("type")) || !is_plain_script(text)) return false;
+    found_.json_ld.push_back({text, first_line, line_at(end)});
+    return true;
+  }
+
+  // The page's line that `at` stands on, from 1; `at` never goes back.
+  std::size_t line_at(std::size_t at) {
+    line_ += static_cast<std::size_t>(std::count(page_.begin() + static_cast<std::ptrdiff_t>(counted_),
+                                                 page_.begin() + static_cast<std::ptrdiff_t>(at), '\n'));
+    counted_ = at;
+    return line_;
+  }
+
+  std::string_view page_;
+  std::size_t at_ = 0;
+  std::size_t line_ = 1, counted_ = 0;
+  std::vector<Attribute> attributes_;
+  PageScripts found_;
 };
 
 // Elements that stand as paragraphs of their own.
@@ -245,10 +467,23 @@ class TextCollector final : public HtmlEvents {
 }  // namespace
 
 PageScripts read_page_scripts(const std::string& page, const char* encoding) {
+  if (encoding && std::string_view(encoding) == "UTF-8")
+    if (std::optional<PageScripts> scanned = scanned_page_scripts(page)) return std::move(*scanned);
+  return parsed_page_scripts(page, encoding);
+}
+
+PageScripts parsed_page_scripts(const std::string& page, const char* encoding) {
   PageScripts found;
   ScriptFinder finder(found);
   parse_html(page, encoding, finder);
+  finder.finish();
   return found;
+}
+
+std::optional<PageScripts> scanned_page_scripts(std::string_view page) {
+  PageScanner scanner(page);
+  if (!scanner.scan()) return std::nullopt;
+  return std::move(scanner.found());
 }
 
 std::string declared_charset(std::string_view page) {

@@ -587,17 +587,6 @@ const char* libxml_encoding_name(Charset page) {
   return nullptr;
 }
 
-// The scripts of a page: read as UTF-8 where it is valid; in the character
-// set it declares, if another (or the one asked for instead); else as
-// UTF-8 with each stray byte read alone in the fallback.
-PageScripts scripts_of_page(const std::string& page, std::optional<Charset> from, std::vector<Repair>& repairs) {
-  if (is_valid_utf8(page)) return read_page_scripts(page, "UTF-8");
-  const std::string declared = declared_charset(page);
-  if (!declared.empty() && !equals_ignoring_case(declared, "utf-8") && !equals_ignoring_case(declared, "utf8"))
-    return read_page_scripts(page, from ? libxml_encoding_name(*from) : nullptr);
-  return read_page_scripts(repaired_utf8(page, from.value_or(Charset::kCp1252), repairs), "UTF-8");
-}
-
 // A block of the page, and the page's lines it stands on.
 struct Block {
   std::string_view text;
@@ -605,17 +594,30 @@ struct Block {
 };
 
 // The blocks of a web page, or a JSON file as the one block of a page,
-// read in place: a JSON file is copied only where it is not UTF-8.
+// read in place: a page or JSON file is copied only where it is not UTF-8.
 struct PageBlocks {
   PageScripts scripts;
   std::string repaired;
   std::vector<Block> blocks;
 };
 
+// The scripts of a page: read as UTF-8 where it is valid; in the character
+// set it declares, if another (or the one asked for instead); else as
+// UTF-8 with each stray byte read alone in the fallback.
+PageScripts scripts_of_page(const std::string& page, std::optional<Charset> from, std::vector<Repair>& repairs,
+                            std::string& repaired) {
+  if (is_valid_utf8(page)) return read_page_scripts(page, "UTF-8");
+  const std::string declared = declared_charset(page);
+  if (!declared.empty() && !equals_ignoring_case(declared, "utf-8") && !equals_ignoring_case(declared, "utf8"))
+    return read_page_scripts(page, from ? libxml_encoding_name(*from) : nullptr);
+  repaired = repaired_utf8(page, from.value_or(Charset::kCp1252), repairs);
+  return read_page_scripts(repaired, "UTF-8");
+}
+
 void read_blocks(const std::string& page, bool json, std::optional<Charset> from, std::vector<Repair>& repairs,
                  PageBlocks& read) {
   if (!json) {
-    read.scripts = scripts_of_page(page, from, repairs);
+    read.scripts = scripts_of_page(page, from, repairs, read.repaired);
     for (const ScriptBlock& block : read.scripts.json_ld)
       read.blocks.push_back({block.text, block.first_line, block.last_line});
     return;
