@@ -426,7 +426,10 @@ bool is_blank(std::string_view text) { return trim(text).empty(); }
 // break waits until text follows, so none leads, trails or doubles.
 class TextCollector final : public HtmlEvents {
  public:
-  explicit TextCollector(bool line_ends_are_blanks) : line_ends_are_blanks_(line_ends_are_blanks) {}
+  // `expected` is about how long the text is: the source it is made from.
+  TextCollector(bool line_ends_are_blanks, std::size_t expected) : line_ends_are_blanks_(line_ends_are_blanks) {
+    text_.reserve(expected);  // grown, a long text is held twice
+  }
   void start(std::string_view name, const xmlChar**, std::size_t) override {
     if (name == "script" || name == "style") ++hidden_;
     else if (name == "br") pending_ = std::max(pending_, kLineBreak);
@@ -520,7 +523,7 @@ std::string html_text(const std::string& fragment) {
     document.reserve(source.size() + 32);  // a long text is copied once
     append_with_numeric_references(source, document);
     document.append("</body></html>");
-    TextCollector collector(round == 0 && holds_markup(fragment));
+    TextCollector collector(round == 0 && holds_markup(fragment), source.size());
     parse_html(document, "UTF-8", collector);
     text = std::move(collector.collected());
     if (!holds_reference(text)) break;
