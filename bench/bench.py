@@ -501,8 +501,9 @@ def page_memory(args):
                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
                 wall = time.perf_counter() - start
                 peak = int(report_file.read().split()[-1])
-            print("%-28s %6.2f MB  peak %7.2f MiB (%4.2f times the page)  %6.2f s"
-                  % (label, size / 1e6, peak / 1024, peak * 1024 / size, wall), flush=True)
+            times = " (%4.2f times the page)" % (peak * 1024 / size) if size > 1e6 else ""
+            print("%-28s %6.2f MB  peak %7.2f MiB%s  %6.2f s"
+                  % (label, size / 1e6, peak / 1024, times, wall), flush=True)
     finally:
         shutil.rmtree(folder)
 
