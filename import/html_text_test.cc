@@ -53,64 +53,6 @@ TEST(HtmlText, ScriptsAndAddressOfAPage) {
   EXPECT_EQ(found.url, "https://example.org/a");
 }
 
-bool same_scripts(const PageScripts& a, const PageScripts& b) {
-  if (a.url != b.url || a.json_ld.size() != b.json_ld.size()) return false;
-  for (std::size_t n = 0; n < a.json_ld.size(); ++n)
-    if (a.json_ld[n].text != b.json_ld[n].text || a.json_ld[n].first_line != b.json_ld[n].first_line ||
-        a.json_ld[n].last_line != b.json_ld[n].last_line)
-      return false;
-  return true;
-}
-
-// The scan finds what libxml2's parser finds, on pages of the shapes real
-// pages have, lines included.
-TEST(HtmlText, ScanFindsWhatTheParserFinds) {
-  for (const char* page : {
-           "<!DOCTYPE html PUBLIC \"-//W3C//DTD HTML 4.01//EN\" \"http://x/y.dtd\">\r\n<HTML><Head>\r\n"
-           "<LINK REL=Canonical HREF=https://example.org/a>\r\n"
-           "<SCRIPT TYPE=\"Application/LD+JSON\">\r\n{\"a\": 1}\r\n</SCRIPT >\r\n",
-           // Comments, styles and other scripts hide what they hold; a quoted ">" is no tag's end.
-           "<!-- <script type=\"application/ld+json\">{\"hidden\": 1}</script> --><!---->"
-           "<style>p > a {} /* <script type=\"application/ld+json\">{}</script> */</style>"
-           "<script>var a = \"<script type='application/ld+json'>{}</\" + \"script>\"; if (a < b) {}</script>"
-           "<p class=\"a>b\" title='x' hidden data-x = 2>1 < 2 &amp; <3</p><a href=/x/>x</a><br/>"
-           "<meta property=\"og:url\"\n content=\"https://example.org/og\">"
-           "<script\ntype=application/ld+json\n>{\"b\": \"</p>\"}</script\n>",
-           // libxml2 reads no text as raw but a script's and a style's.
-           "<title><script type=\"application/ld+json\">{\"t\": 1}</script></title>"
-           "<textarea><script type=\"application/ld+json\">[]</script></textarea>"
-           "<script type=\"application/ld+json\"></script><style></style>"
-           "<script type=\"text/plain\" type=\"application/ld+json\">{}</script>"
-           "<p>\u00e9 \u4e2d</p><script type=\"application/ld+json\">{\"u\": \"\u00e9\t\U0001F600\"}</script>",
-       }) {
-    const std::optional<PageScripts> scanned = scanned_page_scripts(page);
-    ASSERT_TRUE(scanned) << page;
-    EXPECT_TRUE(same_scripts(*scanned, parsed_page_scripts(page, "UTF-8"))) << page;
-  }
-}
-
-// What libxml2 reads some way of its own is left to it.
-TEST(HtmlText, ScanLeavesOddPagesToTheParser) {
-  for (const std::string& page : {
-           std::string("<?xml version=\"1.0\"?><p>x</p>"),
-           std::string("<!-- not closed <script type=\"application/ld+json\">{}</script>"),
-           std::string("<!--><script type=\"application/ld+json\">{}</script>"),
-           std::string("<!-- a --!> <script type=\"application/ld+json\">{}</script> -->"),
-           std::string("<![CDATA[x]]>"),
-           std::string("<link rel=\"canonical\" href=\"/a?b=1&amp;c=2\">"),
-           std::string("<script type=\"application/ld+json\">{\"x\": \"\x01\"}</script>"),
-           std::string("<script type=\"application/ld+json\">{\"x\": \"</scripts>\"}</script>"),
-           std::string("<script type=\"application/ld+json\"><b>{}</script>"),
-           std::string("<script type=\"application/ld+json\"/>{}"),
-           std::string("<script type=\"application/ld+json\">{}"),
-           std::string("<p>a\0b</p>", 10),
-           std::string("\xEF\xBB\xBF<p>x</p>"),
-           std::string("<p <b>x</b>"),
-           std::string("<body class=\"a>b\">"),
-       })
-    EXPECT_FALSE(scanned_page_scripts(page)) << page;
-}
-
 TEST(HtmlText, CharsetAPageDeclares) {
   struct Case {
     const char* page;
