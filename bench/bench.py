@@ -25,6 +25,9 @@ memory.
                                         # against the floor (bench/import_floor.cc:
                                         # the same files written from memory), beside
                                         # trevano building the result
+    bench/bench.py --page-memory        # trevano-import's peak memory on pages of
+                                        # about 16 MB: one block, 16,026 blocks, a
+                                        # 15 MB body, a 12 MB field
     bench/bench.py --view --baseline OTHER/trevano-view
                                         # the same, each paired round by round
                                         # against another build's viewer
@@ -448,6 +451,63 @@ def web_page(path, rng, number):
         f.write(html)
 
 
+def big_pages(rng):
+    """Pages of about 16 MB, each with its label: one JSON-LD block of
+    6,000 recipes, 16,026 blocks of one small recipe, a 15 MB body with a
+    small block, and one recipe whose description, or one step, is 12 MB;
+    then a tiny page, for what any page costs."""
+    def page(blocks, body=""):
+        scripts = "".join("<script type=\"application/ld+json\">%s</script>\n" % json.dumps(b)
+                          for b in blocks)
+        return ("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\">\n%s</head>\n<body>%s</body></html>\n"
+                % (scripts, body))
+    def field(size):
+        line = sentence(rng, 12).decode("cp437") + ". "
+        return "<p>" + (line * (size // len(line) + 1))[:size] + "</p>"
+    def small_recipe(n):
+        return {"@context": "https://schema.org", "@type": "Recipe", "name": "Dish %d" % n,
+                "description": sentence(rng, 45).decode("cp437"),
+                "recipeIngredient": [sentence(rng, 4).decode("cp437") for _ in range(4)],
+                "recipeInstructions": [{"@type": "HowToStep", "text": sentence(rng, 50).decode("cp437")}]}
+    recipes = [web_recipe(rng, n) for n in range(6000)]
+    body = "".join("<p>%s</p>\n" % sentence(rng, 20).decode("cp437") for _ in range(122000))
+    one = web_recipe(rng, 0)
+    step = dict(one, recipeInstructions=[{"@type": "HowToStep", "text": field(12_000_000)}])
+    return (("one block of 6,000 recipes", page([{"@context": "https://schema.org", "@graph": recipes}])),
+            ("16,026 blocks", page([small_recipe(n) for n in range(16026)])),
+            ("a 15 MB body", page([one], body)),
+            ("a 12 MB description", page([dict(one, description=field(12_000_000))])),
+            ("a 12 MB step", page([step])),
+            ("a tiny page", page([one])))
+
+
+def page_memory(args):
+    """trevano-import's peak resident memory on each large page (a dry run,
+    as the recipes it would write are not what is measured), by
+    /usr/bin/time, with its time."""
+    importer = os.path.join(os.path.dirname(args.trevano), "trevano-import")
+    rng = random.Random(args.seed)
+    folder = tempfile.mkdtemp(prefix="trevano-bench-pages-", dir=args.dir)
+    try:
+        for label, text in big_pages(rng):
+            path = os.path.join(folder, "page.html")
+            with open(path, "w", encoding="utf-8") as f:
+                f.write(text)
+            size = os.path.getsize(path)
+            with tempfile.NamedTemporaryFile() as report_file:
+                start = time.perf_counter()
+                subprocess.run(["/usr/bin/time", "-f", "%M", "-o", report_file.name, importer,
+                                "--dry-run", "--into", "OUT", path], cwd=folder,
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                wall = time.perf_counter() - start
+                peak = int(report_file.read().split()[-1])
+            times = " (%4.2f times the page)" % (peak * 1024 / size) if size > 1e6 else ""
+            print("%-28s %6.2f MB  peak %7.2f MiB%s  %6.2f s"
+                  % (label, size / 1e6, peak / 1024, times, wall), flush=True)
+    finally:
+        shutil.rmtree(folder)
+
+
 def import_sets(rng):
     """Each set's label, how to fill its input folder, and whether it is
     web pages (whose floor parses them too)."""
@@ -539,6 +599,8 @@ def main():
                         help="also time trevano-lint on each set, beside the build")
     parser.add_argument("--import", dest="import_", action="store_true",
                         help="time trevano-import on generated inputs, beside the build")
+    parser.add_argument("--page-memory", action="store_true",
+                        help="trevano-import's peak memory on web pages of about 16 MB")
     parser.add_argument("--view", action="store_true",
                         help="also time trevano-view's modes on each built book, beside the build")
     parser.add_argument("--spans", action="store_true",
@@ -561,6 +623,8 @@ def main():
 
     if args.import_:
         return import_figures(args)
+    if args.page_memory:
+        return page_memory(args)
     counts = [2000, 20000, 200000] if args.scaling else [args.recipes]
     for count in counts:
         run_set(args, "%d recipes" % count, lambda folder, n=count: make_folder(folder, n, args.seed))

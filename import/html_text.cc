@@ -163,17 +163,28 @@ bool is_json_ld_type(std::string_view type) {
   return equals_ignoring_case(trim(type.substr(0, type.find(';'))), "application/ld+json");
 }
 
+// Takes a page's address from a <link rel="canonical">, else from
+// <meta property="og:url">, the first of each; `attribute` gives an
+// attribute's value by name, empty if it has none.
+template <typename Attributes>
+void note_url(PageScripts& found, std::string_view element, Attributes attribute) {
+  if (!found.url.empty()) return;
+  if (element == "link" && equals_ignoring_case(attribute("rel"), "canonical")) found.url = attribute("href");
+  if (element == "meta" && attribute("property") == "og:url") found.url = attribute("content");
+}
+
+// The JSON-LD blocks and address a parse of a page reports, each block's
+// text gathered in `held`.
 class ScriptFinder final : public HtmlEvents {
  public:
-  explicit ScriptFinder(PageScripts& found) : found_(found) {}
+  explicit ScriptFinder(PageScripts& found) : found_(found) { found_.held = std::make_unique<std::string>(); }
   void start(std::string_view name, const xmlChar** attributes, std::size_t line) override {
     if (name == "script" && is_json_ld_type(attribute(attributes, "type"))) {
       in_json_ = true;
-      found_.json_ld.push_back({"", line, line});
-    } else if (name == "link" && equals_ignoring_case(attribute(attributes, "rel"), "canonical")) {
-      if (found_.url.empty()) found_.url = attribute(attributes, "href");
-    } else if (name == "meta" && attribute(attributes, "property") == "og:url") {
-      if (found_.url.empty()) found_.url = attribute(attributes, "content");
+      found_.json_ld.push_back({{}, line, line});
+      starts_.push_back(found_.held->size());
+    } else if (name == "link" || name == "meta") {
+      note_url(found_, name, [&](std::string_view key) { return attribute(attributes, key); });
     }
   }
   void end(std::string_view name, std::size_t line) override {
@@ -182,11 +193,20 @@ class ScriptFinder final : public HtmlEvents {
     found_.json_ld.back().last_line = line;
   }
   void text(std::string_view text) override {
-    if (in_json_) found_.json_ld.back().text.append(text);
+    if (in_json_) found_.held->append(text);
+  }
+  // Points each block at its text, once all is held.
+  void finish() {
+    const std::string_view held = *found_.held;
+    for (std::size_t n = 0; n < starts_.size(); ++n) {
+      const std::size_t end = n + 1 < starts_.size() ? starts_[n + 1] : held.size();
+      found_.json_ld[n].text = held.substr(starts_[n], end - starts_[n]);
+    }
   }
 
  private:
   PageScripts& found_;
+  std::vector<std::size_t> starts_;
   bool in_json_ = false;
 };
 
@@ -204,7 +224,10 @@ bool is_blank(std::string_view text) { return trim(text).empty(); }
 // break waits until text follows, so none leads, trails or doubles.
 class TextCollector final : public HtmlEvents {
  public:
-  explicit TextCollector(bool line_ends_are_blanks) : line_ends_are_blanks_(line_ends_are_blanks) {}
+  // `expected` is about how long the text is: the source it is made from.
+  TextCollector(bool line_ends_are_blanks, std::size_t expected) : line_ends_are_blanks_(line_ends_are_blanks) {
+    text_.reserve(expected);  // grown, a long text is held twice
+  }
   void start(std::string_view name, const xmlChar**, std::size_t) override {
     if (name == "script" || name == "style") ++hidden_;
     else if (name == "br") pending_ = std::max(pending_, kLineBreak);
@@ -248,6 +271,7 @@ PageScripts read_page_scripts(const std::string& page, const char* encoding) {
   PageScripts found;
   ScriptFinder finder(found);
   parse_html(page, encoding, finder);
+  finder.finish();
   return found;
 }
 
@@ -285,7 +309,7 @@ std::string html_text(const std::string& fragment) {
     document.reserve(source.size() + 32);  // a long text is copied once
     append_with_numeric_references(source, document);
     document.append("</body></html>");
-    TextCollector collector(round == 0 && holds_markup(fragment));
+    TextCollector collector(round == 0 && holds_markup(fragment), source.size());
     parse_html(document, "UTF-8", collector);
     text = std::move(collector.collected());
     if (!holds_reference(text)) break;

@@ -5,19 +5,21 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 // A <script type="application/ld+json"> and the page's lines it stands on.
 struct ScriptBlock {
-  std::string text;
+  std::string_view text;  // in PageScripts::held
   std::size_t first_line = 0, last_line = 0;
 };
 
 struct PageScripts {
   std::vector<ScriptBlock> json_ld;  // in order
   std::string url;                   // <link rel="canonical">, else og:url
+  std::unique_ptr<std::string> held;  // the blocks' text
 };
 
 // The scripts and address of a page; `encoding` is a name libxml2 knows,

@@ -8,18 +8,28 @@
 
 namespace {
 
+constexpr std::size_t kLongString = 1024 * 1024;
+
 bool is_head_key(std::string_view key) { return key == "@type" || key == "@id"; }
 
 class CappedBuilder {
  public:
   explicit CappedBuilder(JsonWalker& walker) : walker_(walker) {}
 
-  bool null() { return value(Json()); }
-  bool boolean(bool flag) { return value(Json(flag)); }
-  bool number_integer(Json::number_integer_t number) { return value(Json(number)); }
-  bool number_unsigned(Json::number_unsigned_t number) { return value(Json(number)); }
-  bool number_float(Json::number_float_t number, const Json::string_t&) { return value(Json(number)); }
-  bool string(Json::string_t& text) { return value(Json(std::move(text))); }
+  bool null() { return value([] { return Json(); }); }
+  bool boolean(bool flag) { return value([flag] { return Json(flag); }); }
+  bool number_integer(Json::number_integer_t number) { return value([number] { return Json(number); }); }
+  bool number_unsigned(Json::number_unsigned_t number) { return value([number] { return Json(number); }); }
+  bool number_float(Json::number_float_t number, const Json::string_t&) {
+    return value([number] { return Json(number); });
+  }
+  bool string(Json::string_t& text) {
+    return value([&text] {
+      // The lexer grows a string by doubling: a long one is kept at its size.
+      if (text.size() >= kLongString) text.shrink_to_fit();
+      return Json(std::move(text));
+    });
+  }
   bool binary(Json::binary_t&) { return true; }  // JSON text holds none
   bool start_object(std::size_t) { return open(true); }
   bool start_array(std::size_t) { return open(false); }
@@ -53,27 +63,29 @@ class CappedBuilder {
   // A value is too deep when kDeepestJson containers hold it already.
   bool too_deep() const { return open_.size() > static_cast<std::size_t>(kDeepestJson); }
 
-  bool value(Json&& given) {
+  // A value is made only where it is kept: most of a text is read past.
+  template <typename Make>
+  bool value(Make make) {
     if (passed_over_ > 0) return true;
     if (too_deep()) {
       cut_ = true;
       return true;
     }
-    place(std::move(given));
+    if (Json* where = slot()) *where = make();
     return true;
   }
 
-  // Puts a value where the container it stands in is built, or in the
-  // head of an object not built; returns where, or null.
-  Json* place(Json&& given) {
+  // Where the next value is kept: in the container it stands in, where
+  // that is built, or in the head of an object not built; else null.
+  Json* slot() {
     if (open_.empty()) return nullptr;
     Open& parent = open_.back();
-    if (parent.built && parent.is_object) return &((*parent.built)[parent.key] = std::move(given));
+    if (parent.built && parent.is_object) return &(*parent.built)[parent.key];
     if (parent.built) {
-      parent.built->push_back(std::move(given));
+      parent.built->push_back(Json());
       return &parent.built->back();
     }
-    if (parent.is_object && is_head_key(parent.key)) return &(parent.head[parent.key] = std::move(given));
+    if (parent.is_object && is_head_key(parent.key)) return &parent.head[parent.key];
     return nullptr;
   }
 
@@ -85,7 +97,8 @@ class CappedBuilder {
     }
     Open next;
     next.is_object = is_object;
-    next.built = place(is_object ? Json::object() : Json::array());
+    next.built = slot();
+    if (next.built) *next.built = is_object ? Json::object() : Json::array();
     if (is_object) {
       next.ordinal = objects_++;
       if (!building_asked_ && walker_.build(next.ordinal)) {

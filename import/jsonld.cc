@@ -16,23 +16,28 @@
 namespace {
 
 // Each line's blanks collapsed and control characters dropped; a run of
-// empty lines kept as one paragraph break ("\n\n").
-std::string tidy_text(const std::string& text) {
+// empty lines kept as one paragraph break ("\n\n"). A text of one line is
+// made in place.
+std::string tidy_text(std::string_view text) {
   std::string out;
-  out.reserve(text.size());  // no larger than the text; grown, a long one is held twice
+  const std::size_t whole = text.size();
   bool paragraph_ends = false;
-  std::string_view rest = text;
-  while (!rest.empty()) {
-    const std::size_t end = rest.find('\n');
-    const std::string line = squeezed(trim(clean_text(rest.substr(0, end), Charset::kCp1252)));
-    if (std::string_view kept = trim(line); kept.empty()) {
+  while (!text.empty()) {
+    const std::size_t end = text.find('\n');
+    // Cleaned, a line holds no blank but spaces, which squeezing trims.
+    std::string line = clean_text(text.substr(0, end), Charset::kCp1252);
+    squeeze(line);
+    if (line.empty()) {
       paragraph_ends = true;
+    } else if (out.empty()) {
+      out = std::move(line);
+      paragraph_ends = false;
     } else {
-      if (!out.empty()) out.append(paragraph_ends ? "\n\n" : "\n");
-      out.append(kept);
+      out.reserve(whole);  // no larger than the text; grown, a long one is held twice
+      out.append(paragraph_ends ? "\n\n" : "\n").append(line);
       paragraph_ends = false;
     }
-    rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
+    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
   }
   return out;
 }
@@ -438,7 +443,7 @@ class RecipeReader {
     } else if (value.is_object()) {
       add_step(value, depth);
     } else if (std::string text = text_of(value); !text.empty()) {
-      add_step_text(text);
+      add_step_text(std::move(text));
     } else {
       tell_step_left_out(value);
     }
@@ -464,14 +469,14 @@ class RecipeReader {
         recipe_.method.push_back({true, name});
     if (texts.empty() && !step.contains("itemListElement"))
       if (std::string text = text_of(step); !text.empty()) texts.push_back(text);
-    for (const std::string& text : texts) add_step_text(text);
+    for (std::string& text : texts) add_step_text(std::move(text));
     if (step.contains("itemListElement")) add_instructions(step["itemListElement"], depth + 1, true);
     if (texts.empty() && !step.contains("itemListElement")) tell_step_left_out(step);
   }
 
-  void add_step_text(const std::string& text) {
+  void add_step_text(std::string text) {
     recipe_.numbered_steps = true;
-    recipe_.method.push_back({false, text});
+    recipe_.method.push_back({false, std::move(text)});
   }
 
   void tell_step_left_out(const Json& value) {
@@ -587,17 +592,6 @@ const char* libxml_encoding_name(Charset page) {
   return nullptr;
 }
 
-// The scripts of a page: read as UTF-8 where it is valid; in the character
-// set it declares, if another (or the one asked for instead); else as
-// UTF-8 with each stray byte read alone in the fallback.
-PageScripts scripts_of_page(const std::string& page, std::optional<Charset> from, std::vector<Repair>& repairs) {
-  if (is_valid_utf8(page)) return read_page_scripts(page, "UTF-8");
-  const std::string declared = declared_charset(page);
-  if (!declared.empty() && !equals_ignoring_case(declared, "utf-8") && !equals_ignoring_case(declared, "utf8"))
-    return read_page_scripts(page, from ? libxml_encoding_name(*from) : nullptr);
-  return read_page_scripts(repaired_utf8(page, from.value_or(Charset::kCp1252), repairs), "UTF-8");
-}
-
 // A block of the page, and the page's lines it stands on.
 struct Block {
   std::string_view text;
@@ -605,17 +599,30 @@ struct Block {
 };
 
 // The blocks of a web page, or a JSON file as the one block of a page,
-// read in place: a JSON file is copied only where it is not UTF-8.
+// read in place: a page or JSON file is copied only where it is not UTF-8.
 struct PageBlocks {
   PageScripts scripts;
   std::string repaired;
   std::vector<Block> blocks;
 };
 
+// The scripts of a page: read as UTF-8 where it is valid; in the character
+// set it declares, if another (or the one asked for instead); else as
+// UTF-8 with each stray byte read alone in the fallback.
+PageScripts scripts_of_page(const std::string& page, std::optional<Charset> from, std::vector<Repair>& repairs,
+                            std::string& repaired) {
+  if (is_valid_utf8(page)) return read_page_scripts(page, "UTF-8");
+  const std::string declared = declared_charset(page);
+  if (!declared.empty() && !equals_ignoring_case(declared, "utf-8") && !equals_ignoring_case(declared, "utf8"))
+    return read_page_scripts(page, from ? libxml_encoding_name(*from) : nullptr);
+  repaired = repaired_utf8(page, from.value_or(Charset::kCp1252), repairs);
+  return read_page_scripts(repaired, "UTF-8");
+}
+
 void read_blocks(const std::string& page, bool json, std::optional<Charset> from, std::vector<Repair>& repairs,
                  PageBlocks& read) {
   if (!json) {
-    read.scripts = scripts_of_page(page, from, repairs);
+    read.scripts = scripts_of_page(page, from, repairs, read.repaired);
     for (const ScriptBlock& block : read.scripts.json_ld)
       read.blocks.push_back({block.text, block.first_line, block.last_line});
     return;
@@ -689,7 +696,32 @@ struct PageContext {
   const InputEvents& events;
 };
 
-// Reads the recipes of a block that parses, giving each as it is read.
+// The recipes of a block, each given once the next is found or the block
+// is read, so that the one large recipe of a page is written once the
+// parser's buffers and the tree it was read from are gone. A problem is
+// told in its turn.
+class HeldBack {
+ public:
+  explicit HeldBack(const InputEvents& events) : events_(events) {}
+  void recipe(ImportedRecipe recipe) {
+    give();
+    held_ = std::move(recipe);
+  }
+  void problem(const std::string& where, const std::string& why) {
+    give();
+    events_.problem(where, why);
+  }
+  void give() {
+    if (held_) events_.recipe(std::move(*held_));
+    held_.reset();
+  }
+
+ private:
+  const InputEvents& events_;
+  std::optional<ImportedRecipe> held_;
+};
+
+// Reads the recipes of a block that parses, giving each in its turn.
 // A stray byte is told to the recipes that hold its character; to the
 // first if none does (it stood in a node they name). One without a name,
 // or a block cut with none, is a problem of the page.
@@ -705,17 +737,19 @@ std::size_t read_block(const Block& block, const BlockJson& json, const BlockSur
     }).find(json);
   const std::string cut = "parts of the JSON nested deeper than " + std::to_string(kDeepestJson) + " levels are left out";
   std::size_t found = 0, given = 0;
+  HeldBack deferred(page.events);
   RecipeFinder(survey, [&](const Json& value) {
     ++found;
     ImportedRecipe recipe = RecipeReader(value, page.nodes).read(where, page.page_url);
-    if (recipe.title.empty()) return page.events.problem(where, "a Recipe without a name");
+    if (recipe.title.empty()) return deferred.problem(where, "a Recipe without a name");
     if (survey.read.cut) recipe.warnings.push_back({0, cut});
     const std::vector<bool> held = repairs_held(value, repairs);
     for (std::size_t i = 0; i < repairs.size(); ++i)
       if (held[i] || (given == 0 && !held_by_any[i])) tell_repair(repairs[i], page.fallback, recipe);
-    page.events.recipe(std::move(recipe));
+    deferred.recipe(std::move(recipe));
     ++given;
   }).find(json);
+  deferred.give();
   if (survey.read.cut && found == 0) page.events.problem(where, cut);
   return given;
 }

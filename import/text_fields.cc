@@ -2,6 +2,7 @@
 #include "import/text_fields.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -25,16 +26,23 @@ std::string_view trim(std::string_view text) {
 
 // Copies each run between blanks whole.
 std::string squeezed(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
+  std::string out(text);
+  squeeze(out);
+  return out;
+}
+
+void squeeze(std::string& text) {
+  std::size_t to = 0, from = 0;
   while (true) {
-    text.remove_prefix(std::min(text.find_first_not_of(' '), text.size()));
-    if (text.empty()) return out;
-    if (!out.empty()) out.push_back(' ');
-    const std::size_t end = std::min(text.find(' '), text.size());
-    out.append(text.substr(0, end));
-    text.remove_prefix(end);
+    from = std::min(text.find_first_not_of(' ', from), text.size());
+    if (from == text.size()) break;
+    if (to > 0) text[to++] = ' ';
+    const std::size_t end = std::min(text.find(' ', from), text.size());
+    std::memmove(text.data() + to, text.data() + from, end - from);
+    to += end - from;
+    from = end;
   }
+  text.resize(to);
 }
 
 bool equals_ignoring_case(std::string_view a, std::string_view b) {

@@ -11,6 +11,8 @@
 std::string_view trim(std::string_view text);
 // Runs of blanks as one, and none at the end.
 std::string squeezed(std::string_view text);
+// The same, in place: a long text is not held twice.
+void squeeze(std::string& text);
 // ASCII letters in lower case; other bytes as they are.
 char lower_ascii(char c);
 std::string lower_ascii(std::string_view text);
