@@ -6,11 +6,11 @@
 #include <optional>
 #include <string_view>
 
+#include "bookfiles/new_file.h"
 #include "import/output_text.h"
 #include "platform/file_io.h"
 #include "platform/files.h"
 #include "platform/folder_listing.h"
-#include "platform/interrupts.h"
 #include "text/unicode.h"
 #include "translate/diagnostics.h"
 #include "translate/page_sink.h"
@@ -185,16 +185,6 @@ std::string title_in(int fd) {
   return "";
 }
 
-Result<Done> write_whole(int fd, const std::string& bytes) {
-  for (std::size_t done = 0; done < bytes.size();) {
-    Result<std::size_t> n = write_at(fd, bytes.data() + done, bytes.size() - done, done);
-    if (!n) return Result<Done>::failure(n.reason());
-    if (*n == 0) return Result<Done>::failure("nothing written");
-    done += *n;
-  }
-  return Done{};
-}
-
 }  // namespace
 
 std::string name_stem(const std::string& title) {
@@ -358,36 +348,8 @@ RecipeFolder::Placed RecipeFolder::place(const std::string& title, const std::st
   return {Outcome::kWritten, name, "", same_title ? files_[*same_title].name : ""};
 }
 
-// A new file is written with no name and then named, where the system
-// allows: nothing is left of it whatever ends the run, at the fewest calls.
-// Elsewhere, and to replace a file, it is written under a hidden temporary
-// name, which trevano never takes for a recipe, then moved to its own or
-// over the file it replaces. Interrupts wait for the whole of that: a
-// recipe file is small, and so an interrupt never finds the temporary
-// file there.
+// Whole or not at all, and never over another file (new_file.h).
 Result<Done> RecipeFolder::write(const std::string& name, const std::string& bytes, bool replacing) {
   if (options_.dry_run) return Done{};
-  const std::string target = join_path(path_, name);
-  if (Result<UniqueFd> unnamed = replacing ? Result<UniqueFd>::failure("") : create_unnamed_in(path_)) {
-    Result<Done> written = write_whole(unnamed->get(), bytes);
-    Result<Done> named = written ? name_unnamed(unnamed->get(), target) : written;
-    return named ? close_file(unnamed->release()) : named;
-  }
-  InterruptsHeld held;
-  std::string temporary;
-  std::optional<UniqueFd> file;
-  for (unsigned n = 1; !file; ++n) {
-    temporary = join_path(path_, ".trevano-import-" + std::to_string(n) + ".tmp");
-    Result<UniqueFd> created = create_exclusive(temporary);
-    if (!created && entry_exists(temporary)) continue;
-    if (!created) return Result<Done>::failure(created.reason());
-    file.emplace(std::move(*created));
-  }
-  Result<Done> written = write_whole(file->get(), bytes);
-  Result<Done> closed = written ? close_file(file->release()) : written;
-  Result<Done> moved = !closed     ? closed
-                       : replacing ? replace_file(temporary, target)
-                                   : move_to_new_name(temporary, target);
-  if (!moved) remove_file(temporary);
-  return moved;
+  return replacing ? replace_with_new_file(path_, name, bytes) : write_new_file(path_, name, bytes);
 }

@@ -19,8 +19,10 @@ void install_interrupt_cleanup();
 
 // Names a file or an empty folder for the handler, marked to be removed or
 // not, and returns its slot. The name is copied here: the handler may only
-// do async-signal-safe work. Call it while interrupts are held where the
-// file is created at that moment.
+// do async-signal-safe work. The handler sees a name whole or not at all,
+// so naming needs no hold: a file can be named, marked, before it is made,
+// where an entry of that name can only be the one this run makes (the
+// handler then finds nothing there yet, or the run's own file).
 std::size_t watch_on_interrupt(const std::string& name, bool remove);
 
 // Whether an interrupt removes the entry of `slot`. Change it while

@@ -9,6 +9,7 @@
 #include <random>
 
 #include "tests/support/book_bytes.h"
+#include "tests/support/case_name.h"
 #include "tests/support/fault_points.h"
 #include "tests/support/run_tool.h"
 #include "tests/support/temp_dir.h"
@@ -114,30 +115,45 @@ TEST(ExtractRefuses, AFolderThatIsNotEmptyOrCannotBeMade) {
   EXPECT_EQ(snapshot(work.file("EMPTY")).size(), 3u);
 }
 
-// Each write of the extract fails in turn: the run ends with an error and
-// takes back every file it wrote, and the folder it made.
-TEST(ExtractWriteFaults, AFailedWriteLeavesNothing) {
+// Each write and close of the extract fails in turn, and then each link
+// that names a file: the run ends with an error and takes back every file
+// it wrote, and the folder it made.
+struct FaultKind {
+  const char* name;
+  const char* kind;
+  int error;
+  friend void PrintTo(const FaultKind& c, std::ostream* os) { *os << c.name; }
+};
+
+class ExtractFaults : public testing::TestWithParam<FaultKind> {};
+
+TEST_P(ExtractFaults, AFailureLeavesNothing) {
   SKIP_ON_WINDOWS_BUILD("fault injection preloads a library, which Windows does not do");
   TempDir work;
   fs::copy(kBook, work.path());
   const FolderSnapshot before = snapshot(work.path());
-  const int failed_writes = for_each_fault_point(
-      "TREVANO_FAULT_AT", ENOSPC,
+  const int failed_calls = for_each_fault_point(
+      GetParam().kind, GetParam().error,
       [&](RunOptions options) {
         return view(work.path(), {"--extract", "BOOK", "OUT"}, std::move(options));
       },
       [&](const RunResult& result, int n) {
-        SCOPED_TRACE("write " + std::to_string(n) + " failing");
+        SCOPED_TRACE("call " + std::to_string(n) + " failing");
         EXPECT_EQ(result.status, 1);
-        EXPECT_NE(result.err.find(": file write failed"), std::string::npos) << result.err;
+        EXPECT_NE(result.err.find(": file write failed: "), std::string::npos) << result.err;
         EXPECT_EQ(snapshot(work.path()), before);
       },
       [&](const RunResult& result) {
         EXPECT_EQ(result.status, 0) << result.err;
         EXPECT_EQ(snapshot(work.file("OUT")).size(), 3u);
       });
-  EXPECT_GE(failed_writes, 3);
+  EXPECT_GE(failed_calls, 3);
 }
+
+INSTANTIATE_TEST_SUITE_P(Calls, ExtractFaults,
+                         testing::Values(FaultKind{"WriteOrClose", "TREVANO_FAULT_AT", ENOSPC},
+                                         FaultKind{"Link", "TREVANO_LINK_FAULT_AT", EIO}),
+                         CaseName());
 
 // A page no recipe can give is written as closely as it can be, and named.
 TEST(ExtractProblems, PageWithoutAHeaderIsWrittenAndReported) {

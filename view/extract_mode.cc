@@ -1,6 +1,5 @@
 // --source and --extract: pages back into recipe files.
-#include "platform/fatal.h"
-#include "platform/file_writer.h"
+#include "bookfiles/new_file.h"
 #include "platform/files.h"
 #include "platform/interrupts.h"
 
@@ -38,25 +37,22 @@ class Extraction {
     if (done_) return;
     for (auto path = written_.rbegin(); path != written_.rend(); ++path) remove_file(*path);
     if (created_) remove_folder(folder_);
+    for (std::size_t slot : slots_) remove_on_interrupt(slot, false);
   }
 
+  // The file is named for the interrupt handler before it is made: the
+  // folder was empty, the names differ and a new file never takes the name
+  // of another entry, so what the handler finds under it is this run's.
   void write(const std::string& name, const std::string& source) {
     const std::string path = join_path(folder_, name);
-    std::optional<FileWriter> out;
-    {
-      InterruptsHeld held;
-      Result<UniqueFd> file = create_exclusive(path);
-      if (!file) throw ViewError(path + ": cannot create: " + file.reason());
-      written_.push_back(path);
-      slots_.push_back(watch_on_interrupt(path, true));
-      out.emplace(std::move(*file));
+    const std::size_t slot = watch_on_interrupt(path, true);
+    slots_.push_back(slot);
+    Result<Done> written = write_new_file(folder_, name, source);
+    if (!written) {
+      remove_on_interrupt(slot, false);
+      throw ViewError(path + ": file write failed: " + written.reason());
     }
-    try {
-      out->write(source);
-      out->close();
-    } catch (const FatalError& error) {
-      throw ViewError(path + ": " + error.what());
-    }
+    written_.push_back(path);
   }
 
   // Everything is written: the files stay, whatever comes.

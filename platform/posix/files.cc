@@ -70,9 +70,17 @@ Result<UniqueFd> create_unnamed_in(const std::string& folder) {
 #endif
 }
 
-// Through the descriptor's name under /proc: linking the descriptor
-// itself (AT_EMPTY_PATH) needs a privilege.
+// The descriptor itself is linked (AT_EMPTY_PATH), which saves a look-up
+// under /proc; before Linux 6.10 that needs a privilege, and fails with
+// ENOENT without it, and then the descriptor's name under /proc is linked
+// from there on.
 Result<Done> name_unnamed(int fd, const std::string& to) {
+  static bool link_descriptor = true;
+  if (link_descriptor) {
+    if (::linkat(fd, "", AT_FDCWD, to.c_str(), AT_EMPTY_PATH) == 0) return Done{};
+    if (errno != ENOENT) return system_failure<Done>();
+    link_descriptor = false;
+  }
   const std::string self = "/proc/self/fd/" + std::to_string(fd);
   if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, to.c_str(), AT_SYMLINK_FOLLOW) != 0)
     return system_failure<Done>();

@@ -1,6 +1,7 @@
 // The interrupt handler and the state it reads.
 #include "platform/interrupts.h"
 
+#include <atomic>
 #include <csignal>
 #include <cstring>
 #include <unistd.h>
@@ -13,31 +14,36 @@ namespace {
 // limit is reached. Either would otherwise end the run with its files left.
 constexpr int kHandledSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGPIPE, SIGXFSZ};
 
-// The names, and which of them an interrupt removes. They only grow, and
-// only while interrupts are held, so the handler never sees them half
-// changed. The list is never freed, since the handler may run as the
-// process ends; it is made at its first use, which comes before the
-// handler is installed, so a program that watches nothing holds nothing.
+// The names, newest first, and which of them an interrupt removes. An
+// entry is made whole before it is published as the newest, in one store
+// that the handler, which may run between any two instructions, sees done
+// or not: so naming needs no hold. Entries are never freed, since the
+// handler may run as the process ends.
 struct Watched {
   char* path;
-  sig_atomic_t marked;  // read and written through volatile_mark()
+  volatile sig_atomic_t marked;
+  Watched* older;
 };
-std::vector<Watched>& watched() {
-  static auto* list = new std::vector<Watched>();
+static_assert(std::atomic<Watched*>::is_always_lock_free);
+std::atomic<Watched*> newest{nullptr};
+
+// Each slot's entry, for the program alone: the handler never reads it, so
+// it may grow and move.
+std::vector<Watched*>& slots() {
+  static auto* list = new std::vector<Watched*>();
   return *list;
 }
-
-volatile sig_atomic_t& volatile_mark(Watched& entry) { return entry.marked; }
 
 // The signal mask to go back to when a hold ends.
 sigset_t mask_before_hold;
 
 extern "C" void on_interrupt(int signal_number) {
   // A folder is named before the files in it, and removed after them.
-  for (Watched& entry : watched())
-    if (volatile_mark(entry)) unlink(entry.path);
-  for (auto entry = watched().rbegin(); entry != watched().rend(); ++entry)
-    if (volatile_mark(*entry)) rmdir(entry->path);
+  Watched* const last = newest.load(std::memory_order_acquire);
+  for (Watched* entry = last; entry; entry = entry->older)
+    if (entry->marked) unlink(entry->path);
+  for (Watched* entry = last; entry; entry = entry->older)
+    if (entry->marked) rmdir(entry->path);
   signal(signal_number, SIG_DFL);
   raise(signal_number);  // delivered as soon as the handler returns
 }
@@ -62,7 +68,6 @@ sigset_t handled_set() {
 }  // namespace
 
 void install_interrupt_cleanup() {
-  watched();
   struct sigaction action {};
   action.sa_handler = on_interrupt;
   action.sa_mask = handled_set();
@@ -75,15 +80,14 @@ void install_interrupt_cleanup() {
 }
 
 std::size_t watch_on_interrupt(const std::string& name, bool remove) {
-  sigset_t set = handled_set(), before;
-  sigprocmask(SIG_BLOCK, &set, &before);
-  watched().push_back({strdup(name.c_str()), remove});
-  sigprocmask(SIG_SETMASK, &before, nullptr);
-  return watched().size() - 1;
+  auto* entry = new Watched{strdup(name.c_str()), remove, newest.load(std::memory_order_relaxed)};
+  newest.store(entry, std::memory_order_release);
+  slots().push_back(entry);
+  return slots().size() - 1;
 }
 
 void remove_on_interrupt(std::size_t slot, bool remove) {
-  if (slot < watched().size()) volatile_mark(watched()[slot]) = remove;
+  if (slot < slots().size()) slots()[slot]->marked = remove;
 }
 
 InterruptsHeld::InterruptsHeld() {

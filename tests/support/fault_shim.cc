@@ -5,8 +5,10 @@
 // TREVANO_FAULT_AT fail with the errno TREVANO_FAULT_ERRNO. With
 // TREVANO_READ_FAULT_AT it counts the reads (read, pread) of regular files
 // opened for reading only, and fails that one instead, as a failing disk
-// would. When it fails a call, it creates the file TREVANO_FAULT_MARK, so
-// the test knows the run had that many calls.
+// would. With TREVANO_LINK_FAULT_AT it counts the calls that give a file
+// its name (link, linkat, rename, renameat). When it fails a call, it
+// creates the file TREVANO_FAULT_MARK, so the test knows the run had that
+// many calls.
 #include <cerrno>
 #include <cstdlib>
 #include <dlfcn.h>
@@ -63,7 +65,36 @@ bool read_fault_here(int fd) {
   return fail_call();
 }
 
+// Counts a call that names a file; true if this is the one to fail.
+bool link_fault_here() {
+  const char* at = std::getenv("TREVANO_LINK_FAULT_AT");
+  if (!at || ++calls != std::atol(at)) return false;
+  return fail_call();
+}
+
 }  // namespace
+
+extern "C" int link(const char* from, const char* to) {
+  if (link_fault_here()) return -1;
+  return real<int (*)(const char*, const char*)>("link")(from, to);
+}
+
+extern "C" int linkat(int from_folder, const char* from, int to_folder, const char* to, int flags) {
+  if (link_fault_here()) return -1;
+  return real<int (*)(int, const char*, int, const char*, int)>("linkat")(from_folder, from,
+                                                                         to_folder, to, flags);
+}
+
+extern "C" int rename(const char* from, const char* to) {
+  if (link_fault_here()) return -1;
+  return real<int (*)(const char*, const char*)>("rename")(from, to);
+}
+
+extern "C" int renameat(int from_folder, const char* from, int to_folder, const char* to) {
+  if (link_fault_here()) return -1;
+  return real<int (*)(int, const char*, int, const char*)>("renameat")(from_folder, from,
+                                                                      to_folder, to);
+}
 
 extern "C" ssize_t write(int fd, const void* data, size_t size) {
   if (fault_here(fd)) return -1;

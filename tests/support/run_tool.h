@@ -96,8 +96,9 @@ class ToolProcess {
 
 // The environment that makes the fault shim fail call number `n` of a
 // kind ("TREVANO_FAULT_AT" for the writes of produced files,
-// "TREVANO_READ_FAULT_AT" for the reads of input files) with `error`,
-// marking the file `mark` when it does.
+// "TREVANO_READ_FAULT_AT" for the reads of input files,
+// "TREVANO_LINK_FAULT_AT" for the links and renames that name files) with
+// `error`, marking the file `mark` when it does.
 inline std::vector<std::string> fault_environment(const std::string& kind, int n, int error,
                                                   const std::string& mark) {
   return {"LD_PRELOAD=" FAULT_SHIM, kind + "=" + std::to_string(n),
