@@ -2,6 +2,7 @@
 #include "import/mealmaster.h"
 
 #include <algorithm>
+#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -33,6 +34,7 @@ class Characters {
  public:
   explicit Characters(std::string_view line) : line_(line) {
     if (ascii_prefix_length(line) == line.size()) return;
+    starts_.reserve(line.size());
     for (std::size_t i = 0; i < line.size();) {
       starts_.push_back(i);
       const std::size_t length = utf8_sequence_length(line.substr(i));
@@ -294,8 +296,10 @@ void MealMasterReader::take_heading(std::string heading) {
 }
 
 void MealMasterReader::end_ingredient_group() {
-  recipe_.ingredients.insert(recipe_.ingredients.end(), left_.begin(), left_.end());
-  recipe_.ingredients.insert(recipe_.ingredients.end(), right_.begin(), right_.end());
+  recipe_.ingredients.insert(recipe_.ingredients.end(), std::make_move_iterator(left_.begin()),
+                             std::make_move_iterator(left_.end()));
+  recipe_.ingredients.insert(recipe_.ingredients.end(), std::make_move_iterator(right_.begin()),
+                             std::make_move_iterator(right_.end()));
   left_.clear();
   right_.clear();
   right_column_.reset();

@@ -23,17 +23,20 @@ std::string_view trim(std::string_view text) {
   return text;
 }
 
-// Copies each run between blanks whole.
+// Copies each run between blanks whole; a byte loop, as the runs are
+// words, too short for a search call to pay.
 std::string squeezed(std::string_view text) {
   std::string out;
   out.reserve(text.size());
+  const char* at = text.data();
+  const char* const end = at + text.size();
   while (true) {
-    text.remove_prefix(std::min(text.find_first_not_of(' '), text.size()));
-    if (text.empty()) return out;
+    while (at != end && *at == ' ') ++at;
+    if (at == end) return out;
     if (!out.empty()) out.push_back(' ');
-    const std::size_t end = std::min(text.find(' '), text.size());
-    out.append(text.substr(0, end));
-    text.remove_prefix(end);
+    const char* const word = at;
+    while (at != end && *at != ' ') ++at;
+    out.append(word, static_cast<std::size_t>(at - word));
   }
 }
 
