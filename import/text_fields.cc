@@ -23,21 +23,23 @@ std::string_view trim(std::string_view text) {
   return text;
 }
 
-// Copies each run between blanks whole; a byte loop, as the runs are
-// words, too short for a search call to pay.
+// Copies what lies between runs of two blanks or more whole: text mostly
+// has none, and goes in one piece.
 std::string squeezed(std::string_view text) {
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
   std::string out;
   out.reserve(text.size());
   const char* at = text.data();
   const char* const end = at + text.size();
-  while (true) {
+  while (at != end) {
+    const char* const piece = at;
+    while (at != end && !(at[0] == ' ' && at[1] == ' ')) ++at;  // no blank ends the text
+    if (at != end) ++at;  // the run's first blank stands for it
+    out.append(piece, static_cast<std::size_t>(at - piece));
     while (at != end && *at == ' ') ++at;
-    if (at == end) return out;
-    if (!out.empty()) out.push_back(' ');
-    const char* const word = at;
-    while (at != end && *at != ' ') ++at;
-    out.append(word, static_cast<std::size_t>(at - word));
   }
+  return out;
 }
 
 bool equals_ignoring_case(std::string_view a, std::string_view b) {
