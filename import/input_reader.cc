@@ -149,46 +149,49 @@ void append_control(unsigned char byte, std::string& out, std::size_t& dropped) 
     ++dropped;
 }
 
-// clean_text of valid UTF-8, in one pass that copies the runs between the
-// bytes it changes whole.
-void append_cleaned_utf8(std::string_view utf8, std::string& out, std::size_t& dropped) {
-  std::size_t i = 0;
-  while (i < utf8.size()) {
+// Copies the runs of `text` whose bytes `keep` passes to `out` whole, and
+// hands each other byte's place to `other`, which says how many bytes it
+// took.
+template <class Keep, class Other>
+void copy_runs(std::string_view text, std::string& out, Keep keep, Other other) {
+  for (std::size_t i = 0; i < text.size();) {
     const std::size_t run = i;
-    while (i < utf8.size() && passes_as_is(static_cast<unsigned char>(utf8[i]))) ++i;
-    out.append(utf8, run, i - run);
-    if (i == utf8.size()) break;
+    while (i < text.size() && keep(static_cast<unsigned char>(text[i]))) ++i;
+    out.append(text, run, i - run);
+    if (i < text.size()) i += other(i);
+  }
+}
+
+// clean_text of valid UTF-8, in one pass.
+void append_cleaned_utf8(std::string_view utf8, std::string& out, std::size_t& dropped) {
+  copy_runs(utf8, out, passes_as_is, [&](std::size_t i) -> std::size_t {
     const auto byte = static_cast<unsigned char>(utf8[i]);
     const auto next = i + 1 < utf8.size() ? static_cast<unsigned char>(utf8[i + 1]) : 0;
-    if (byte == 0xC2 && next == 0xA0) {
-      out.push_back(' ');
-      ++i;
-    } else if (byte == 0xC2 && next >= 0x80 && next < 0xA0) {
-      ++i;  // a C1 control character
-      ++dropped;
-    } else if (byte == 0xC2) {
-      out.push_back(utf8[i]);
-    } else {
+    if (byte != 0xC2) {
       append_control(byte, out, dropped);
+      return 1;
     }
-    ++i;
-  }
+    if (next == 0xA0) {
+      out.push_back(' ');
+    } else if (next >= 0x80 && next < 0xA0) {
+      ++dropped;  // a C1 control character
+    } else {
+      out.push_back(utf8[i]);
+      return 1;
+    }
+    return 2;
+  });
 }
 
 // clean_text of bytes in an 8-bit set, read and cleaned in the one pass.
 void append_cleaned_code_page(std::string_view bytes, Charset page, std::string& out,
                               std::size_t& dropped) {
   const auto printable_ascii = [](unsigned char byte) { return byte >= 0x20 && byte < 0x7F; };
-  std::size_t i = 0;
-  while (i < bytes.size()) {
-    const std::size_t run = i;
-    while (i < bytes.size() && printable_ascii(static_cast<unsigned char>(bytes[i]))) ++i;
-    out.append(bytes, run, i - run);
-    if (i == bytes.size()) break;
-    const auto byte = static_cast<unsigned char>(bytes[i++]);
+  copy_runs(bytes, out, printable_ascii, [&](std::size_t i) -> std::size_t {
+    const auto byte = static_cast<unsigned char>(bytes[i]);
     if (byte < 0x80) {
       append_control(byte, out, dropped);
-      continue;
+      return 1;
     }
     const char32_t code = code_page_character(byte, page);
     if (code == 0xA0)
@@ -197,7 +200,8 @@ void append_cleaned_code_page(std::string_view bytes, Charset page, std::string&
       ++dropped;  // a C1 control character
     else
       append_utf8(code, out);
-  }
+    return 1;
+  });
 }
 
 }  // namespace
