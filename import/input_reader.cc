@@ -61,9 +61,9 @@ class TextRecipes {
     recipe_bytes_ += raw.size() + 1;
     if (recipe_bytes_ > kLargestRecipe) return refuse_large(number);
     const std::size_t dropped_before = controls_dropped_;
-    std::string text = clean_text(raw, options_.from.value_or(format_->code_page), controls_dropped_);
+    clean_text_into(raw, options_.from.value_or(format_->code_page), controls_dropped_, text_);
     if (controls_dropped_ > dropped_before && first_control_line_ == 0) first_control_line_ = number;
-    if (reader_->feed(number, text)) end_recipe(RecipeEnd::kEndLine);
+    if (reader_->feed(number, text_)) end_recipe(RecipeEnd::kEndLine);
   }
 
   // The recipe being read ends (`end` says how), if there is one.
@@ -122,6 +122,7 @@ class TextRecipes {
   std::size_t controls_dropped_ = 0, first_control_line_ = 0;
   std::size_t begun_ = 0;
   std::size_t delivered_ = 0;
+  std::string text_;  // the line being read, cleaned; its buffer kept from line to line
 };
 
 // "MealMaster, MasterCook", the formats an input may be.
@@ -139,42 +140,85 @@ namespace {
 // UTF-8 byte but the lead of U+0080 to U+00BF (C1 controls and U+00A0).
 bool passes_as_is(unsigned char byte) { return byte >= 0x20 && byte != 0x7F && byte != 0xC2; }
 
-// clean_text of valid UTF-8, in one pass that copies the runs between the
-// bytes it changes whole.
-std::string cleaned_utf8(std::string_view utf8, std::size_t& dropped) {
-  std::string out;
-  out.reserve(utf8.size());
-  std::size_t i = 0;
-  while (i < utf8.size()) {
+// An ASCII control character as clean_text has it: a blank for those that
+// part words, else left out, and counted.
+void append_control(unsigned char byte, std::string& out, std::size_t& dropped) {
+  if (byte == '\t' || byte == '\v' || byte == '\f' || byte == '\r')
+    out.push_back(' ');
+  else
+    ++dropped;
+}
+
+// Copies the runs of `text` whose bytes `keep` passes to `out` whole, and
+// hands each other byte's place to `other`, which says how many bytes it
+// took.
+template <class Keep, class Other>
+void copy_runs(std::string_view text, std::string& out, Keep keep, Other other) {
+  for (std::size_t i = 0; i < text.size();) {
     const std::size_t run = i;
-    while (i < utf8.size() && passes_as_is(static_cast<unsigned char>(utf8[i]))) ++i;
-    out.append(utf8, run, i - run);
-    if (i == utf8.size()) break;
+    while (i < text.size() && keep(static_cast<unsigned char>(text[i]))) ++i;
+    out.append(text, run, i - run);
+    if (i < text.size()) i += other(i);
+  }
+}
+
+// clean_text of valid UTF-8, in one pass.
+void append_cleaned_utf8(std::string_view utf8, std::string& out, std::size_t& dropped) {
+  copy_runs(utf8, out, passes_as_is, [&](std::size_t i) -> std::size_t {
     const auto byte = static_cast<unsigned char>(utf8[i]);
     const auto next = i + 1 < utf8.size() ? static_cast<unsigned char>(utf8[i + 1]) : 0;
-    if (byte == '\t' || byte == '\v' || byte == '\f' || byte == '\r') {
-      out.push_back(' ');  // they part words, as a blank does
-    } else if (byte == 0xC2 && next == 0xA0) {
-      out.push_back(' ');
-      ++i;
-    } else if (byte == 0xC2 && next >= 0x80 && next < 0xA0) {
-      ++i;  // a C1 control character
-      ++dropped;
-    } else if (byte == 0xC2) {
-      out.push_back(utf8[i]);
-    } else {
-      ++dropped;
+    if (byte != 0xC2) {
+      append_control(byte, out, dropped);
+      return 1;
     }
-    ++i;
-  }
-  return out;
+    if (next == 0xA0) {
+      out.push_back(' ');
+    } else if (next >= 0x80 && next < 0xA0) {
+      ++dropped;  // a C1 control character
+    } else {
+      out.push_back(utf8[i]);
+      return 1;
+    }
+    return 2;
+  });
+}
+
+// clean_text of bytes in an 8-bit set, read and cleaned in the one pass.
+void append_cleaned_code_page(std::string_view bytes, Charset page, std::string& out,
+                              std::size_t& dropped) {
+  const auto printable_ascii = [](unsigned char byte) { return byte >= 0x20 && byte < 0x7F; };
+  copy_runs(bytes, out, printable_ascii, [&](std::size_t i) -> std::size_t {
+    const auto byte = static_cast<unsigned char>(bytes[i]);
+    if (byte < 0x80) {
+      append_control(byte, out, dropped);
+      return 1;
+    }
+    const char32_t code = code_page_character(byte, page);
+    if (code == 0xA0)
+      out.push_back(' ');
+    else if (code >= 0x80 && code < 0xA0)
+      ++dropped;  // a C1 control character
+    else
+      append_utf8(code, out);
+    return 1;
+  });
 }
 
 }  // namespace
 
+void clean_text_into(std::string_view bytes, Charset page, std::size_t& dropped, std::string& out) {
+  out.clear();
+  out.reserve(bytes.size());
+  if (is_valid_utf8(bytes))
+    append_cleaned_utf8(bytes, out, dropped);
+  else
+    append_cleaned_code_page(bytes, page, out, dropped);
+}
+
 std::string clean_text(std::string_view bytes, Charset page, std::size_t& dropped) {
-  if (is_valid_utf8(bytes)) return cleaned_utf8(bytes, dropped);
-  return cleaned_utf8(code_page_to_utf8(bytes, page), dropped);
+  std::string out;
+  clean_text_into(bytes, page, dropped, out);
+  return out;
 }
 
 std::string clean_text(std::string_view bytes, Charset page) {

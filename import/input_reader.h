@@ -47,5 +47,7 @@ std::size_t read_input(int fd, const std::string& name, const InputOptions& opti
 // a vertical tab, a form feed, a carriage return and U+00A0 become a blank;
 // every other control character is dropped, and counted in `dropped`.
 std::string clean_text(std::string_view bytes, Charset page, std::size_t& dropped);
+// The same into `out`, whose buffer is used again.
+void clean_text_into(std::string_view bytes, Charset page, std::size_t& dropped, std::string& out);
 // The same, for text whose control characters are of no account.
 std::string clean_text(std::string_view bytes, Charset page);

@@ -57,6 +57,31 @@ TEST(InputReader, ControlCharactersAreToldOfAtTheirFirstLine) {
   EXPECT_EQ(recipe.warnings[0].what, "2 control characters left out");
 }
 
+// UTF-8 is kept; other bytes are read in the code page, each alike:
+// whitespace controls part words, a no-break space is a blank, and other
+// controls, C0 or C1, are left out and counted.
+TEST(InputReader, CleanTextReadsUtf8AndCodePagesAlike) {
+  struct Case {
+    std::string bytes;
+    Charset page;
+    std::string text;
+    std::size_t dropped;
+  };
+  const Case cases[] = {
+      {"caf\xC3\xA9\tau\xC2\xA0lait", Charset::kCp437, "caf\xC3\xA9 au lait", 0},
+      {"a\xC2\x85" "b\x07", Charset::kCp437, "ab", 2},
+      {"caf\x82\tcr\x8Ame", Charset::kCp437, "caf\xC3\xA9 cr\xC3\xA8me", 0},
+      {"\xFF" "a\x1B", Charset::kCp437, " a", 1},
+      {"caf\xE9\xA0" "b\x85\r", Charset::kLatin1, "caf\xC3\xA9 b ", 1},
+      {"\x93q\x94\x81", Charset::kCp1252, "\xE2\x80\x9Cq\xE2\x80\x9D\xEF\xBF\xBD", 0},
+  };
+  for (const Case& one : cases) {
+    std::size_t dropped = 0;
+    EXPECT_EQ(clean_text(one.bytes, one.page, dropped), one.text) << one.bytes;
+    EXPECT_EQ(dropped, one.dropped) << one.bytes;
+  }
+}
+
 TEST(InputReader, EachFormatFoundByItsHeader) {
   Outcome outcome = read_text("Text before.\n" + mealmaster("One", "  Mix.") +
                               "*  Exported from  MasterCook  *\n\nTwo\n\nRecipe By     : Me\n\nStir.\n");

@@ -2,6 +2,7 @@
 #include "import/mealmaster.h"
 
 #include <algorithm>
+#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -33,6 +34,7 @@ class Characters {
  public:
   explicit Characters(std::string_view line) : line_(line) {
     if (ascii_prefix_length(line) == line.size()) return;
+    starts_.reserve(line.size());
     for (std::size_t i = 0; i < line.size();) {
       starts_.push_back(i);
       const std::size_t length = utf8_sequence_length(line.substr(i));
@@ -98,9 +100,10 @@ bool after_gap(const Characters& line, std::size_t at) {
 }
 
 // Where a second amount-and-unit field stands after a gap, from character
-// `from` on: the right column of a two-column line.
-std::optional<std::size_t> field_after_gap(const Characters& line, std::size_t from) {
-  for (std::size_t at = from; at + kTextColumn < line.size(); ++at) {
+// `from` on and before `until`: the right column of a two-column line.
+std::optional<std::size_t> field_after_gap(const Characters& line, std::size_t from,
+                                           std::size_t until = std::string_view::npos) {
+  for (std::size_t at = from; at + kTextColumn < line.size() && at < until; ++at) {
     if (line.at(at - 1) != ' ' || !after_gap(line, at)) continue;
     const std::optional<Fields> fields = fields_at(line, at);
     if (fields && !fields->amount.empty() && line.at(fields->text_at) != ' ') return at;
@@ -154,7 +157,8 @@ std::optional<ListLine> read_list_line(const Characters& line, std::optional<std
     read.right_column = known_right;
     right = Fields{"", "", *known_right + kTextColumn};
   }
-  read.ambiguous = !read.right_column && field_after_gap(line, kTextColumn + 1).has_value();
+  // Past kSecondColumn the right column's search found none.
+  read.ambiguous = !read.right_column && field_after_gap(line, kTextColumn + 1, kSecondColumn).has_value();
   const std::size_t left_end = read.right_column ? *read.right_column : line.size();
   read.left = ingredient_of(*left, line.part(left->text_at, left_end - std::min(left_end, left->text_at)));
   if (right) read.right = ingredient_of(*right, line.part(right->text_at));
@@ -294,8 +298,10 @@ void MealMasterReader::take_heading(std::string heading) {
 }
 
 void MealMasterReader::end_ingredient_group() {
-  recipe_.ingredients.insert(recipe_.ingredients.end(), left_.begin(), left_.end());
-  recipe_.ingredients.insert(recipe_.ingredients.end(), right_.begin(), right_.end());
+  recipe_.ingredients.insert(recipe_.ingredients.end(), std::make_move_iterator(left_.begin()),
+                             std::make_move_iterator(left_.end()));
+  recipe_.ingredients.insert(recipe_.ingredients.end(), std::make_move_iterator(right_.begin()),
+                             std::make_move_iterator(right_.end()));
   left_.clear();
   right_.clear();
   right_column_.reset();

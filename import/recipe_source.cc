@@ -81,13 +81,18 @@ std::string joined(const std::vector<std::string>& parts) {
 
 bool is_reflow_blank(char c) { return c == ' ' || c == '\t'; }  // a tab would be dropped, joining two words
 
-// reflow, line by line: `emit` takes each line, in a buffer used again for
-// the next.
+// reflow, line by line: `emit` takes each line as its lead (the indent on
+// a continuation line) and its words. Words one blank apart, as text
+// mostly has them, are passed as they stand in `text`; only a line whose
+// words stand further apart is joined anew, in a buffer used again.
 template <class Emit>
 void reflow_each(std::string_view text, std::size_t width, std::string_view indent, bool utf8,
                  Emit&& emit) {
-  std::string line;
+  std::string_view lead;
   std::size_t used = 0;
+  std::string_view words;  // the line's words so far, within `text` or `joined`
+  std::string joined;
+  bool in_text = true;
   for (std::size_t at = 0;;) {
     while (at < text.size() && is_reflow_blank(text[at])) ++at;
     if (at == text.size()) break;
@@ -96,18 +101,28 @@ void reflow_each(std::string_view text, std::size_t width, std::string_view inde
     const std::string_view word = text.substr(at, end - at);
     at = end;
     const std::size_t word_columns = columns(word, utf8);
-    if (!line.empty() && used + 1 + word_columns > width) {
-      emit(std::string_view(line));
-      line.assign(indent);
+    if (!words.empty() && used + 1 + word_columns > width) {
+      emit(lead, words);
+      words = {};
+      lead = indent;
       used = columns(indent, utf8);
-    } else if (!line.empty()) {
-      line += ' ';
+    } else if (!words.empty()) {
       ++used;
     }
-    line.append(word);
     used += word_columns;
+    if (words.empty()) {
+      words = word;
+      in_text = true;
+    } else if (in_text && word.data() == words.data() + words.size() + 1 && words.data()[words.size()] == ' ') {
+      words = std::string_view(words.data(), words.size() + 1 + word.size());
+    } else {
+      if (in_text) joined.assign(words);
+      joined.append(1, ' ').append(word);
+      words = joined;
+      in_text = false;
+    }
   }
-  if (!line.empty()) emit(std::string_view(line));
+  if (!words.empty()) emit(lead, words);
 }
 
 // Whether `text` is UTF-8 without a blank or a control character (C0, DEL
@@ -224,9 +239,10 @@ class BodyWriter {
   // lines begin with `continued`), each written after `indent`.
   void write_reflowed(std::string_view text, std::size_t width, std::string_view continued,
                       std::string_view indent) {
-    reflow_each(text, width, continued, utf8_, [&](std::string_view line) {
+    reflow_each(text, width, continued, utf8_, [&](std::string_view lead, std::string_view words) {
       line_.assign(indent);
-      append_kept(line, line_);
+      append_kept(lead, line_);
+      append_kept(words, line_);
       source_.text_line(line_);
     });
   }
@@ -410,7 +426,8 @@ std::string TypeCodes::code_for(const std::vector<std::string>& categories) cons
 std::vector<std::string> reflow(std::string_view text, std::size_t width, std::string_view indent,
                                 bool utf8) {
   std::vector<std::string> lines;
-  reflow_each(text, width, indent, utf8, [&](std::string_view line) { lines.emplace_back(line); });
+  reflow_each(text, width, indent, utf8,
+              [&](std::string_view lead, std::string_view words) { lines.emplace_back(lead).append(words); });
   return lines;
 }
 

@@ -237,6 +237,10 @@ TEST(ImportedSource, ReflowBreaksAtWordsAndNeverSplitsOne) {
             (std::vector<std::string>{"1. one", "   two", "   three"}));
   EXPECT_EQ(reflow("\xC3\xA9\xC3\xA9 \xC3\xA9", 4, "", true),
             (std::vector<std::string>{"\xC3\xA9\xC3\xA9 \xC3\xA9"}));
+  // Words further apart than one blank come one blank apart.
+  EXPECT_EQ(reflow("  aa   bb\tcc dd \t", 8, "  "),
+            (std::vector<std::string>{"aa bb cc", "  dd"}));
+  EXPECT_EQ(reflow("aa bb\t\tcc dd ee", 12), (std::vector<std::string>{"aa bb cc dd", "ee"}));
 }
 
 }  // namespace

@@ -24,23 +24,26 @@ std::string_view trim(std::string_view text) {
   return text;
 }
 
-// Copies each run between blanks whole.
 std::string squeezed(std::string_view text) {
   std::string out(text);
   squeeze(out);
   return out;
 }
 
+// Moves what lies between runs of two blanks or more whole: text mostly
+// has none, and stays where it is.
 void squeeze(std::string& text) {
-  std::size_t to = 0, from = 0;
-  while (true) {
-    from = std::min(text.find_first_not_of(' ', from), text.size());
-    if (from == text.size()) break;
-    if (to > 0) text[to++] = ' ';
-    const std::size_t end = std::min(text.find(' ', from), text.size());
-    std::memmove(text.data() + to, text.data() + from, end - from);
-    to += end - from;
-    from = end;
+  std::size_t from = 0, to = 0, end = text.size();
+  while (from < end && text[from] == ' ') ++from;
+  while (end > from && text[end - 1] == ' ') --end;
+  while (from < end) {
+    const std::size_t piece = from;
+    // No blank ends the text, so a blank has a byte after it.
+    while (from < end && !(text[from] == ' ' && text[from + 1] == ' ')) ++from;
+    if (from < end) ++from;  // the run's first blank stands for it
+    std::memmove(text.data() + to, text.data() + piece, from - piece);
+    to += from - piece;
+    while (from < end && text[from] == ' ') ++from;
   }
   text.resize(to);
 }
