@@ -23,7 +23,9 @@ memory.
                                         # recipes, 10,000 MasterCook recipes and
                                         # 10,000 web pages, paired round by round
                                         # against the floor (bench/import_floor.cc:
-                                        # the same files written from memory), beside
+                                        # the same files written from memory), and
+                                        # against the floor that writes each file
+                                        # whole or not at all (--whole), beside
                                         # trevano building the result
     bench/bench.py --page-memory        # trevano-import's peak memory on pages of
                                         # about 16 MB: one block, 16,026 blocks, a
@@ -560,20 +562,24 @@ def import_figures(args):
             written = reference_import(importer, folder, inputs)
             pack_folder(os.path.join(folder, "REF"), os.path.join(folder, "PACK"))
             floor_command = [floor] + (["--html"] if pages else []) + ["PACK", "FLOOR"] + inputs
-            pairs, builds = [], []
+            whole_command = floor_command[:-len(inputs) - 2] + ["--whole", "PACK", "WHOLE"] + inputs
+            pairs, wholes, builds = [], [], []
             for round_number in range(args.rounds):
                 # Each starts with the disk settled (removing 10,000 files leaves
                 # work for the file system that would land on the next run), and
                 # they take turns going first.
-                for out in ("OUT", "FLOOR"):
+                for out in ("OUT", "FLOOR", "WHOLE"):
                     shutil.rmtree(os.path.join(folder, out), ignore_errors=True)
                 os.sync()
+                commands = {"import": [importer, "--into", "OUT"] + inputs, "floor": floor_command,
+                            "whole": whole_command}
+                order = ["import", "floor", "whole"]
                 runs = {}
-                for which in (("import", "floor") if round_number % 2 == 0 else ("floor", "import")):
-                    command = floor_command if which == "floor" else [importer, "--into", "OUT"] + inputs
-                    runs[which] = timed(command, folder, b"")
+                for which in order[round_number % 3:] + order[:round_number % 3]:
+                    runs[which] = timed(commands[which], folder, b"")
                     os.sync()
                 pairs.append((runs["import"], runs["floor"]))
+                wholes.append((runs["import"], runs["whole"]))
                 builds.append(timed([args.trevano, "BOOK"], os.path.join(folder, "OUT"),
                                     b"Benchmark Book\n"))
             import_s = statistics.median(i[0] for i, _ in pairs)
@@ -583,6 +589,8 @@ def import_figures(args):
                   % (label, written, import_s, "+parse" if pages else "",
                      statistics.median(f[0] for _, f in pairs), ratio_text(pairs, 0),
                      ratio_text(pairs, 1), build_s, import_s / build_s), flush=True)
+            print("%-26s import/floor writing each file whole or not at all (unnamed file and link)"
+                  " wall %s  cpu %s" % ("", ratio_text(wholes, 0), ratio_text(wholes, 1)), flush=True)
         finally:
             shutil.rmtree(folder)
 

@@ -3,10 +3,13 @@
 // runs libxml2's HTML parser over each with empty callbacks, the least a
 // page reader does), then writes the files a reference import wrote, from
 // memory, each with one open(O_CREAT|O_EXCL), write and close, into a new
-// folder. The files to write come packed in one file read in one go: a
-// name line, a size line, then that many bytes, for each.
+// folder. With --whole each file is written as trevano-import must write
+// it, whole or not at all whatever ends the run: an unnamed file, its
+// bytes, a link to its name, a close. The files to write come packed in
+// one file read in one go: a name line, a size line, then that many bytes,
+// for each.
 //
-//   import-floor [--html] PACK OUTDIR INPUT...
+//   import-floor [--html] [--whole] PACK OUTDIR INPUT...
 #include <fcntl.h>
 #include <libxml/HTMLparser.h>
 #include <sys/stat.h>
@@ -71,7 +74,17 @@ void write_file(const std::string& path, std::string_view bytes) {
   if (close(fd) != 0) fail(path);
 }
 
-void write_pack(const std::string& pack_bytes, const std::string& folder) {
+// Written with no name, then linked: the fewest calls that leave a file
+// whole or absent.
+void write_whole_file(const std::string& folder, const std::string& path, std::string_view bytes) {
+  const int fd = open(folder.c_str(), O_TMPFILE | O_WRONLY, 0644);
+  if (fd < 0) fail(folder);
+  if (write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) fail(path);
+  if (linkat(fd, "", AT_FDCWD, path.c_str(), AT_EMPTY_PATH) != 0) fail(path);
+  if (close(fd) != 0) fail(path);
+}
+
+void write_pack(const std::string& pack_bytes, const std::string& folder, bool whole) {
   std::string_view pack = pack_bytes;
   while (!pack.empty()) {
     const std::string name(next_line(pack));
@@ -80,7 +93,10 @@ void write_pack(const std::string& pack_bytes, const std::string& folder) {
       errno = EINVAL;
       fail("the pack is cut short");
     }
-    write_file(folder + "/" + name, pack.substr(0, size));
+    if (whole)
+      write_whole_file(folder, folder + "/" + name, pack.substr(0, size));
+    else
+      write_file(folder + "/" + name, pack.substr(0, size));
     pack.remove_prefix(size);
   }
 }
@@ -89,10 +105,12 @@ void write_pack(const std::string& pack_bytes, const std::string& folder) {
 
 int main(int argc, char** argv) {
   int first = 1;
-  const bool html = argc > 1 && std::strcmp(argv[1], "--html") == 0;
+  const bool html = argc > first && std::strcmp(argv[first], "--html") == 0;
   if (html) ++first;
+  const bool whole = argc > first && std::strcmp(argv[first], "--whole") == 0;
+  if (whole) ++first;
   if (argc - first < 2) {
-    std::fprintf(stderr, "usage: import-floor [--html] PACK OUTDIR INPUT...\n");
+    std::fprintf(stderr, "usage: import-floor [--html] [--whole] PACK OUTDIR INPUT...\n");
     return 2;
   }
   const std::string pack = read_whole(argv[first]);
@@ -104,7 +122,7 @@ int main(int argc, char** argv) {
     if (html) parse_html(input);
   }
   if (mkdir(folder.c_str(), 0755) != 0) fail(folder);
-  write_pack(pack, folder);
+  write_pack(pack, folder, whole);
   std::printf("%zu input bytes read\n", input_bytes);
   return 0;
 }
