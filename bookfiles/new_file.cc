@@ -9,16 +9,6 @@
 
 namespace {
 
-Result<Done> write_all(int fd, std::string_view bytes) {
-  for (std::size_t done = 0; done < bytes.size();) {
-    Result<std::size_t> n = write_at(fd, bytes.data() + done, bytes.size() - done, done);
-    if (!n) return Result<Done>::failure(n.reason());
-    if (*n == 0) return Result<Done>::failure("nothing written");
-    done += *n;
-  }
-  return Done{};
-}
-
 // Nothing where the system has no unnamed file. A close that fails after
 // the link may have lost bytes, so the name is taken back: it was made
 // here, since a link never replaces.
@@ -26,7 +16,7 @@ std::optional<Result<Done>> write_unnamed(const std::string& folder, const std::
                                           std::string_view bytes) {
   Result<UniqueFd> unnamed = create_unnamed_in(folder);
   if (!unnamed) return std::nullopt;
-  Result<Done> written = write_all(unnamed->get(), bytes);
+  Result<Done> written = write_all_at(unnamed->get(), bytes.data(), bytes.size(), 0);
   if (written) written = name_unnamed(unnamed->get(), target);
   if (!written) return written;
   Result<Done> closed = close_file(unnamed->release());
@@ -52,7 +42,7 @@ Result<Done> write_through_temporary(const std::string& folder, const std::strin
   Result<UniqueFd> created = create_temporary(folder, temporary);
   if (!created) return Result<Done>::failure(created.reason());
   UniqueFd file = std::move(*created);
-  Result<Done> done = write_all(file.get(), bytes);
+  Result<Done> done = write_all_at(file.get(), bytes.data(), bytes.size(), 0);
   if (done) done = close_file(file.release());
   if (done)
     done = placing == Placing::kReplacing ? replace_file(temporary, target)

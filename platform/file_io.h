@@ -15,6 +15,11 @@ Result<std::size_t> read_some(int fd, char* out, std::size_t size);
 Result<std::size_t> read_at(int fd, char* out, std::size_t size, std::uint64_t offset);
 // Writes up to `size` bytes at `offset`; gives how many were taken.
 Result<std::size_t> write_at(int fd, const char* data, std::size_t size, std::uint64_t offset);
+// Writes all `size` bytes at `offset`, in as many writes as it takes: a
+// write may take fewer bytes than asked (a file size limit reached part
+// way). A write that takes nothing fails, "nothing written", rather than
+// being tried forever.
+Result<Done> write_all_at(int fd, const char* data, std::size_t size, std::uint64_t offset);
 // Cuts (or extends) the file to `size` bytes.
 Result<Done> resize_file(int fd, std::uint64_t size);
 // Closes the file; fails if the system reports a failure (a close can be

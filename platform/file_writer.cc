@@ -28,11 +28,7 @@ void FileWriter::write_le32_at(std::uint64_t offset, std::uint32_t value) {
     std::memcpy(buffered_bytes() + (offset - position_), bytes.data(), bytes.size());
     return;
   }
-  for (std::size_t done = 0; done < bytes.size();) {
-    Result<std::size_t> n = write_at(fd_, bytes.data() + done, bytes.size() - done, offset + done);
-    if (!n || *n == 0) fail(kWriteFailed);
-    done += *n;
-  }
+  if (!write_all_at(fd_, bytes.data(), bytes.size(), offset)) fail(kWriteFailed);
 }
 
 void FileWriter::close() {
@@ -56,15 +52,8 @@ void FileWriter::truncate_here() {
   file_size_ = position_;
 }
 
-// A write may take fewer bytes than asked (a file size limit reached part
-// way); the rest is tried again until it is taken or refused.
 void FileWriter::drain(const char* data, std::size_t size) {
-  while (size > 0) {
-    Result<std::size_t> written = write_at(fd_, data, size, position_);
-    if (!written || *written == 0) fail(kWriteFailed);
-    data += *written;
-    size -= *written;
-    position_ += *written;
-    if (position_ > file_size_) file_size_ = position_;
-  }
+  if (!write_all_at(fd_, data, size, position_)) fail(kWriteFailed);
+  position_ += size;
+  if (position_ > file_size_) file_size_ = position_;
 }
