@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "tests/support/recipes.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -22,7 +23,7 @@ std::size_t entries_in(const std::string& path) {
 }
 
 std::string recipe_titled(const std::string& title, const std::string& text) {
-  return ".TYPE\nDS\n.TITLE\n" + title + "\n.SHORTDESC\n" + text + "\n";
+  return header_sections("DS", title, text, "\n");
 }
 
 TEST(RecipeFolder, NamesAreDosNamesFromTheTitle) {

@@ -18,15 +18,39 @@ ImportedRecipe recipe_with(std::vector<MethodLine> method) {
   return recipe;
 }
 
-// Text from outside never turns into markup: every case makes a source that
-// trevano translates with no finding (the maker checks it), and the body
-// line shows what the text said.
+// The last line of a page as the reader shows it, without bold or underline.
+std::string last_line_shown(std::string_view page) {
+  std::string text;
+  OverstrikeDecoder decoder;
+  auto keep = [&](StyledByte styled) { text.push_back(styled.byte); };
+  for_each_page_line(page, [&](std::string_view line) {
+    text.clear();
+    decoder.feed(line, keep);
+    decoder.end_line(keep);
+  });
+  return text;
+}
+
+// Text from outside never turns into markup: the source made of each text
+// translates with no finding, and its line on the page shows the text as
+// it was (a tab re-flowed to a blank, a control character left out).
 TEST(ImportedSource, TextNeverTurnsIntoMarkup) {
-  for (const char* text : {".5 cup cream", "...and serve", ".TYPE x", ".TITLE y", ".SHORTDESC z",
-                           "a \\IT{b} c", "{IG} d", "{TAB} and {END}", "back\\slash {braces}",
-                           "tab\there", "bell\x07"}) {
-    MadeSource made = make_recipe_source(recipe_with({{false, text}}), TypeCodes(), {});
-    EXPECT_EQ(made.fault, "") << text << "\n" << made.source;
+  struct Case {
+    const char* text;
+    const char* shown;
+  };
+  for (const Case& c :
+       {Case{".5 cup cream", ".5 cup cream"}, Case{"...and serve", "...and serve"},
+        Case{".TYPE x", ".TYPE x"}, Case{".TITLE y", ".TITLE y"},
+        Case{".SHORTDESC z", ".SHORTDESC z"}, Case{"a \\IT{b} c", "a \\IT{b} c"},
+        Case{"{IG} d", "{IG} d"}, Case{"{TAB} and {END}", "{TAB} and {END}"},
+        Case{"back\\slash {braces}", "back\\slash {braces}"}, Case{"tab\there", "tab here"},
+        Case{"bell\x07", "bell"}}) {
+    MadeSource made = make_recipe_source(recipe_with({{false, c.text}}), TypeCodes(), {});
+    ASSERT_EQ(made.fault, "") << c.text;
+    const Translation translation = translate_in_memory(made.source, true);
+    EXPECT_TRUE(translation.findings.empty()) << made.source;
+    EXPECT_EQ(last_line_shown(translation.page), c.shown) << made.source;
   }
 }
 

@@ -7,6 +7,7 @@
 #include "platform/fatal.h"
 #include "platform/files.h"
 #include "tests/support/case_name.h"
+#include "tests/support/recipes.h"
 #include "tests/support/temp_dir.h"
 #include "translate/diagnostics.h"
 #include "translate/page_sink.h"
@@ -76,7 +77,7 @@ TEST_P(Reports, EveryFaultWithItsLine) {
 INSTANTIATE_TEST_SUITE_P(
     Recipes, Reports,
     testing::Values(
-        Case{"Sound", ".TYPE\r\nDS\r\n.TITLE\r\nPIE\r\n.SHORTDESC\r\nA pie\r\n.Method\r\nBake.\r\n", ""},
+        Case{"Sound", header_sections("DS", "PIE", "A pie") + ".Method\r\nBake.\r\n", ""},
         Case{"EveryFaultOfOneRecipe",
              ".TYPE\nABCD\n.TITLE\nApple pie\n.SHORTDESC\nd\nMix \\IT{well\n",
              "R.REC:2: error: .TYPE code text is the wrong size\n"
@@ -104,15 +105,15 @@ INSTANTIATE_TEST_SUITE_P(
              "R.REC:8:11: warning: the cookbook reader takes this text for its own marker\n"
              "R.REC:9:2: warning: a backspace byte makes the reader show the bytes around it "
              "struck over\n"},
-        Case{"MarkersInsideMarkupAreNotWarned", ".TYPE\nDS\n.TITLE\nT\n.SHORTDESC\nd\n"
-                                                "\\IT{{TAB}} x{IG}{END}\n",
+        Case{"MarkersInsideMarkupAreNotWarned",
+             header_sections("DS", "T", "d", "\n") + "\\IT{{TAB}} x{IG}{END}\n",
              ""}),
     CaseName());
 
 TEST(RecipeCheck, SameTitleInTwoRecipesIsWarned) {
   TempDir dir;
-  write_file(dir.file("A.REC"), ".TYPE\nDS\n.TITLE\nPIE\n.SHORTDESC\nOne\n");
-  write_file(dir.file("B.REC"), ".TYPE\nDS\n.TITLE\nPIE\n.SHORTDESC\nTwo\n");
+  write_file(dir.file("A.REC"), header_sections("DS", "PIE", "One", "\n"));
+  write_file(dir.file("B.REC"), header_sections("DS", "PIE", "Two", "\n"));
   std::string report;
   RecipeChecker checker([&](std::string_view line) { report.append(line); });
   for (const char* name : {"A.REC", "B.REC"}) {

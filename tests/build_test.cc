@@ -162,7 +162,7 @@ TEST_F(BuildTest, FailedWritesOfTheDefinitionNeverLeaveAShortBook) {
   SKIP_ON_WINDOWS_BUILD("file size limits are POSIX");
   // A definition file larger than the data file, so that some limits let the
   // pages through and stop the definition.
-  add("A.REC", ".TYPE\nA\n.TITLE\nT\n.SHORTDESC\nd\n");
+  add("A.REC", header_sections("A", "T", "d", "\n"));
   expect_every_write_failure_handled(*this, std::string(127, 'n'));
 }
 
@@ -178,8 +178,7 @@ TEST_F(BuildTest, BodyLineLargerThanTheMemoryLimitBuilds) {
   SKIP_ON_WINDOWS_BUILD("address-space limits are POSIX");
   if (!address_space_limit_works())
     GTEST_SKIP() << "this build uses AddressSanitizer, which cannot run under an address-space limit";
-  add("A.REC", ".TYPE\r\nDS\r\n.TITLE\r\nBIG\r\n.SHORTDESC\r\nd\r\n2 cups{IG}" + kHugeText +
-                   "\r\n");
+  add("A.REC", header_sections("DS", "BIG", "d") + "2 cups{IG}" + kHugeText + "\r\n");
   RunOptions options;
   options.memory_limit = kMemoryLimit;
   RunResult result = run(options);

@@ -11,6 +11,7 @@
 #include "tests/support/book_bytes.h"
 #include "tests/support/case_name.h"
 #include "tests/support/fault_points.h"
+#include "tests/support/recipes.h"
 #include "tests/support/run_tool.h"
 #include "tests/support/temp_dir.h"
 
@@ -179,7 +180,7 @@ TEST(ExtractRebuildLine, RunAsPrintedGivesTheSameDefinition) {
   for (const std::string name : {"-n Book", "Plain", "--help 50% \\ \x82"}) {
     SCOPED_TRACE(name);
     TempDir work;
-    write_file(work.file("ONE.REC"), ".TYPE\r\nDS\r\n.TITLE\r\nONE\r\n.SHORTDESC\r\nd\r\n");
+    write_file(work.file("ONE.REC"), header_sections("DS", "ONE", "d"));
     RunOptions typed;
     typed.stdin_bytes = name + "\n";
     ASSERT_EQ(run_program(work.path(), {"BOOK"}, typed).status, 0);

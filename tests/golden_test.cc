@@ -98,7 +98,7 @@ void check_case(const std::string& name, RunOptions options = {}) {
   if (program == "trevano-lint\n") options.program = TREVANO_LINT_BINARY;
   if (program == "trevano-import\n") {
 #ifdef TREVANO_IMPORT_BINARY
-    if (testing_windows_build()) GTEST_SKIP() << "trevano-import is built for Linux only";
+    SKIP_ON_WINDOWS_BUILD("trevano-import is built for Linux only");
     options.program = TREVANO_IMPORT_BINARY;
 #else
     GTEST_SKIP() << "trevano-import is not built (it needs nlohmann-json and libxml2)";

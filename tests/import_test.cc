@@ -24,7 +24,7 @@ RunResult import(const std::string& folder, const std::vector<std::string>& args
 }
 
 TEST(ImportRoundTrip, EveryFormatBuildsCleanAndShowsEverything) {
-  if (testing_windows_build()) GTEST_SKIP() << "trevano-import is built for Linux only";
+  SKIP_ON_WINDOWS_BUILD("trevano-import is built for Linux only");
   TempDir work;
   const std::vector<fs::path> inputs = {kCases / "import-mealmaster/in/RECIPES.MMF",
                                         kCases / "import-mastercook/in/EXPORT.MXP",
@@ -65,7 +65,7 @@ TEST(ImportRoundTrip, EveryFormatBuildsCleanAndShowsEverything) {
 }
 
 TEST(ImportAgain, LeavesTheFolderAsTheFirstRunLeftIt) {
-  if (testing_windows_build()) GTEST_SKIP() << "trevano-import is built for Linux only";
+  SKIP_ON_WINDOWS_BUILD("trevano-import is built for Linux only");
   TempDir work;
   fs::copy(kCases / "import-mealmaster/in/RECIPES.MMF", work.path());
   ASSERT_EQ(import(work.path(), {"RECIPES.MMF"}).status, 0);
@@ -77,7 +77,7 @@ TEST(ImportAgain, LeavesTheFolderAsTheFirstRunLeftIt) {
 }
 
 TEST(ImportRefuses, DeepJsonAndTooLargeAPage) {
-  if (testing_windows_build()) GTEST_SKIP() << "trevano-import is built for Linux only";
+  SKIP_ON_WINDOWS_BUILD("trevano-import is built for Linux only");
   TempDir work;
   write_file(work.file("DEEP.JSON"), std::string(100000, '[') + std::string(100000, ']'));
   std::string large = "{\"name\":\"" + std::string(17 * 1024 * 1024, 'x') + "\"}";
@@ -95,7 +95,7 @@ TEST(ImportRefuses, DeepJsonAndTooLargeAPage) {
 // The folder is made with its parents; one that takes no files is said
 // once, before any input is read (root, who writes anywhere, skips that).
 TEST(ImportFolder, MadeWithParentsOrRefusedOnce) {
-  if (testing_windows_build()) GTEST_SKIP() << "trevano-import is built for Linux only";
+  SKIP_ON_WINDOWS_BUILD("trevano-import is built for Linux only");
   TempDir work;
   fs::copy(kCases / "import-mealmaster/in/RECIPES.MMF", work.path());
   RunResult made = import(work.path(), {"--into=a/b/c", "RECIPES.MMF"});
@@ -114,7 +114,7 @@ TEST(ImportFolder, MadeWithParentsOrRefusedOnce) {
 // A file far larger than any recipe in the folder, named like the recipe
 // or not, is never read: the import runs in a little memory.
 TEST(ImportFolder, LargeFilesThereCostNoMemory) {
-  if (testing_windows_build()) GTEST_SKIP() << "trevano-import is built for Linux only";
+  SKIP_ON_WINDOWS_BUILD("trevano-import is built for Linux only");
   if (!address_space_limit_works()) GTEST_SKIP() << "no address space limit with this build";
   TempDir work;
   fs::copy(kCases / "import-mealmaster/in/RECIPES.MMF", work.path());
@@ -133,7 +133,7 @@ TEST(ImportFolder, LargeFilesThereCostNoMemory) {
 // An interrupt leaves the recipe files written so far, each whole, and
 // no temporary file.
 TEST(ImportInterrupted, LeavesWholeFilesAndNoTemporaryOne) {
-  if (testing_windows_build()) GTEST_SKIP() << "trevano-import is built for Linux only";
+  SKIP_ON_WINDOWS_BUILD("trevano-import is built for Linux only");
   TempDir work;
   std::string recipes;
   for (int n = 0; n < 5000; ++n)

@@ -116,8 +116,10 @@ TEST(SectionReader, TypeAndTitleDoNotCarryOverToTheNextRecipe) {
             "ERROR: .SHORTDESC encountered before .TITLE");
 }
 
+// A directive still waiting for its line when one recipe ends does not
+// take the first line of the next.
 TEST(SectionReader, RecipeStartsInTheBody) {
-  translate_bytes(".TYPE\r\n", false);
+  ASSERT_EQ(translate(with_sections({".TYPE"})), kHeader);
   EXPECT_EQ(translate_bytes("DS\r\n", false), "DS\n");
 }
 

@@ -5,12 +5,13 @@
 #include <random>
 #include <string>
 
+#include "tests/support/recipes.h"
 #include "tests/support/translate_bytes.h"
 #include "translate/recipe_source.h"
 
 namespace {
 
-const std::string kHeader = ".TYPE\nDS\n.TITLE\nT\n.SHORTDESC\nd\n";
+const std::string kHeader = header_sections("DS", "T", "d", "\n");
 
 // A token in the last bytes of the default buffer, with the recipe going
 // on past it: a look ahead at the token reads more into the buffer, which
