@@ -76,6 +76,11 @@ std::string one_line_start(std::string_view text, std::size_t length) {
 // when there are none, so that a block is not copied for nothing.
 std::optional<std::string> escaped_raw_controls(std::string_view text) {
   std::optional<std::string> out;
+  // Most blocks hold no control character at all, which one sweep that
+  // keeps no state tells.
+  unsigned char lowest = 0xFF;
+  for (const char c : text) lowest = std::min(lowest, static_cast<unsigned char>(c));
+  if (lowest >= 0x20) return out;
   bool in_string = false, escaped = false;
   for (std::size_t at = 0; at < text.size(); ++at) {
     const char c = text[at];
