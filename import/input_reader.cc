@@ -2,6 +2,7 @@
 #include "import/input_reader.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "import/jsonld.h"
 #include "import/text_fields.h"
@@ -265,7 +266,7 @@ std::size_t read_input(int fd, const std::string& name, const InputOptions& opti
     text.end_recipe(RecipeEnd::kEndOfInput);
     return text.delivered();
   }
-  if (format == Format::kPage) return read_web_page(page, name, options.from, events);
+  if (format == Format::kPage) return read_web_page(std::move(page), name, options.from, events);
   text.end_recipe(RecipeEnd::kEndOfInput);
   if (text.begun() == 0 && number > 0)
     events.problem(name, "holds no recipe: not a " + text_format_names() + ", JSON-LD or web page file");

@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr std::size_t kLongString = 1024 * 1024;
-
 bool is_head_key(std::string_view key) { return key == "@type" || key == "@id"; }
 
 class CappedBuilder {
@@ -24,11 +22,7 @@ class CappedBuilder {
     return value([number] { return Json(number); });
   }
   bool string(Json::string_t& text) {
-    return value([&text] {
-      // The lexer grows a string by doubling: a long one is kept at its size.
-      if (text.size() >= kLongString) text.shrink_to_fit();
-      return Json(std::move(text));
-    });
+    return value([&text] { return Json(std::move(text)); });
   }
   bool binary(Json::binary_t&) { return true; }  // JSON text holds none
   bool start_object(std::size_t) { return open(true); }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <span>
 #include <unordered_map>
 #include <unordered_set>
@@ -54,10 +55,20 @@ std::vector<std::string> parts_of(std::string_view text, std::string_view separa
 }
 
 // Every line and paragraph break made a blank.
-std::string one_line(const std::string& text) {
+std::string one_line(std::string_view text) {
   std::string out;
   for (const std::string& line : parts_of(text, "\n")) out += (out.empty() ? "" : " ") + line;
   return out;
+}
+
+// The first `length` bytes of one_line(text), or all of it if shorter,
+// made of no more of `text` than it takes: one_line of a text's start is
+// the start of one_line of the text.
+std::string one_line_start(std::string_view text, std::size_t length) {
+  for (std::size_t taken = length + 1;; taken *= 2) {
+    std::string start = one_line(text.substr(0, taken));
+    if (start.size() >= length || taken >= text.size()) return start.substr(0, length);
+  }
 }
 
 // Raw control characters inside JSON strings escaped, which real pages
@@ -65,6 +76,11 @@ std::string one_line(const std::string& text) {
 // when there are none, so that a block is not copied for nothing.
 std::optional<std::string> escaped_raw_controls(std::string_view text) {
   std::optional<std::string> out;
+  // Most blocks hold no control character at all, which one sweep that
+  // keeps no state tells.
+  unsigned char lowest = 0xFF;
+  for (const char c : text) lowest = std::min(lowest, static_cast<unsigned char>(c));
+  if (lowest >= 0x20) return out;
   bool in_string = false, escaped = false;
   for (std::size_t at = 0; at < text.size(); ++at) {
     const char c = text[at];
@@ -240,6 +256,13 @@ class Nodes final : public JsonWalker {
 
 std::string range_of(const Json& value, int depth);
 
+// An object's member, or null if it has none; never a copy of it.
+const Json& member(const Json& object, const char* key) {
+  static const Json kNone;
+  const auto found = object.find(key);
+  return found == object.end() ? kNone : *found;
+}
+
 // A field as text: a string (its HTML made text, with its breaks), a
 // number, or the first of a list that gives one; an object's "name",
 // "text" or "@value", or a QuantitativeValue's value and unit; else nothing.
@@ -276,9 +299,9 @@ std::vector<std::string> texts_of(const Json& value) {
   std::vector<std::string> texts;
   if (value.is_array()) {
     for (const Json& one : value)
-      if (std::string text = text_of(one); !text.empty()) texts.push_back(text);
+      if (std::string text = text_of(one); !text.empty()) texts.push_back(std::move(text));
   } else if (std::string text = text_of(value); !text.empty()) {
-    texts.push_back(text);
+    texts.push_back(std::move(text));
   }
   return texts;
 }
@@ -331,7 +354,7 @@ bool name_says_nothing_more(const std::string& name, const std::string& text) {
   std::string_view number = said;
   if (number.size() >= 4 && equals_ignoring_case(number.substr(0, 4), "step")) number = trim(number.substr(4));
   if (number.find_first_not_of("0123456789") == std::string_view::npos) return true;
-  return lower_ascii(one_line(text)).starts_with(lower_ascii(said));
+  return lower_ascii(one_line_start(text, said.size())).starts_with(lower_ascii(said));
 }
 
 // One recipe object read into an ImportedRecipe.
@@ -437,7 +460,7 @@ class RecipeReader {
     } else if (value.is_object() && value.contains("item")) {
       add_instructions(value["item"], depth + 1, true);
     } else if (value.is_object() && !has_step_text(value) && value.contains("itemListElement")) {
-      if (std::string name = one_line(text_of(value.contains("name") ? value["name"] : Json())); !name.empty())
+      if (std::string name = one_line(text_of(member(value, "name"))); !name.empty())
         recipe_.method.push_back({true, name});
       add_instructions(value["itemListElement"], depth + 1, true);
     } else if (value.is_object()) {
@@ -452,8 +475,8 @@ class RecipeReader {
   // Text given whole: paragraphs when it is HTML, else lines.
   void add_text_steps(const Json& value) {
     const std::string& raw = value.get_ref<const std::string&>();
-    for (const std::string& part : parts_of(text_of(value), holds_markup(raw) ? "\n\n" : "\n"))
-      recipe_.method.push_back({false, part});
+    for (std::string& part : parts_of(text_of(value), holds_markup(raw) ? "\n\n" : "\n"))
+      recipe_.method.push_back({false, std::move(part)});
   }
 
   static bool has_step_text(const Json& step) { return step.contains("text") || step.contains("description"); }
@@ -462,8 +485,8 @@ class RecipeReader {
   // its name; then the steps or tips it holds. A name that says more
   // than its text is its heading.
   void add_step(const Json& step, int depth) {
-    std::vector<std::string> texts = texts_of(step.contains("text") ? step["text"] : Json());
-    if (texts.empty()) texts = texts_of(step.contains("description") ? step["description"] : Json());
+    std::vector<std::string> texts = texts_of(member(step, "text"));
+    if (texts.empty()) texts = texts_of(member(step, "description"));
     if (!texts.empty() && step.contains("name"))
       if (std::string name = one_line(text_of(step["name"])); !name_says_nothing_more(name, texts.front()))
         recipe_.method.push_back({true, name});
@@ -599,37 +622,40 @@ struct Block {
 };
 
 // The blocks of a web page, or a JSON file as the one block of a page,
-// read in place: a page or JSON file is copied only where it is not UTF-8.
+// read in place: a JSON file is copied only where it is not UTF-8.
 struct PageBlocks {
   PageScripts scripts;
-  std::string repaired;
+  std::string repaired;  // a JSON file that is not UTF-8
   std::vector<Block> blocks;
 };
 
 // The scripts of a page: read as UTF-8 where it is valid; in the character
 // set it declares, if another (or the one asked for instead); else as
 // UTF-8 with each stray byte read alone in the fallback.
-PageScripts scripts_of_page(const std::string& page, std::optional<Charset> from, std::vector<Repair>& repairs,
-                            std::string& repaired) {
+PageScripts scripts_of_page(const std::string& page, std::optional<Charset> from, std::vector<Repair>& repairs) {
   if (is_valid_utf8(page)) return read_page_scripts(page, "UTF-8");
   const std::string declared = declared_charset(page);
   if (!declared.empty() && !equals_ignoring_case(declared, "utf-8") && !equals_ignoring_case(declared, "utf8"))
     return read_page_scripts(page, from ? libxml_encoding_name(*from) : nullptr);
-  repaired = repaired_utf8(page, from.value_or(Charset::kCp1252), repairs);
-  return read_page_scripts(repaired, "UTF-8");
+  return read_page_scripts(repaired_utf8(page, from.value_or(Charset::kCp1252), repairs), "UTF-8");
 }
 
-void read_blocks(const std::string& page, bool json, std::optional<Charset> from, std::vector<Repair>& repairs,
+// A web page's own bytes are let go once its scripts are read: the blocks'
+// text is held apart from them.
+void read_blocks(std::string& page, bool json, std::optional<Charset> from, std::vector<Repair>& repairs,
                  PageBlocks& read) {
   if (!json) {
-    read.scripts = scripts_of_page(page, from, repairs, read.repaired);
+    read.scripts = scripts_of_page(page, from, repairs);
+    std::string().swap(page);
     for (const ScriptBlock& block : read.scripts.json_ld)
       read.blocks.push_back({block.text, block.first_line, block.last_line});
     return;
   }
   const auto lines = static_cast<std::size_t>(std::count(page.begin(), page.end(), '\n')) + 1;
-  if (!is_valid_utf8(page)) read.repaired = repaired_utf8(page, from.value_or(Charset::kCp1252), repairs);
-  read.blocks.push_back({is_valid_utf8(page) ? std::string_view(page) : read.repaired, 1, lines});
+  if (is_valid_utf8(page)) return read.blocks.push_back({page, 1, lines});
+  read.repaired = repaired_utf8(page, from.value_or(Charset::kCp1252), repairs);
+  std::string().swap(page);
+  read.blocks.push_back({read.repaired, 1, lines});
 }
 
 void tell_repair(const Repair& repair, Charset fallback, ImportedRecipe& recipe) {
@@ -671,20 +697,58 @@ std::vector<bool> repairs_held(const Json& value, std::span<const Repair> repair
 // twice (by its "@id") once.
 class RecipeFinder final : public JsonWalker {
  public:
-  RecipeFinder(const BlockSurvey& survey, std::function<void(const Json&)> found)
+  RecipeFinder(const BlockSurvey& survey, std::function<void(Json)> found)
       : survey_(survey), found_(std::move(found)) {}
   void find(const BlockJson& json) { walk_json(json.text(), *this); }
   bool build(std::size_t ordinal) override { return survey_.recipes[ordinal]; }
   void built(Json value) override {
     if (std::string id = id_of(value); !id.empty() && !ids_.insert(std::move(id)).second) return;
-    found_(value);
+    found_(std::move(value));
   }
   void ends(std::size_t, const ObjectHead&) override {}
 
  private:
   const BlockSurvey& survey_;
-  std::function<void(const Json&)> found_;
+  std::function<void(Json)> found_;
   std::unordered_set<std::string> ids_;
+};
+
+// The Recipe values of a page, each read once the next is found or the
+// page's text is gone, so that the one large recipe of a page is read
+// once the page, the parser's buffers and the JSON reader's are let go,
+// and given once its value is. A problem is told in its turn.
+class PageRecipes {
+ public:
+  using Reader = std::function<ImportedRecipe(const Json&)>;
+
+  explicit PageRecipes(const InputEvents& events) : events_(events) {}
+  void found(Json value, Reader reader) {
+    read_pending();
+    pending_value_ = std::move(value);
+    pending_reader_ = std::move(reader);
+  }
+  void problem(const std::string& where, const std::string& why) {
+    read_pending();
+    events_.problem(where, why);
+  }
+  // Reads the value held, if any, and gives its recipe.
+  void read_pending() {
+    if (!pending_reader_) return;
+    const Reader reader = std::move(pending_reader_);
+    pending_reader_ = nullptr;
+    ImportedRecipe recipe = reader(pending_value_);
+    pending_value_ = Json();
+    if (recipe.title.empty()) return events_.problem(recipe.origin, "a Recipe without a name");
+    ++given_;
+    events_.recipe(std::move(recipe));
+  }
+  std::size_t given() const { return given_; }
+
+ private:
+  const InputEvents& events_;
+  Json pending_value_;
+  Reader pending_reader_;
+  std::size_t given_ = 0;
 };
 
 // What the recipes of a page are read with, block after block.
@@ -693,65 +757,59 @@ struct PageContext {
   const std::string& page_url;
   const std::vector<Repair>& repairs;
   Charset fallback;
-  const InputEvents& events;
+  PageRecipes& out;
 };
 
-// The recipes of a block, each given once the next is found or the block
-// is read, so that the one large recipe of a page is written once the
-// parser's buffers and the tree it was read from are gone. A problem is
-// told in its turn.
-class HeldBack {
- public:
-  explicit HeldBack(const InputEvents& events) : events_(events) {}
-  void recipe(ImportedRecipe recipe) {
-    give();
-    held_ = std::move(recipe);
-  }
-  void problem(const std::string& where, const std::string& why) {
-    give();
-    events_.problem(where, why);
-  }
-  void give() {
-    if (held_) events_.recipe(std::move(*held_));
-    held_.reset();
-  }
-
- private:
-  const InputEvents& events_;
-  std::optional<ImportedRecipe> held_;
+// What each recipe of a block is read with: the stray bytes on its lines,
+// whether any recipe holds each one's character, and how many of its
+// recipes were given before.
+struct BlockReading {
+  std::string where;
+  bool cut = false;
+  std::span<const Repair> repairs;
+  std::vector<bool> held_by_any;
+  std::size_t given = 0;
 };
 
-// Reads the recipes of a block that parses, giving each in its turn.
+std::string cut_warning() {
+  return "parts of the JSON nested deeper than " + std::to_string(kDeepestJson) + " levels are left out";
+}
+
 // A stray byte is told to the recipes that hold its character; to the
-// first if none does (it stood in a node they name). One without a name,
-// or a block cut with none, is a problem of the page.
-std::size_t read_block(const Block& block, const BlockJson& json, const BlockSurvey& survey,
-                       const std::string& where, const PageContext& page) {
-  const std::span<const Repair> repairs = repairs_in(block, page.repairs);
-  std::vector<bool> held_by_any(repairs.size());
-  if (!repairs.empty())
-    RecipeFinder(survey, [&](const Json& value) {
+// first if none does (it stood in a node they name).
+ImportedRecipe read_recipe(const Json& value, BlockReading& block, const PageContext& page) {
+  ImportedRecipe recipe = RecipeReader(value, page.nodes).read(block.where, page.page_url);
+  if (recipe.title.empty()) return recipe;
+  if (block.cut) recipe.warnings.push_back({0, cut_warning()});
+  const std::vector<bool> held = repairs_held(value, block.repairs);
+  for (std::size_t i = 0; i < block.repairs.size(); ++i)
+    if (held[i] || (block.given == 0 && !block.held_by_any[i])) tell_repair(block.repairs[i], page.fallback, recipe);
+  ++block.given;
+  return recipe;
+}
+
+// Finds the recipes of a block that parses, each handed to the page's
+// recipes to be read in its turn. One without a name, or a block cut with
+// none, is a problem of the page.
+void read_block(const Block& block, const BlockJson& json, const BlockSurvey& survey,
+                const std::string& where, const PageContext& page) {
+  auto reading = std::make_shared<BlockReading>();
+  reading->where = where;
+  reading->cut = survey.read.cut;
+  reading->repairs = repairs_in(block, page.repairs);
+  reading->held_by_any.resize(reading->repairs.size());
+  if (!reading->repairs.empty())
+    RecipeFinder(survey, [&](Json value) {
       if (RecipeReader(value, page.nodes).read(where, page.page_url).title.empty()) return;
-      const std::vector<bool> held = repairs_held(value, repairs);
-      for (std::size_t i = 0; i < held.size(); ++i) held_by_any[i] = held_by_any[i] || held[i];
+      const std::vector<bool> held = repairs_held(value, reading->repairs);
+      for (std::size_t i = 0; i < held.size(); ++i) reading->held_by_any[i] = reading->held_by_any[i] || held[i];
     }).find(json);
-  const std::string cut = "parts of the JSON nested deeper than " + std::to_string(kDeepestJson) + " levels are left out";
-  std::size_t found = 0, given = 0;
-  HeldBack deferred(page.events);
-  RecipeFinder(survey, [&](const Json& value) {
+  std::size_t found = 0;
+  RecipeFinder(survey, [&](Json value) {
     ++found;
-    ImportedRecipe recipe = RecipeReader(value, page.nodes).read(where, page.page_url);
-    if (recipe.title.empty()) return deferred.problem(where, "a Recipe without a name");
-    if (survey.read.cut) recipe.warnings.push_back({0, cut});
-    const std::vector<bool> held = repairs_held(value, repairs);
-    for (std::size_t i = 0; i < repairs.size(); ++i)
-      if (held[i] || (given == 0 && !held_by_any[i])) tell_repair(repairs[i], page.fallback, recipe);
-    deferred.recipe(std::move(recipe));
-    ++given;
+    page.out.found(std::move(value), [reading, &page](const Json& one) { return read_recipe(one, *reading, page); });
   }).find(json);
-  deferred.give();
-  if (survey.read.cut && found == 0) page.events.problem(where, cut);
-  return given;
+  if (survey.read.cut && found == 0) page.out.problem(where, cut_warning());
 }
 
 bool is_json(const std::string& page) {
@@ -765,13 +823,16 @@ bool is_json(const std::string& page) {
 // Each block is read in passes over its text, none building more than one
 // recipe or node at a time: a survey of what its objects are, then the
 // nodes that references name (from every block, as a reference may name
-// one of a later block), then its recipes, each read and given in turn.
-std::size_t read_web_page(const std::string& page, const std::string& name,
-                          std::optional<Charset> from, const InputEvents& events) {
+// one of a later block), then its recipes, each read and given in turn;
+// the last once the text of the page is gone.
+std::size_t read_web_page(std::string page, const std::string& name, std::optional<Charset> from,
+                          const InputEvents& events) {
   const bool json = is_json(page);
   std::vector<Repair> repairs;
   PageBlocks read;
   read_blocks(page, json, from, repairs, read);
+  const bool had_blocks = !read.blocks.empty();
+  const std::string url = std::move(read.scripts.url);
   std::vector<BlockJson> texts;
   std::vector<BlockSurvey> surveys;
   texts.reserve(read.blocks.size());
@@ -784,18 +845,23 @@ std::size_t read_web_page(const std::string& page, const std::string& name,
   Nodes nodes(std::move(references));
   for (std::size_t n = 0; n < texts.size(); ++n)
     if (surveys[n].read.parses) nodes.add(texts[n], surveys[n]);
-  const PageContext context{nodes, read.scripts.url, repairs, from.value_or(Charset::kCp1252), events};
-  std::size_t given = 0;
+  PageRecipes out(events);
+  const PageContext context{nodes, url, repairs, from.value_or(Charset::kCp1252), out};
   for (std::size_t n = 1; n <= texts.size(); ++n) {
     const std::string where = json ? name : name + ": block " + std::to_string(n);
     if (surveys[n - 1].read.parses)
-      given += read_block(read.blocks[n - 1], texts[n - 1], surveys[n - 1], where, context);
+      read_block(read.blocks[n - 1], texts[n - 1], surveys[n - 1], where, context);
     else if (!trim(read.blocks[n - 1].text).empty())
-      events.problem(where, "the JSON does not parse");
+      out.problem(where, "the JSON does not parse");
   }
-  if (given == 0)
+  std::vector<BlockSurvey>().swap(surveys);
+  std::vector<BlockJson>().swap(texts);
+  read = PageBlocks();
+  std::string().swap(page);
+  out.read_pending();
+  if (out.given() == 0)
     events.problem(name, json ? "holds no schema.org Recipe"
-                              : read.blocks.empty() ? "holds no JSON-LD block, so no recipe that can be read"
-                                                    : "holds no schema.org Recipe in its JSON-LD");
-  return given;
+                              : had_blocks ? "holds no schema.org Recipe in its JSON-LD"
+                                           : "holds no JSON-LD block, so no recipe that can be read");
+  return out.given();
 }

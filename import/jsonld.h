@@ -15,8 +15,8 @@
 
 #include "import/input_reader.h"
 
-// Reads the recipes of a web page or JSON file held whole in `page`.
-// Returns how many it gave; a page that gives none has its problem
-// reported.
-std::size_t read_web_page(const std::string& page, const std::string& name,
-                          std::optional<Charset> from, const InputEvents& events);
+// Reads the recipes of a web page or JSON file held whole in `page`, which
+// is let go as soon as its blocks are read. Returns how many it gave; a
+// page that gives none has its problem reported.
+std::size_t read_web_page(std::string page, const std::string& name, std::optional<Charset> from,
+                          const InputEvents& events);

@@ -213,6 +213,8 @@ Bake.")", "Mix. | Bake."},
            {R"([{"@type":"HowToStep","name":"Stepping in \u2026","text":"Stepping in the dough, knead."}])",
             "Stepping in the dough, knead."},
            {R"([{"@type":"HowToStep","name":"Steps to rest","text":"Leave it."}])", "# Steps to rest | Leave it."},
+           {R"([{"@type":"HowToStep","name":"Mix the flour","text":"Mix\nthe flour, then rest."}])",
+            "Mix\nthe flour, then rest."},
            {R"([{"@type":"HowToStep","name":"Only a name"}])", "Only a name"},
            {R"([{"@type":"HowToStep","text":"<p>One.</p><p>Two.</p>"}])", "One.\n\nTwo."},
            {R"({"@type":"HowToSection","name":"Dough","itemListElement":[{"text":"Knead."}]})", "# Dough | Knead."},
@@ -294,6 +296,21 @@ TEST(JsonLd, PartsTooDeepAreSaid) {
                      &problems);
   EXPECT_EQ(found.size(), 1u);
   EXPECT_EQ(problems, std::vector<std::string>{"P: block 2: parts of the JSON nested deeper than 64 levels are left out"});
+}
+
+// Each recipe is given, and each problem told, in the order the page
+// holds them, though a recipe is read only once the next is found.
+TEST(JsonLd, RecipesAndProblemsInThePagesOrder) {
+  std::vector<std::string> told;
+  InputEvents events{[&](ImportedRecipe recipe) { told.push_back("recipe " + recipe.title); },
+                     [&](const std::string& where, const std::string& why) { told.push_back(where + ": " + why); }};
+  const std::string recipe = R"({"@type":"Recipe","name":"A"})";
+  read_web_page(script("application/ld+json", recipe) + script("application/ld+json", "{\"@type\":") +
+                    script("application/ld+json", R"([{"@type":"Recipe"},{"@type":"Recipe","name":"B"}])") +
+                    script("application/ld+json", R"({"@type":"Recipe","name":"C"})"),
+                "P", {}, events);
+  EXPECT_EQ(told, (std::vector<std::string>{"recipe A", "P: block 2: the JSON does not parse",
+                                            "P: block 3: a Recipe without a name", "recipe B", "recipe C"}));
 }
 
 TEST(JsonLd, APageWithoutJsonLdHoldsNoRecipe) {

@@ -19,6 +19,10 @@
 #include "platform/files.h"
 #include "platform/interrupts.h"
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace {
 
 constexpr int kAllImported = 0, kSomeTrouble = 1, kUsageError = 2;
@@ -323,6 +327,13 @@ int run(const std::vector<std::string>& args, bool& interrupted) {
 // Every way out is here: a usage error with status 2, anything else that
 // was thrown with status 1, and Ctrl-C as the interrupt it is.
 int main(int argc, char** argv) {
+#if defined(__GLIBC__)
+  // A large buffer (a page, a long field, the recipe made of it) goes back
+  // to the system once freed. Left to itself, glibc raises the size it
+  // does that for to the largest buffer freed, and keeps the next ones,
+  // a text grown by doubling, in a heap that does not shrink.
+  mallopt(M_MMAP_THRESHOLD, 1024 * 1024);
+#endif
   try {
     ensure_standard_descriptors();
     bool interrupted = false;

@@ -269,13 +269,18 @@ class BodyWriter {
     }
   }
   // One line of a text field, re-flowed; a step's first line begins with
-  // its number, and every other stands under its text.
+  // its number, and every other stands under its text. The number is
+  // ASCII, the same in every output set, so it is put before the line
+  // encoded: a long line is not copied once more to be joined to it.
   void write_text_line(std::string_view line, std::string_view number, bool first) {
     const std::string indent(number.size(), ' ');
-    if (first)
-      write_reflowed(out_.encode(std::string(number).append(line)), kBodyWidth, indent, "");
-    else
-      write_reflowed(out_.encode(line), kBodyWidth - indent.size(), "", indent);
+    std::string text = out_.encode(line);
+    if (first) {
+      text.insert(0, number);
+      write_reflowed(text, kBodyWidth, indent, "");
+    } else {
+      write_reflowed(text, kBodyWidth - indent.size(), "", indent);
+    }
   }
 
   SourceWriter& source_;
