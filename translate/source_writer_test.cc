@@ -6,9 +6,6 @@
 
 #include "tests/support/book_bytes.h"
 #include "tests/support/case_name.h"
-#include "translate/diagnostics.h"
-#include "translate/page_sink.h"
-#include "translate/recipe_source.h"
 #include "translate/translate.h"
 
 namespace {
@@ -32,13 +29,11 @@ TEST_P(TextMode, TranslatesToThePageMeantWithNoFinding) {
   SourceWriter source(SourceWriter::Mode::kText);
   ASSERT_TRUE(source.header_block(kPie));
   GetParam().write(source);
-  RecipeSource in(source.source());
-  CollectedDiagnostics diagnostics(true);
-  StringPageSink page;
-  ASSERT_TRUE(translate(in, diagnostics, page));
-  for (const Diagnostic& found : diagnostics.found())
+  const Translation translation = translate_in_memory(source.source(), true);
+  ASSERT_TRUE(translation.read);
+  for (const Diagnostic& found : translation.findings)
     ADD_FAILURE() << found.line << ": " << found.message << "\nin\n" << source.source();
-  EXPECT_EQ(page.page(), kPieHeader + GetParam().page_after_header) << source.source();
+  EXPECT_EQ(translation.page, kPieHeader + GetParam().page_after_header) << source.source();
 }
 
 INSTANTIATE_TEST_SUITE_P(
