@@ -7,6 +7,7 @@
 #include "text/unicode.h"
 #include "translate/page_parts.h"
 #include "translate/recipe_format.h"
+#include "translate/section_reader.h"
 #include "translate/source_writer.h"
 #include "translate/translate.h"
 
@@ -167,9 +168,7 @@ std::string header_text(std::string text, char lead = ' ') {
     if (c == '}') c = ')';
     if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = lead;
   }
-  if (text.starts_with(kTypeDirective) || text.starts_with(kTitleDirective) ||
-      text.starts_with(kShortdescDirective))
-    text.insert(0, 1, lead);
+  if (directive_at(text)) text.insert(0, 1, lead);
   return text;
 }
 
