@@ -28,7 +28,7 @@ std::string build(const std::uint8_t* data, std::size_t size) {
   UniqueFd recipe(memory_file(data, size));
   RecipeSource in(recipe.get(), RecipeSource::FileKind::kRegular);
   FailOnError diagnostics;
-  StringPageSink page;
+  MeasuringPageSink page;
   try {
     translate(in, diagnostics, page);
   } catch (const FatalError& error) {

@@ -160,11 +160,16 @@ std::vector<std::string> series_keys(const std::string& stem) {
 // stops it there.
 class TitleListener : public Diagnostics {
  public:
-  struct Found {
-    std::string title;
-  };
   void report(const Diagnostic&) override {}
-  void header_block(std::string_view title, std::size_t) override { throw Found{std::string(title)}; }
+  void header_block(std::string_view title, std::size_t) override {
+    title_ = title;
+    stop();
+  }
+  // The title, or "" if the translation gave no header block.
+  std::string& title() { return title_; }
+
+ private:
+  std::string title_;
 };
 
 // The title of the recipe file `fd`, as the translator reads it, if its
@@ -177,12 +182,8 @@ std::string title_in(int fd) {
   RecipeSource in(start);
   TitleListener listener;
   MeasuringPageSink page;
-  try {
-    translate(in, listener, page);
-  } catch (const TitleListener::Found& found) {
-    return found.title;
-  }
-  return "";
+  translate(in, listener, page);
+  return std::move(listener.title());
 }
 
 }  // namespace

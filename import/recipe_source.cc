@@ -5,11 +5,9 @@
 
 #include "import/text_fields.h"
 #include "text/unicode.h"
-#include "translate/diagnostics.h"
 #include "translate/page_parts.h"
-#include "translate/page_sink.h"
 #include "translate/recipe_format.h"
-#include "translate/recipe_source.h"
+#include "translate/section_reader.h"
 #include "translate/source_writer.h"
 #include "translate/translate.h"
 
@@ -170,9 +168,7 @@ std::string header_text(std::string text, char lead = ' ') {
     if (c == '}') c = ')';
     if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = lead;
   }
-  if (text.starts_with(kTypeDirective) || text.starts_with(kTitleDirective) ||
-      text.starts_with(kShortdescDirective))
-    text.insert(0, 1, lead);
+  if (directive_at(text)) text.insert(0, 1, lead);
   return text;
 }
 
@@ -355,15 +351,12 @@ void write_body(const ImportedRecipe& recipe, const std::string& shortdesc_utf8,
 // header block and headings meant.
 std::string check_translation(const std::string& source, const PageHeader& header,
                               const std::vector<std::string>& headings) {
-  RecipeSource in(source);
-  CollectedDiagnostics diagnostics(true);
-  StringPageSink page;
-  translate(in, diagnostics, page);
-  for (const Diagnostic& found : diagnostics.found())
+  const Translation translation = translate_in_memory(source, true);
+  for (const Diagnostic& found : translation.findings)
     return "the recipe written would not build cleanly: line " + std::to_string(found.line) +
            ": " + found.message;
   std::vector<std::string_view> lines;
-  for_each_page_line(page.page(), [&](std::string_view line) { lines.push_back(line); });
+  for_each_page_line(translation.page, [&](std::string_view line) { lines.push_back(line); });
   std::optional<PageHeader> written =
       lines.size() >= 3 ? match_header_block(lines[0], lines[1], lines[2]) : std::nullopt;
   if (!written || written->title != header.title || written->type_code != header.type_code ||

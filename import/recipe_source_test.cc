@@ -2,10 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "translate/diagnostics.h"
 #include "translate/page_parts.h"
-#include "translate/page_sink.h"
-#include "translate/recipe_source.h"
 #include "translate/translate.h"
 
 namespace {
@@ -174,12 +171,8 @@ TEST(ImportedSource, ParagraphsApartOnThePage) {
   ImportedRecipe recipe = recipe_with({{false, "One."}, {false, "Two."}});
   MadeSource made = make_recipe_source(recipe, TypeCodes(), {});
   ASSERT_EQ(made.fault, "");
-  RecipeSource in(made.source);
-  CollectedDiagnostics diagnostics(true);
-  StringPageSink page;
-  translate(in, diagnostics, page);
   std::vector<std::string> lines;
-  for_each_page_line(page.page(), [&](std::string_view line) { lines.emplace_back(line); });
+  for_each_page_line(translate_in_memory(made.source, true).page, [&](std::string_view line) { lines.emplace_back(line); });
   ASSERT_GE(lines.size(), 3u);
   EXPECT_EQ(std::vector<std::string>(lines.end() - 3, lines.end()),
             (std::vector<std::string>{"One.", "", "Two."}));

@@ -21,7 +21,7 @@ std::string builder_verdict(const std::string& path) {
   UniqueFd recipe(std::move(*open_for_reading(path)));
   RecipeSource in(recipe.get(), RecipeSource::FileKind::kRegular);
   FailOnError diagnostics;
-  StringPageSink page;
+  MeasuringPageSink page;
   try {
     translate(in, diagnostics, page);
   } catch (const FatalError& error) {

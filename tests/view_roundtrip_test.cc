@@ -9,8 +9,6 @@
 #include "bookfiles/recipe_files.h"
 #include "tests/support/run_tool.h"
 #include "tests/support/temp_dir.h"
-#include "translate/diagnostics.h"
-#include "translate/page_sink.h"
 #include "translate/recipe_source.h"
 #include "translate/translate.h"
 
@@ -22,10 +20,9 @@ namespace {
 std::string translated_page(const std::string& recipe_name) {
   UniqueFd recipe(std::move(*open_for_reading(recipe_name)));
   RecipeSource in(recipe.get(), RecipeSource::FileKind::kRegular);
-  FailOnError diagnostics;
-  StringPageSink page;
-  translate(in, diagnostics, page);
-  return page.page();
+  Translation translation = translate_kept(in, false);
+  EXPECT_TRUE(translation.read && translation.findings.empty()) << recipe_name;
+  return std::move(translation.page);
 }
 
 TEST(ViewRoundTrip, EveryPageReadsBackAsTranslated) {

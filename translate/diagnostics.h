@@ -7,14 +7,14 @@
 //                 message; warnings are not even looked for;
 //   the checker   its own listener, which prints every finding, while the
 //                 translation goes on after each as well as it can;
-//   in memory     CollectedDiagnostics: every finding kept, for a program
-//                 that makes a recipe and checks that it translates.
+//   in memory     every finding kept (translate_kept, translate.h), for a
+//                 program that makes a recipe and checks that it
+//                 translates.
 #pragma once
 
 #include <cstddef>
 #include <string>
 #include <string_view>
-#include <vector>
 
 enum class Level { kError, kWarning, kNote };
 
@@ -36,25 +36,21 @@ class Diagnostics {
   // A header block for `title` was written; the title was given at
   // `title_line`.
   virtual void header_block(std::string_view /*title*/, std::size_t /*title_line*/) {}
+
+  // Whether the listener has heard all it wants (see stop).
+  bool stopped() const { return stopped_; }
+
+ protected:
+  // Ends the translation after the line it stands at: for a listener that
+  // wants only the start of a recipe.
+  void stop() { stopped_ = true; }
+
+ private:
+  bool stopped_ = false;
 };
 
 // The builder's: an error ends the run through `fail`.
 class FailOnError : public Diagnostics {
  public:
   void report(const Diagnostic& diagnostic) override;
-};
-
-// Keeps every finding.
-class CollectedDiagnostics : public Diagnostics {
- public:
-  explicit CollectedDiagnostics(bool with_warnings = false) : with_warnings_(with_warnings) {}
-  bool wants_warnings() const override { return with_warnings_; }
-  void report(const Diagnostic& diagnostic) override { found_.push_back(diagnostic); }
-
-  const std::vector<Diagnostic>& found() const { return found_; }
-  std::size_t count(Level level) const;
-
- private:
-  bool with_warnings_;
-  std::vector<Diagnostic> found_;
 };

@@ -2,12 +2,11 @@
 // sink's own buffer with inline calls, and the sink hands on runs of bytes
 // (a buffer's worth, or what is left at the end of the page) to whoever
 // keeps the page: the builder's staging file and data file, a string in
-// memory, or nothing at all when only the page's size matters. So the cost
+// memory (translate_kept), or nothing at all when only the page's size matters. So the cost
 // per byte is a copy, never a virtual call.
 #pragma once
 
 #include <cstdint>
-#include <string>
 #include <string_view>
 
 #include "platform/output_buffer.h"
@@ -32,17 +31,6 @@ class PageSink : public OutputBuffer<PageSink> {
   }
 
   std::uint64_t handed_on_ = 0;
-};
-
-// Keeps the page in memory.
-class StringPageSink : public PageSink {
- public:
-  // The page once the translation has ended.
-  const std::string& page() const { return page_; }
-
- private:
-  void take(std::string_view run) override { page_.append(run); }
-  std::string page_;
 };
 
 // Keeps nothing: for a checker, to whom only the page's size matters.

@@ -1,8 +1,10 @@
 // The recipe source writer.
 #include "translate/source_writer.h"
 
+#include <algorithm>
 #include <array>
 
+#include "translate/body_markup.h"
 #include "translate/recipe_format.h"
 #include "translate/section_reader.h"
 
@@ -29,15 +31,26 @@ bool is_control(char c) {
 constexpr std::array<std::string_view, 2> kReaderMarkers = {kTabMarker, kEndMarker};
 
 // The longest of the tokens and markers that flush_plain looks for.
-constexpr std::size_t kLongestToken = 5;
-static_assert(kTabMarker.size() <= kLongestToken && kEndMarker.size() <= kLongestToken &&
-              kTabToken.size() <= kLongestToken && kSpanToken.size() <= kLongestToken);
+std::size_t longest_looked_for() {
+  static const std::size_t longest = [] {
+    std::size_t most = 0;
+    for (std::string_view marker : kReaderMarkers) most = std::max(most, marker.size());
+    for (const BodyToken& token : body_tokens()) most = std::max(most, token.text.size());
+    return most;
+  }();
+  return longest;
+}
 
-// Where the next token or marker may begin, at or after `from`: a "{" or a
-// "\\".
+// Where the next token or marker may begin, at or after `from`.
 std::size_t token_start(std::string_view text, std::size_t from) {
-  while (from < text.size() && text[from] != '{' && text[from] != '\\') ++from;
-  return from;
+  return from + plain_run(text.substr(std::min(from, text.size())));
+}
+
+// Whether `text` begins with a token of the translator's table.
+bool starts_with_token(std::string_view text) {
+  for (const BodyToken& token : body_tokens())
+    if (text.starts_with(token.text)) return true;
+  return false;
 }
 
 bool starts_with_marker(std::string_view text) {
@@ -95,34 +108,40 @@ void SourceWriter::plain(std::string_view text) { append_cleaned(text, plain_); 
 
 // Underlined text as spans. A "}" cannot stand in a span: in exact mode it
 // is written as its overstruck bytes, which translate to themselves; in
-// text mode a brace ends one span and stands plain before the next.
+// text mode a brace ends one span and stands plain before the next. As
+// with the tab tail, the spans are made up before the plain text before
+// them is written.
 void SourceWriter::underlined(std::string_view text) {
   const std::string clean = cleaned(text);
   std::string_view rest = clean;
   if (rest.empty()) return;
-  flush_plain(std::string(1, kUnderscore));
+  markup_.clear();
   while (!rest.empty()) {
     std::size_t close = rest.find(kSpanClose);
     if (close != 0) {
-      out_.append(kSpanToken).append(rest.substr(0, close)).push_back(kSpanClose);
-      if (close == std::string_view::npos) return;
+      markup_.append(kSpanToken).append(rest.substr(0, close)).push_back(kSpanClose);
+      if (close == std::string_view::npos) break;
     }
     if (mode_ == Mode::kExact) {
       const char struck[] = {kUnderscore, kBackspace, kSpanClose};
-      out_.append(struck, sizeof struck);
+      markup_.append(struck, sizeof struck);
     } else {
-      out_.push_back(kSpanClose);
+      markup_.push_back(kSpanClose);
     }
     rest.remove_prefix(close + 1);
   }
+  flush_plain(markup_);
+  out_.append(markup_);
 }
 
-// (Plain text before it cannot join the tab token into another token: the
-// page's "{TAB}" is the look ahead that breaks a "\IT" right before it.)
+// The markup after plain text is made up before the plain text is written,
+// so that the plain text is escaped against the source that truly follows
+// it (say, "\IT" right before the tab token).
 void SourceWriter::tab_tail(std::string_view text) {
-  flush_plain(kTabMarker);
-  out_.append(kTabToken);
-  append_cleaned(text, out_);
+  markup_.assign(kTabToken);
+  append_cleaned(text, markup_);
+  flush_plain(markup_);
+  out_.append(markup_);
 }
 
 void SourceWriter::end_line() {
@@ -136,8 +155,9 @@ void SourceWriter::end_line() {
   line_start_ = out_.size();
 }
 
-// Tokens and markers all begin with "{" or "\\", so only those bytes are
-// looked at; the text between goes out in one piece.
+// Only the bytes that may begin a token or a marker are looked at; the
+// text between goes out in one piece. A token is broken after its first
+// byte by an empty span.
 void SourceWriter::flush_plain(std::string_view following) {
   std::string crossing;  // the held text's end and what follows, for a token across them
   std::size_t written = 0;
@@ -149,7 +169,7 @@ void SourceWriter::flush_plain(std::string_view following) {
       out_.push_back(kSpanClose);
       written = i + 2;
       ++i;
-    } else if (rest.starts_with(kTabToken) || rest.starts_with(kSpanToken)) {
+    } else if (starts_with_token(rest)) {
       out_.append(plain_, written, i + 1 - written);
       out_.append(kEmptySpan);
       written = i + 1;
@@ -161,8 +181,8 @@ void SourceWriter::flush_plain(std::string_view following) {
 
 std::string_view SourceWriter::text_at(std::size_t at, std::string_view following,
                                        std::string& crossing) const {
-  if (at + kLongestToken <= plain_.size()) return std::string_view(plain_).substr(at);
-  crossing.assign(plain_, at).append(following);
+  if (at + longest_looked_for() <= plain_.size()) return std::string_view(plain_).substr(at);
+  crossing.assign(plain_, at).append(following.substr(0, longest_looked_for()));
   return crossing;
 }
 

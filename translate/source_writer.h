@@ -3,8 +3,9 @@
 // underlined spans and a tab marker with its underlined tail), it writes
 // the recipe lines that trevano translates into exactly that, with the
 // escaping that keeps text plain: where text would otherwise turn into
-// markup (a line that begins with a dot or a Ctrl-Z, the texts {IG} and
-// \IT{), an empty span \IT{} breaks it without showing.
+// markup (a line that begins with a dot or a Ctrl-Z, or any inline token
+// of the translator's table, body_markup.h), an empty span \IT{} breaks
+// it without showing.
 //
 // Two modes:
 //   kExact  the bytes given are the page's bytes: they pass unchanged,
@@ -72,7 +73,7 @@ class SourceWriter {
 
  private:
   // Writes the plain text held, breaking every token in it; `following`
-  // is what comes right after it on the page.
+  // is the source written right after it on the line.
   void flush_plain(std::string_view following);
   // Text as it may go into a recipe line in this mode.
   std::string cleaned(std::string_view text) const;
@@ -87,5 +88,6 @@ class SourceWriter {
   std::string out_;
   std::size_t line_start_ = 0;
   std::string plain_;  // plain text of the line not yet written
+  std::string markup_;  // the markup that follows it, made up before it is written
   std::optional<std::string> type_code_, title_;
 };

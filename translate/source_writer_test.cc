@@ -6,9 +6,7 @@
 
 #include "tests/support/book_bytes.h"
 #include "tests/support/case_name.h"
-#include "translate/diagnostics.h"
-#include "translate/page_sink.h"
-#include "translate/recipe_source.h"
+#include "translate/body_markup.h"
 #include "translate/translate.h"
 
 namespace {
@@ -32,13 +30,11 @@ TEST_P(TextMode, TranslatesToThePageMeantWithNoFinding) {
   SourceWriter source(SourceWriter::Mode::kText);
   ASSERT_TRUE(source.header_block(kPie));
   GetParam().write(source);
-  RecipeSource in(source.source());
-  CollectedDiagnostics diagnostics(true);
-  StringPageSink page;
-  ASSERT_TRUE(translate(in, diagnostics, page));
-  for (const Diagnostic& found : diagnostics.found())
+  const Translation translation = translate_in_memory(source.source(), true);
+  ASSERT_TRUE(translation.read);
+  for (const Diagnostic& found : translation.findings)
     ADD_FAILURE() << found.line << ": " << found.message << "\nin\n" << source.source();
-  EXPECT_EQ(page.page(), kPieHeader + GetParam().page_after_header) << source.source();
+  EXPECT_EQ(translation.page, kPieHeader + GetParam().page_after_header) << source.source();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -84,8 +80,43 @@ INSTANTIATE_TEST_SUITE_P(
                s.underlined("a}b{c");
                s.end_line();
              },
-             "see " + underlined("a") + "}" + underlined("b{c") + "\n"}),
+             "see " + underlined("a") + "}" + underlined("b{c") + "\n"},
+        Case{"PlainTextBeforeABraceMakesNoTokenWithIt",
+             [](SourceWriter& s) {
+               s.plain("a {IG");
+               s.underlined("}b");
+               s.end_line();
+             },
+             "a {IG}" + underlined("b") + "\n"}),
     CaseName());
+
+// Every inline token of the translator's table, written as text in either
+// mode, comes back from translation as the same text: alone, doubled, at
+// either end of a line, and cut anywhere with markup right after it.
+TEST(SourceWriter, EveryTokenWrittenAsTextComesBackAsText) {
+  for (SourceWriter::Mode mode : {SourceWriter::Mode::kText, SourceWriter::Mode::kExact})
+    for (const BodyToken& token : body_tokens()) {
+      const std::string text(token.text);
+      SourceWriter source(mode);
+      ASSERT_TRUE(source.header_block(kPie));
+      std::string page = kPieHeader;
+      source.text_line(text + "a" + text + text);
+      page += text + "a" + text + text + "\n";
+      for (std::size_t cut = 1; cut <= text.size(); ++cut) {
+        const std::string start = "a" + text.substr(0, cut);
+        source.plain(start);
+        source.tab_tail("x");
+        source.end_line();
+        source.plain(start);
+        source.underlined("y");
+        source.end_line();
+        page += start + "{TAB}" + underlined("x") + "\n" + start + underlined("y") + "\n";
+      }
+      const Translation translation = translate_in_memory(source.source(), true);
+      EXPECT_EQ(translation.findings.size(), 0u) << source.source();
+      EXPECT_EQ(translation.page, page) << token.text << " in\n" << source.source();
+    }
+}
 
 TEST(SourceWriter, HeaderBlocksNoRecipeCanGiveAreRefused) {
   for (const PageHeader& header :

@@ -13,9 +13,10 @@
 
 bool translate(RecipeSource& in, Diagnostics& diagnostics, PageSink& page) {
   TranslationState state(diagnostics);
-  while (in.next_line()) handle_line(state, in, page);
+  while (!diagnostics.stopped() && in.next_line()) handle_line(state, in, page);
   page.flush();
   if (in.read_failed()) return false;
+  if (diagnostics.stopped()) return true;
 
   state.line = std::max<std::size_t>(in.line_number(), 1);
   const std::string missing = missing_sections(state);
@@ -28,14 +29,52 @@ bool translate(RecipeSource& in, Diagnostics& diagnostics, PageSink& page) {
   return true;
 }
 
+namespace {
+
+// Keeps every finding.
+class KeptDiagnostics : public Diagnostics {
+ public:
+  KeptDiagnostics(bool with_warnings, std::vector<Diagnostic>& found)
+      : with_warnings_(with_warnings), found_(found) {}
+  bool wants_warnings() const override { return with_warnings_; }
+  void report(const Diagnostic& diagnostic) override { found_.push_back(diagnostic); }
+
+ private:
+  bool with_warnings_;
+  std::vector<Diagnostic>& found_;
+};
+
+// Keeps the page in a string.
+class StringPageSink : public PageSink {
+ public:
+  explicit StringPageSink(std::string& page) : page_(page) {}
+
+ private:
+  void take(std::string_view run) override { page_.append(run); }
+  std::string& page_;
+};
+
+}  // namespace
+
+std::size_t Translation::count(Level level) const {
+  return static_cast<std::size_t>(std::count_if(
+      findings.begin(), findings.end(), [&](const Diagnostic& d) { return d.level == level; }));
+}
+
+Translation translate_kept(RecipeSource& in, bool with_warnings, PageSink* page) {
+  Translation translation;
+  KeptDiagnostics diagnostics(with_warnings, translation.findings);
+  if (page) {
+    translation.read = translate(in, diagnostics, *page);
+  } else {
+    StringPageSink kept(translation.page);
+    translation.read = translate(in, diagnostics, kept);
+  }
+  return translation;
+}
+
 Translation translate_in_memory(std::string_view recipe, bool with_warnings,
                                 std::optional<std::size_t> capacity) {
   RecipeSource in = capacity ? RecipeSource(recipe, *capacity) : RecipeSource(recipe);
-  CollectedDiagnostics diagnostics(with_warnings);
-  StringPageSink page;
-  Translation translation;
-  translation.read = translate(in, diagnostics, page);
-  translation.page = page.page();
-  translation.findings = diagnostics.found();
-  return translation;
+  return translate_kept(in, with_warnings);
 }

@@ -19,19 +19,30 @@ class RecipeSource;
 // fault (and, if it asks, every warning): a missing mandatory section, and
 // a page too large for the data file, are found at the end. Returns false
 // if the recipe could not be read to its end; then nothing is reported and
-// the page is not to be used.
+// the page is not to be used. A listener that stops the translation
+// (Diagnostics::stop) ends it after the line it stands at, without the
+// checks at the end.
 bool translate(RecipeSource& in, Diagnostics& diagnostics, PageSink& page);
 
-// A recipe held in memory, translated, with every finding kept.
+// A recipe translated with every finding kept: for a program that makes a
+// recipe, or turns a page back into one, and checks that it translates.
 struct Translation {
   bool read = false;  // what translate() returned
-  std::string page;
+  std::string page;   // empty where the page went to the caller's sink
   std::vector<Diagnostic> findings;
+
+  std::size_t count(Level level) const;
   bool operator==(const Translation&) const = default;
 };
 
-// Translates `recipe` read through a buffer of `capacity` bytes (by
-// default one that holds it whole), looking for warnings too if
-// `with_warnings`.
+// Translates `in`, keeping every finding (warnings too if `with_warnings`)
+// and the page: into Translation::page, or given `page`, there instead (a
+// sink that compares the page as it comes keeps none of it).
+Translation translate_kept(RecipeSource& in, bool with_warnings, PageSink* page = nullptr);
+
+// translate_kept of `recipe` held in memory, read through a buffer of
+// `capacity` bytes (by default one that holds it whole). The recipe is
+// read where it stands, and the page is written into the result, never
+// copied.
 Translation translate_in_memory(std::string_view recipe, bool with_warnings,
                                 std::optional<std::size_t> capacity = std::nullopt);

@@ -4,9 +4,11 @@
 
 #include <random>
 #include <string>
+#include <vector>
 
 #include "tests/support/recipes.h"
 #include "tests/support/translate_bytes.h"
+#include "translate/page_sink.h"
 #include "translate/recipe_source.h"
 
 namespace {
@@ -48,6 +50,28 @@ TEST(Translate, RandomRecipesAreAlikeThroughEveryBufferSize) {
     const std::string recipe = random_recipe(random);
     ASSERT_EQ(capacity_that_differs(recipe), 0u) << testing::PrintToString(recipe);
   }
+}
+
+// A listener that has heard all it wants stops the translation: no line
+// after the one it stopped at is read, and none of the end's checks made.
+TEST(Translate, AListenerStopsTheTranslation) {
+  class FirstTitle : public Diagnostics {
+   public:
+    void report(const Diagnostic& diagnostic) override { found.push_back(diagnostic); }
+    void header_block(std::string_view title, std::size_t) override {
+      titles.emplace_back(title);
+      stop();
+    }
+    std::vector<std::string> titles;
+    std::vector<Diagnostic> found;
+  };
+  RecipeSource in(".TITLE\nA\n.TYPE\nDS\n.SHORTDESC\nd\n.TITLE\nB C\n.SHORTDESC\ne\n\\IT{\n");
+  FirstTitle listener;
+  MeasuringPageSink page;
+  EXPECT_TRUE(translate(in, listener, page));
+  EXPECT_EQ(listener.titles, std::vector<std::string>{"A"});
+  EXPECT_EQ(listener.found, std::vector<Diagnostic>{});
+  EXPECT_EQ(in.line_number(), 6u);
 }
 
 }  // namespace

@@ -97,12 +97,10 @@ class ComparingPageSink : public PageSink {
   bool same_ = true;
 };
 
-// Translates `source` into `out`; false if the translation fails.
-bool translate_source(std::string_view source, PageSink& out) {
+// Whether `source` translates, its page going to `out`.
+bool translates_into(std::string_view source, PageSink& out) {
   RecipeSource in(source);
-  CollectedDiagnostics diagnostics;
-  translate(in, diagnostics, out);
-  return diagnostics.count(Level::kError) == 0;
+  return translate_kept(in, false, &out).count(Level::kError) == 0;
 }
 
 // The lines of a page, without their line feeds.
@@ -143,16 +141,15 @@ ExtractedRecipe extract_recipe(std::string_view page) {
     recipe.problems.push_back("the page has no header block that a recipe can give, so the "
                               "recipe written does not build");
   ComparingPageSink rebuilt(page);
-  if (recipe.problems.empty() && !(translate_source(recipe.source, rebuilt) && rebuilt.matched()))
+  if (recipe.problems.empty() && !(translates_into(recipe.source, rebuilt) && rebuilt.matched()))
     recipe.problems.push_back("the recipe written does not rebuild the page");
   return recipe;
 }
 
 bool rebuild_page(std::string_view source, std::string& page) {
-  StringPageSink out;
-  const bool translated = translate_source(source, out);
-  page = out.page();
-  return translated;
+  Translation translation = translate_in_memory(source, false);
+  page = std::move(translation.page);
+  return translation.count(Level::kError) == 0;
 }
 
 std::string recipe_file_name(std::size_t number, std::size_t count, std::string_view title) {

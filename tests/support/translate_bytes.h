@@ -11,7 +11,6 @@
 #include "platform/files.h"
 #include "tests/support/temp_dir.h"
 #include "translate/diagnostics.h"
-#include "translate/page_sink.h"
 #include "translate/recipe_faults.h"
 #include "translate/recipe_source.h"
 #include "translate/translate.h"
@@ -62,9 +61,7 @@ inline std::string translate_bytes(std::string_view recipe, bool whole_recipe = 
   write_file(dir.file("R.REC"), recipe);
   UniqueFd in_fd(std::move(*open_for_reading(dir.file("R.REC"))));
   RecipeSource in(in_fd.get(), RecipeSource::FileKind::kRegular);
-  CollectedDiagnostics diagnostics(true);
-  StringPageSink page;
-  const Translation from_file{translate(in, diagnostics, page), page.page(), diagnostics.found()};
+  const Translation from_file = translate_kept(in, true);
   if (from_file != translate_in_memory(recipe, true))
     return "DIFFERS FROM THE WHOLE RECIPE READ AT ONCE";
   if (std::size_t capacity = capacity_that_differs(recipe))
