@@ -1,8 +1,8 @@
 // The data file's record writer.
 #include "bookfiles/data_file.h"
 
+#include "bookfiles/book_file_writer.h"
 #include "platform/fatal.h"
-#include "platform/file_writer.h"
 #include "platform/files.h"
 
 UniqueFd create_data_file(const std::string& book_name) {
@@ -16,7 +16,7 @@ void PageRecord::add(std::string_view bytes) {
     // The prefix and the page's first bytes go into the data writer's
     // buffer together where they fit, so that filling the prefix in later
     // is a store, not a write to the file.
-    if (kLengthPrefixSize + bytes.size() <= FileWriter::kBufferSize)
+    if (kLengthPrefixSize + bytes.size() <= BookFileWriter::kBufferSize)
       data_.reserve(kLengthPrefixSize + bytes.size());
     prefix_at_ = data_.written();
     data_.write_le32(0);
