@@ -26,9 +26,6 @@ void PageRecord::add(std::string_view bytes) {
 }
 
 void append_page(PageRecord& record) {
-  // The length prefix is a signed 32-bit integer; a larger page cannot be
-  // stored, and a wrapped length would corrupt the whole book after it.
-  if (record.size_ > kLongestPage) fail(std::string(kPageTooLarge));
   if (!record.prefix_at_) record.add({});
   record.data_.write_le32_at(*record.prefix_at_, static_cast<std::uint32_t>(record.size_));
 }

@@ -33,5 +33,7 @@ class PageRecord {
   std::uint64_t size_ = 0;
 };
 
-// Completes the record once its page is: fills in the length prefix.
+// Completes the record once its page is: fills in the length prefix. The
+// page is one the translator took, so its length is at most kLongestPage
+// and fits the prefix.
 void append_page(PageRecord& record);

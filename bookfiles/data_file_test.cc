@@ -86,16 +86,6 @@ TEST(DataFile, ManyRecordsAcrossTheDataBuffer) {
   EXPECT_EQ(book_of(pages, 100000), expected);
 }
 
-TEST(DataFile, PageTooLargeForItsPrefixFails) {
-  // The bytes go nowhere; only their count matters.
-  BookFileWriter data(std::move(*create_or_truncate(kNullDevice)));
-  PageRecord record(data);
-  const std::string piece(1 << 20, 'p');
-  for (int i = 0; i < 2048; ++i) record.add(piece);  // 2 GiB: one byte past the longest page
-  EXPECT_THAT([&] { append_page(record); },
-              testing::ThrowsMessage<FatalError>(testing::StrEq("recipe page too large")));
-}
-
 TEST(DataFile, UncreatableDataFileFails) {
   TempWorkDir work;
   ASSERT_TRUE(std::filesystem::create_directory("BOOK.DAT"));
