@@ -1,8 +1,8 @@
 // The data file's record writer.
 #include "bookfiles/data_file.h"
 
+#include "bookfiles/book_file_writer.h"
 #include "platform/fatal.h"
-#include "platform/file_writer.h"
 #include "platform/files.h"
 
 UniqueFd create_data_file(const std::string& book_name) {
@@ -16,7 +16,7 @@ void PageRecord::add(std::string_view bytes) {
     // The prefix and the page's first bytes go into the data writer's
     // buffer together where they fit, so that filling the prefix in later
     // is a store, not a write to the file.
-    if (kLengthPrefixSize + bytes.size() <= FileWriter::kBufferSize)
+    if (kLengthPrefixSize + bytes.size() <= BookFileWriter::kBufferSize)
       data_.reserve(kLengthPrefixSize + bytes.size());
     prefix_at_ = data_.written();
     data_.write_le32(0);
@@ -26,9 +26,6 @@ void PageRecord::add(std::string_view bytes) {
 }
 
 void append_page(PageRecord& record) {
-  // The length prefix is a signed 32-bit integer; a larger page cannot be
-  // stored, and a wrapped length would corrupt the whole book after it.
-  if (record.size_ > kLongestPage) fail(std::string(kPageTooLarge));
   if (!record.prefix_at_) record.add({});
   record.data_.write_le32_at(*record.prefix_at_, static_cast<std::uint32_t>(record.size_));
 }

@@ -10,7 +10,7 @@
 #include "bookfiles/data_format.h"
 #include "platform/files.h"
 
-class FileWriter;
+class BookFileWriter;
 
 // Creates (or truncates) the data file.
 UniqueFd create_data_file(const std::string& book_name);
@@ -20,7 +20,7 @@ UniqueFd create_data_file(const std::string& book_name);
 // fills in once the page is complete; a page is never read back.
 class PageRecord {
  public:
-  explicit PageRecord(FileWriter& data) : data_(data) {}
+  explicit PageRecord(BookFileWriter& data) : data_(data) {}
 
   // The next bytes of the page, in order.
   void add(std::string_view bytes);
@@ -28,10 +28,12 @@ class PageRecord {
 
  private:
   friend void append_page(PageRecord& record);
-  FileWriter& data_;
+  BookFileWriter& data_;
   std::optional<std::uint64_t> prefix_at_;  // where the length prefix stands
   std::uint64_t size_ = 0;
 };
 
-// Completes the record once its page is: fills in the length prefix.
+// Completes the record once its page is: fills in the length prefix. The
+// page is one the translator took, so its length is at most kLongestPage
+// and fits the prefix.
 void append_page(PageRecord& record);

@@ -7,9 +7,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "bookfiles/book_file_writer.h"
 #include "bookfiles/staging_file.h"
 #include "platform/fatal.h"
-#include "platform/file_writer.h"
 #include "platform/files.h"
 #include "tests/support/book_bytes.h"
 #include "tests/support/temp_dir.h"
@@ -29,10 +29,10 @@ std::string book_of(const std::vector<std::string>& pages, std::size_t piece = 1
   TempWorkDir work;
   StagingFile staging("TMP1.$$$");
   {
-    FileWriter data(create_data_file("BOOK"));
+    BookFileWriter data(create_data_file("BOOK"));
     for (const std::string& page : pages) {
       PageRecord record(data);
-      FileWriter& out = staging.begin_page();
+      BookFileWriter& out = staging.begin_page();
       for (std::size_t at = 0; at < page.size(); at += piece) {
         out.write(std::string_view(page).substr(at, piece));
         record.add(std::string_view(page).substr(at, piece));
@@ -59,9 +59,10 @@ TEST_P(PageSizes, RecordIsPrefixAndPage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AroundThePieceSize, PageSizes,
-                         testing::Values(1, 511, 512, 513, 1024, FileWriter::kBufferSize - 1,
-                                         FileWriter::kBufferSize, FileWriter::kBufferSize + 1,
-                                         200000));
+                         testing::Values(1, 511, 512, 513, 1024,
+                                         BookFileWriter::kBufferSize - 1,
+                                         BookFileWriter::kBufferSize,
+                                         BookFileWriter::kBufferSize + 1, 200000));
 
 TEST(DataFile, RecordsFollowEachOther) {
   // A short page after a long one: the staging file holds only the new page.
@@ -83,16 +84,6 @@ TEST(DataFile, ManyRecordsAcrossTheDataBuffer) {
   }
   EXPECT_EQ(book_of(pages), expected);
   EXPECT_EQ(book_of(pages, 100000), expected);
-}
-
-TEST(DataFile, PageTooLargeForItsPrefixFails) {
-  // The bytes go nowhere; only their count matters.
-  FileWriter data(std::move(*create_or_truncate(kNullDevice)));
-  PageRecord record(data);
-  const std::string piece(1 << 20, 'p');
-  for (int i = 0; i < 2048; ++i) record.add(piece);  // 2 GiB: one byte past the longest page
-  EXPECT_THAT([&] { append_page(record); },
-              testing::ThrowsMessage<FatalError>(testing::StrEq("recipe page too large")));
 }
 
 TEST(DataFile, UncreatableDataFileFails) {

@@ -10,20 +10,15 @@
 //   4       N     the page text, byte for byte as translated
 //
 // The pages are not compressed (the definition file says "compressed: 0").
-// Every page holds at least one header block, so N is never 0.
+// Every page holds at least one header block, so N is never 0, and N is at
+// most kLongestPage (page_format.h): the translator refuses a longer page.
 #pragma once
 
 #include <cstdint>
-#include <limits>
 #include <string>
-#include <string_view>
+
+#include "translate/page_format.h"
 
 constexpr std::uint64_t kLengthPrefixSize = 4;
-
-// The longest page a record can hold: its length prefix is signed.
-constexpr std::uint64_t kLongestPage = std::numeric_limits<std::int32_t>::max();
-
-// The fault of a page longer than that.
-constexpr std::string_view kPageTooLarge = "recipe page too large";
 
 inline std::string data_file_name(const std::string& book_name) { return book_name + ".DAT"; }

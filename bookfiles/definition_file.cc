@@ -1,9 +1,9 @@
 // The definition file writer and the cookbook name question.
 #include "bookfiles/definition_file.h"
 
-#include "platform/fatal.h"
+#include "bookfiles/book_file_writer.h"
 #include "platform/console.h"
-#include "platform/file_writer.h"
+#include "platform/fatal.h"
 #include "platform/files.h"
 
 std::string read_cookbook_name() {
@@ -60,7 +60,7 @@ DefinitionContents parse_definition(std::string_view bytes) {
 void write_definition(const std::string& book_name) {
   Result<UniqueFd> file = create_or_truncate(definition_file_name(book_name));
   if (!file) fail("cannot create .DEF file");
-  FileWriter definition(std::move(*file));
+  BookFileWriter definition(std::move(*file));
 
   write_stdout("Enter a name for the cookbook: ");
   flush_stdout();

@@ -12,7 +12,7 @@ std::string StagingFile::choose_name() {
   }
 }
 
-FileWriter& StagingFile::begin_page() {
+BookFileWriter& StagingFile::begin_page() {
   if (!writer_) {
     InterruptsHeld held;
     Result<UniqueFd> file = create_exclusive(name_);

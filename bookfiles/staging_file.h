@@ -15,7 +15,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/file_writer.h"
+#include "bookfiles/book_file_writer.h"
 
 class StagingFile {
  public:
@@ -32,7 +32,7 @@ class StagingFile {
 
   // Starts a new page and returns the writer for its text. The first call
   // creates the file, and fails if any entry of its name exists by then.
-  FileWriter& begin_page();
+  BookFileWriter& begin_page();
   // Makes the file hold exactly the page written since begin_page.
   void end_page();
 
@@ -42,5 +42,5 @@ class StagingFile {
  private:
   std::string name_;
   std::size_t interrupt_slot_;
-  std::optional<FileWriter> writer_;
+  std::optional<BookFileWriter> writer_;
 };

@@ -1,17 +1,17 @@
 // The build order.
 #include "driver/build_cookbook.h"
 
+#include "bookfiles/book_file_writer.h"
 #include "bookfiles/data_file.h"
 #include "bookfiles/definition_file.h"
-#include "platform/fatal.h"
-#include "platform/console.h"
-#include "platform/file_writer.h"
 #include "bookfiles/recipe_files.h"
 #include "driver/compile_recipe.h"
+#include "platform/console.h"
+#include "platform/fatal.h"
 
 void build_cookbook(BuildContext& context) {
   write_stdout("Creating .DAT file\r\n");
-  FileWriter data(create_data_file(context.book_name));
+  BookFileWriter data(create_data_file(context.book_name));
 
   std::vector<std::string> recipes = find_recipe_files();
   for (const std::string& recipe : recipes) {

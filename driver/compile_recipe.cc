@@ -1,10 +1,10 @@
 // One recipe, from its file to its record.
 #include "driver/compile_recipe.h"
 
+#include "bookfiles/book_file_writer.h"
 #include "bookfiles/data_file.h"
 #include "bookfiles/staging_file.h"
 #include "platform/fatal.h"
-#include "platform/file_writer.h"
 #include "platform/files.h"
 #include "translate/diagnostics.h"
 #include "translate/page_sink.h"
@@ -19,20 +19,20 @@ namespace {
 // back.
 class StagedRecord : public PageSink {
  public:
-  StagedRecord(FileWriter& staging, PageRecord& record) : staging_(staging), record_(record) {}
+  StagedRecord(BookFileWriter& staging, PageRecord& record) : staging_(staging), record_(record) {}
 
  private:
   void take(std::string_view run) override {
     staging_.write(run);
     record_.add(run);
   }
-  FileWriter& staging_;
+  BookFileWriter& staging_;
   PageRecord& record_;
 };
 
 }  // namespace
 
-void compile_recipe(const std::string& recipe_name, StagingFile& staging, FileWriter& data) {
+void compile_recipe(const std::string& recipe_name, StagingFile& staging, BookFileWriter& data) {
   Result<UniqueFd> recipe = open_for_reading(recipe_name);
   if (!recipe) fail("cannot open recipe file");
   PageRecord record(data);

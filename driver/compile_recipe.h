@@ -4,10 +4,10 @@
 
 #include <string>
 
-class FileWriter;
+class BookFileWriter;
 class StagingFile;
 
 // Reads the named recipe, writes its page text into the staging file and,
 // behind its length prefix, into the data file. The first fault of the
 // recipe ends the run with its message.
-void compile_recipe(const std::string& recipe_name, StagingFile& staging, FileWriter& data);
+void compile_recipe(const std::string& recipe_name, StagingFile& staging, BookFileWriter& data);

@@ -6,9 +6,7 @@
 // returns a Result (result.h), which holds its value or the reason it
 // failed in words: the system's message, or ours ("not a regular file").
 // The caller decides what a failure means and says it in its own message;
-// nothing here throws or ends the run. The one exception is FileWriter,
-// whose failed writes end the run through `fail` (fatal.h), so that no
-// caller can forget to check one.
+// nothing here throws or ends the run.
 #pragma once
 
 #include <cstdint>
@@ -103,5 +101,5 @@ std::string join_path(const std::string& folder, const std::string& name);
 std::string_view base_name(std::string_view path);
 
 // Whether the system's shell is a POSIX shell, in which a command line
-// given to the user to run (printf ... | trevano ...) works.
+// given to the user to run (printf '...' | a command) works.
 bool has_posix_shell();

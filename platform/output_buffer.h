@@ -1,5 +1,5 @@
-// The buffer under every writer of many small pieces: the page sink and the
-// file writer fill it with inline calls, so the cost per byte is a copy.
+// The buffer under every writer of many small pieces: its owner fills it
+// with inline calls, so the cost per byte is a copy.
 // What a full buffer does is the owner's: `Owner::drain(data, size)` takes
 // the next run of bytes, in order, and a run larger than the buffer goes to
 // it whole, after what is buffered.

@@ -14,6 +14,8 @@
 // bold is c, backspace, c; underline is "_", backspace, c.
 #pragma once
 
+#include <cstdint>
+#include <limits>
 #include <string_view>
 
 constexpr std::string_view kRhPrefix = ".RH userbook ";
@@ -24,3 +26,11 @@ constexpr std::string_view kTabMarker = "{TAB}";
 
 constexpr char kBackspace = '\b';
 constexpr char kUnderscore = '_';
+
+// The longest page a book can hold: the data file gives each page's length
+// as a signed 32-bit integer. The translator finds a longer page as a fault
+// of its recipe; the data file's writer and reader take the limit from here.
+constexpr std::uint64_t kLongestPage = std::numeric_limits<std::int32_t>::max();
+
+// The fault of a page longer than that.
+constexpr std::string_view kPageTooLarge = "recipe page too large";

@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
-#include "bookfiles/data_format.h"
 #include "translate/diagnostics.h"
+#include "translate/page_format.h"
 #include "translate/page_sink.h"
 #include "translate/recipe_faults.h"
 #include "translate/recipe_source.h"

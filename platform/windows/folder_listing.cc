@@ -1,6 +1,7 @@
-// Listing a folder with FindFirstFileW. The long name is the one tested: a
-// short name such as A~1.REC, which Windows also matches, may belong to
-// "a.record", which the caller does not want.
+// Listing a folder with FindFirstFileW. The long name is the one tested, by
+// the caller, never a pattern: Windows matches a pattern such as *.TXT to a
+// short name too, and A~1.TXT may be "a.txtfile", which the caller does not
+// want.
 #include "platform/folder_listing.h"
 
 #include <cerrno>

@@ -1,5 +1,5 @@
-// The checked, buffered file writer.
-#include "platform/file_writer.h"
+// The checked, buffered writer of the book's files.
+#include "bookfiles/book_file_writer.h"
 
 #include <cstring>
 
@@ -11,18 +11,18 @@ namespace {
 constexpr const char* kWriteFailed = "file write failed";
 }
 
-FileWriter::FileWriter(UniqueFd fd) : fd_(fd.release()) {}
+BookFileWriter::BookFileWriter(UniqueFd fd) : fd_(fd.release()) {}
 
-FileWriter::~FileWriter() {
+BookFileWriter::~BookFileWriter() {
   if (fd_ >= 0) (void)close_file(fd_);
 }
 
-void FileWriter::write_le32(std::uint32_t value) {
+void BookFileWriter::write_le32(std::uint32_t value) {
   std::array<char, 4> bytes = encode_le32(value);
   write({bytes.data(), bytes.size()});
 }
 
-void FileWriter::write_le32_at(std::uint64_t offset, std::uint32_t value) {
+void BookFileWriter::write_le32_at(std::uint64_t offset, std::uint32_t value) {
   std::array<char, 4> bytes = encode_le32(value);
   if (offset >= position_ && offset + bytes.size() <= written()) {
     std::memcpy(buffered_bytes() + (offset - position_), bytes.data(), bytes.size());
@@ -31,28 +31,28 @@ void FileWriter::write_le32_at(std::uint64_t offset, std::uint32_t value) {
   if (!write_all_at(fd_, bytes.data(), bytes.size(), offset)) fail(kWriteFailed);
 }
 
-void FileWriter::close() {
+void BookFileWriter::close() {
   flush();
   const Result<Done> closed = close_file(fd_);
   fd_ = -1;
   if (!closed) fail(kWriteFailed);
 }
 
-void FileWriter::rewind() {
+void BookFileWriter::rewind() {
   flush();
   position_ = 0;
 }
 
 // Only a file longer than what was written since the rewind needs cutting;
 // sparing the call when it is not matters when a file is started over often.
-void FileWriter::truncate_here() {
+void BookFileWriter::truncate_here() {
   flush();
   if (position_ == file_size_) return;
   if (!resize_file(fd_, position_)) fail(kWriteFailed);
   file_size_ = position_;
 }
 
-void FileWriter::drain(const char* data, std::size_t size) {
+void BookFileWriter::drain(const char* data, std::size_t size) {
   if (!write_all_at(fd_, data, size, position_)) fail(kWriteFailed);
   position_ += size;
   if (position_ > file_size_) file_size_ = position_;

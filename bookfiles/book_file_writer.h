@@ -1,9 +1,11 @@
-// A buffered writer over a file descriptor in which every write, flush and
-// close is checked: a failure ends the run with "file write failed", so a
-// short or damaged file can never pass for a complete one.
+// The writer of the book's files as the builder makes them: the data file,
+// the definition file and the staging file. It is buffered, and every
+// write, cut, flush and close is checked: a failure ends the run with "file
+// write failed" (`fail`, fatal.h), so that no caller can forget to check
+// one and a short or damaged book can never pass for a complete one.
 //
 // The writer keeps its own position and writes by it (file_io.h's
-// write_at), so starting the file over needs no seek of its own.
+// write_all_at), so starting the file over needs no seek of its own.
 #pragma once
 
 #include <cstdint>
@@ -12,15 +14,15 @@
 #include "platform/files.h"
 #include "platform/output_buffer.h"
 
-class FileWriter : public OutputBuffer<FileWriter> {
+class BookFileWriter : public OutputBuffer<BookFileWriter> {
  public:
   // Takes an empty file (just created or truncated).
-  explicit FileWriter(UniqueFd fd);
+  explicit BookFileWriter(UniqueFd fd);
   // Closes without flushing: a writer still open here is on the failure
   // path, where the file is about to be removed.
-  ~FileWriter();
-  FileWriter(const FileWriter&) = delete;
-  FileWriter& operator=(const FileWriter&) = delete;
+  ~BookFileWriter();
+  BookFileWriter(const BookFileWriter&) = delete;
+  BookFileWriter& operator=(const BookFileWriter&) = delete;
 
   // The one place a multi-byte integer is written, in the byte order of
   // byte_order.h.
@@ -42,7 +44,7 @@ class FileWriter : public OutputBuffer<FileWriter> {
   std::uint64_t written() const { return position_ + buffered(); }
 
  private:
-  friend class OutputBuffer<FileWriter>;
+  friend class OutputBuffer<BookFileWriter>;
   // Writes a run of bytes at the writer's position, all of it.
   void drain(const char* data, std::size_t size);
 

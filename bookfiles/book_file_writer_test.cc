@@ -1,4 +1,4 @@
-#include "platform/file_writer.h"
+#include "bookfiles/book_file_writer.h"
 
 #include <gtest/gtest.h>
 #include <gmock/gmock.h>
@@ -11,11 +11,11 @@
 
 namespace {
 
-TEST(FileWriter, KeepsOrderAcrossSmallAndLargeWrites) {
+TEST(BookFileWriter, KeepsOrderAcrossSmallAndLargeWrites) {
   TempDir dir;
   std::string large(300000, 'L');
   {
-    FileWriter out(std::move(*create_or_truncate(dir.file("f"))));
+    BookFileWriter out(std::move(*create_or_truncate(dir.file("f"))));
     out.write("head");
     out.write(large);
     out.write_le32(0x04030201);
@@ -25,9 +25,9 @@ TEST(FileWriter, KeepsOrderAcrossSmallAndLargeWrites) {
   EXPECT_EQ(read_file(dir.file("f")), "head" + large + "\x01\x02\x03\x04tail");
 }
 
-TEST(FileWriter, RewindAndTruncateLeaveOnlyTheNewBytes) {
+TEST(BookFileWriter, RewindAndTruncateLeaveOnlyTheNewBytes) {
   TempDir dir;
-  FileWriter out(std::move(*create_or_truncate(dir.file("f"))));
+  BookFileWriter out(std::move(*create_or_truncate(dir.file("f"))));
   out.write("first and longer");
   out.rewind();
   out.write("second");
@@ -36,21 +36,21 @@ TEST(FileWriter, RewindAndTruncateLeaveOnlyTheNewBytes) {
 }
 
 #ifndef _WIN32  // /dev/full refuses every write, as a full disk does
-TEST(FileWriter, FailedWriteIsAnError) {
+TEST(BookFileWriter, FailedWriteIsAnError) {
   // /dev/full refuses every write with ENOSPC, as a full disk does.
-  FileWriter out(UniqueFd(::open("/dev/full", O_WRONLY)));
+  BookFileWriter out(UniqueFd(::open("/dev/full", O_WRONLY)));
   out.write("buffered, not yet refused");
   EXPECT_THAT([&] { out.close(); },
               testing::ThrowsMessage<FatalError>(testing::StrEq("file write failed")));
 }
 
-TEST(FileWriter, LargeWriteToAFullDiskIsAnError) {
-  FileWriter out(UniqueFd(::open("/dev/full", O_WRONLY)));
+TEST(BookFileWriter, LargeWriteToAFullDiskIsAnError) {
+  BookFileWriter out(UniqueFd(::open("/dev/full", O_WRONLY)));
   EXPECT_THAT([&] { out.write(std::string(300000, 'x')); },
               testing::ThrowsMessage<FatalError>(testing::StrEq("file write failed")));
 }
 #else
-TEST(FileWriter, FailedWriteIsAnError) { GTEST_SKIP() << "Windows has no /dev/full"; }
+TEST(BookFileWriter, FailedWriteIsAnError) { GTEST_SKIP() << "Windows has no /dev/full"; }
 #endif
 
 }  // namespace
