@@ -43,3 +43,14 @@ struct TextFormat {
 };
 
 std::span<const TextFormat> text_formats();
+
+// A line with its runs of blanks squeezed (as squeezed() does) in room
+// kept from line to line, for readers that squeeze every line: the view
+// holds until the next call.
+class LineSqueezer {
+ public:
+  std::string_view operator()(std::string_view text);
+
+ private:
+  std::string room_;
+};
