@@ -32,12 +32,18 @@ bool all_struck(std::string_view line, std::span<const OverstrikeRun> runs, Styl
   return true;
 }
 
+// Appends the characters of a struck run to `text`.
+void append_struck(std::string_view line, const OverstrikeRun& run, std::string& text) {
+  std::size_t at = text.size();
+  text.resize(at + (run.end - run.begin) / 3);
+  for_each_struck(line, run, [&](char byte) { text[at++] = byte; });
+}
+
 // The characters of `runs`, all struck, in `text` (cleared first).
 void struck_characters(std::string_view line, std::span<const OverstrikeRun> runs,
                        std::string& text) {
   text.clear();
-  for (const OverstrikeRun& run : runs)
-    for_each_struck(line, run, [&](char byte) { text.push_back(byte); });
+  for (const OverstrikeRun& run : runs) append_struck(line, run, text);
 }
 
 // The run that ends in a tab marker followed by nothing but underlined
@@ -80,7 +86,7 @@ class LineWriter {
     for (std::size_t i = 0; i < runs_.size(); ++i) {
       const OverstrikeRun& run = runs_[i];
       if (run.style == Style::kUnderline) {
-        for_each_struck(line, run, [&](char byte) { text_.push_back(byte); });
+        append_struck(line, run, text_);
       } else if (run.style == Style::kBold) {
         write_bold(line, run);
       } else {
@@ -173,7 +179,8 @@ ExtractedRecipe extract_recipe(std::string_view page) {
   LineWriter line_writer(source);
   bool has_block = false, named = false;
   for (std::size_t i = 0; i < lines.size(); ++i) {
-    if (i + 2 < lines.size()) {
+    // A header block's first line is told by its first bytes alone.
+    if (i + 2 < lines.size() && lines[i].starts_with(kRhPrefix)) {
       if (std::optional<PageHeader> header = match_header_block(lines[i], lines[i + 1], lines[i + 2])) {
         if (!named) recipe.title = header->title;
         named = true;
