@@ -103,12 +103,20 @@ bool after_gap(const Characters& line, std::size_t at) {
   return first >= 2 && line.at(first - 1) == ' ' && line.at(first - 2) == ' ';
 }
 
+// Whether the amount field at `at` holds a digit, as an amount must: most
+// places are told by this alone, before the fields are taken apart.
+bool amount_has_digit(const Characters& line, std::size_t at) {
+  for (std::size_t i = 0; i < kAmountWidth; ++i)
+    if (is_digit(line.at(at + i))) return true;
+  return false;
+}
+
 // Where a second amount-and-unit field stands after a gap, from character
 // `from` on and before `until`: the right column of a two-column line.
 std::optional<std::size_t> field_after_gap(const Characters& line, std::size_t from,
                                            std::size_t until = std::string_view::npos) {
   for (std::size_t at = from; at + kTextColumn < line.size() && at < until; ++at) {
-    if (line.at(at - 1) != ' ' || !after_gap(line, at)) continue;
+    if (line.at(at - 1) != ' ' || !amount_has_digit(line, at) || !after_gap(line, at)) continue;
     const std::optional<Fields> fields = fields_at(line, at);
     if (fields && !fields->amount.empty() && line.at(fields->text_at) != ' ') return at;
   }
