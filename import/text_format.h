@@ -1,7 +1,8 @@
 // The importer's line-by-line formats (MealMaster, MasterCook): the one
 // interface each format's reader has, and the table of formats the input
 // reader walks to find whose header a line is. A new format is a row of
-// the table and its reader's file.
+// the table and its reader's file. Also what the readers share to read a
+// line without a new string for it.
 #pragma once
 
 #include <cstddef>
