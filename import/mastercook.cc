@@ -229,7 +229,7 @@ void MasterCookReader::take_text(std::string_view line) {
   if (text.empty() || is_numbered_step(text)) end_paragraph();
   if (text.empty()) return;
   if (!paragraph_.empty()) paragraph_ += ' ';
-  paragraph_.append(squeezed(text));
+  paragraph_.append(squeezed_line_(text));
 }
 
 // A trailer field's line, or a line of its value; false for any other.
@@ -238,7 +238,7 @@ bool MasterCookReader::take_trailer(std::string_view line) {
   const bool ends_value =
       key || trim(line).empty() || is_separator(line) || starts_with_key(line, "NOTES");
   if (trailer_ && !ends_value) {
-    trailer_value_.append(trailer_value_.empty() ? "" : " ").append(squeezed(trim(line)));
+    trailer_value_.append(trailer_value_.empty() ? "" : " ").append(squeezed_line_(trim(line)));
     return true;
   }
   end_trailer();

@@ -44,6 +44,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "import/text_format.h"
 
@@ -76,4 +77,5 @@ class MasterCookReader : public TextRecipeReader {
   // The trailer field whose value is being read, and the value so far.
   std::optional<std::string> trailer_;
   std::string trailer_value_;
+  LineSqueezer squeezed_line_;
 };

@@ -29,13 +29,17 @@ bool is_amount_character(char c) { return is_digit(c) || c == '/' || c == '.' ||
 
 // A line cut at characters, not bytes: MealMaster counts its columns in
 // characters of its code page, each one a UTF-8 sequence here. An ASCII
-// line, the most of them, is its own bytes, and needs no table.
+// line, the most of them, is its own bytes, and needs no table; the table
+// of another is made in `starts`, room kept from line to line.
 class Characters {
  public:
-  explicit Characters(std::string_view line) : line_(line) {
-    if (ascii_prefix_length(line) == line.size()) return;
+  Characters(std::string_view line, std::vector<std::size_t>& starts) : line_(line), starts_(starts) {
+    starts_.clear();
+    const std::size_t ascii = ascii_prefix_length(line);
+    if (ascii == line.size()) return;
     starts_.reserve(line.size());
-    for (std::size_t i = 0; i < line.size();) {
+    for (std::size_t i = 0; i < ascii; ++i) starts_.push_back(i);
+    for (std::size_t i = ascii; i < line.size();) {
       starts_.push_back(i);
       const std::size_t length = utf8_sequence_length(line.substr(i));
       i += length == 0 ? 1 : length;
@@ -60,7 +64,7 @@ class Characters {
   std::size_t start(std::size_t index) const { return starts_.empty() ? index : starts_[index]; }
 
   std::string_view line_;
-  std::vector<std::size_t> starts_;
+  std::vector<std::size_t>& starts_;
 };
 
 // The amount and unit fields of an ingredient at character `at`: the
@@ -99,12 +103,20 @@ bool after_gap(const Characters& line, std::size_t at) {
   return first >= 2 && line.at(first - 1) == ' ' && line.at(first - 2) == ' ';
 }
 
+// Whether the amount field at `at` holds a digit, as an amount must: most
+// places are told by this alone, before the fields are taken apart.
+bool amount_has_digit(const Characters& line, std::size_t at) {
+  for (std::size_t i = 0; i < kAmountWidth; ++i)
+    if (is_digit(line.at(at + i))) return true;
+  return false;
+}
+
 // Where a second amount-and-unit field stands after a gap, from character
 // `from` on and before `until`: the right column of a two-column line.
 std::optional<std::size_t> field_after_gap(const Characters& line, std::size_t from,
                                            std::size_t until = std::string_view::npos) {
   for (std::size_t at = from; at + kTextColumn < line.size() && at < until; ++at) {
-    if (line.at(at - 1) != ' ' || !after_gap(line, at)) continue;
+    if (line.at(at - 1) != ' ' || !amount_has_digit(line, at) || !after_gap(line, at)) continue;
     const std::optional<Fields> fields = fields_at(line, at);
     if (fields && !fields->amount.empty() && line.at(fields->text_at) != ' ') return at;
   }
@@ -198,9 +210,9 @@ std::optional<std::string> notes_line(std::string_view line) {
 // Whether a line has an ingredient's full layout, amount and unit code, or
 // the two-column shape: where a paragraph of the directions would begin,
 // it begins a further group of ingredients instead.
-bool is_ingredient_layout(std::string_view line) {
+bool is_ingredient_layout(std::string_view line, std::vector<std::size_t>& starts) {
   if (line.size() > kLongestIngredientLine) return false;
-  const Characters characters(line);
+  const Characters characters(line, starts);
   const std::optional<Fields> left = fields_at(characters, 0);
   return left && ((!left->amount.empty() && !left->unit.empty()) || right_field(characters));
 }
@@ -272,7 +284,7 @@ void MealMasterReader::take_ingredient_line(std::size_t number, std::string_view
     return;
   }
   std::optional<ListLine> read;
-  if (line.size() <= kLongestIngredientLine) read = read_list_line(Characters(line), right_column_);
+  if (line.size() <= kLongestIngredientLine) read = read_list_line(Characters(line, character_starts_), right_column_);
   if (!read && directions_may_begin_) {
     begin_directions();
     return take_direction(number, line);
@@ -318,7 +330,7 @@ void MealMasterReader::begin_directions() {
 void MealMasterReader::take_direction(std::size_t number, std::string_view line) {
   std::string_view text = trim(line);
   if (text.empty()) return end_paragraph();
-  if (paragraph_.empty() && !in_notes_ && is_ingredient_layout(line)) return resume_ingredients(number, line);
+  if (paragraph_.empty() && !in_notes_ && is_ingredient_layout(line, character_starts_)) return resume_ingredients(number, line);
   if (std::optional<std::string> notes = notes_line(text)) {
     end_paragraph();
     in_notes_ = true;
@@ -336,7 +348,7 @@ void MealMasterReader::take_direction(std::size_t number, std::string_view line)
   }
   if (is_numbered_step(text)) end_paragraph();
   if (!paragraph_.empty()) paragraph_ += ' ';
-  paragraph_.append(squeezed(text));
+  paragraph_.append(squeezed_line_(text));
 }
 
 // Ingredients after directions go on with the one list, under the heading

@@ -41,6 +41,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "import/text_format.h"
 
@@ -79,4 +80,7 @@ class MealMasterReader : public TextRecipeReader {
   std::optional<std::string> heading_;
   bool in_notes_ = false;
   std::string paragraph_;
+  // Where a line's characters start, room kept from line to line.
+  std::vector<std::size_t> character_starts_;
+  LineSqueezer squeezed_line_;
 };

@@ -2,6 +2,7 @@
 #include "view/extract.h"
 
 #include <optional>
+#include <span>
 
 #include "platform/files.h"
 
@@ -18,63 +19,120 @@ namespace {
 
 constexpr std::size_t kLongestTitleInName = 40;
 
-// The text of a tab marker's tail if `rest`, from a plain byte on, is a
-// tab marker followed by nothing but underlined bytes.
-std::optional<std::string> tab_tail_at(std::string_view rest) {
-  if (!rest.starts_with(kTabMarker)) return std::nullopt;
-  return struck_text(rest.substr(kTabMarker.size()), Style::kUnderline);
+// Whether every character of `runs` is struck in `style`, as a heading's
+// (bold) or a tab tail's (underlined) are: no plain byte, and in the other
+// style only underscores, which read either way.
+bool all_struck(std::string_view line, std::span<const OverstrikeRun> runs, Style style) {
+  for (const OverstrikeRun& run : runs) {
+    if (run.style == Style::kPlain) return false;
+    if (run.style == style) continue;
+    for (std::size_t at = run.begin + 2; at < run.end; at += 3)
+      if (line[at] != kUnderscore) return false;
+  }
+  return true;
 }
 
-// Underlined bytes gather into one span; any other byte ends it.
-class SpanGatherer {
+// Appends the characters of a struck run to `text`.
+void append_struck(std::string_view line, const OverstrikeRun& run, std::string& text) {
+  std::size_t at = text.size();
+  text.resize(at + (run.end - run.begin) / 3);
+  for_each_struck(line, run, [&](char byte) { text[at++] = byte; });
+}
+
+// The characters of `runs`, all struck, in `text` (cleared first).
+void struck_characters(std::string_view line, std::span<const OverstrikeRun> runs,
+                       std::string& text) {
+  text.clear();
+  for (const OverstrikeRun& run : runs) append_struck(line, run, text);
+}
+
+// The run that ends in a tab marker followed by nothing but underlined
+// characters, if the line has one: it can only be the last plain run.
+std::optional<std::size_t> tab_tail_run(std::string_view line, std::span<const OverstrikeRun> runs) {
+  for (std::size_t i = runs.size(); i-- > 0;) {
+    if (runs[i].style != Style::kPlain) continue;
+    const std::string_view plain = line.substr(runs[i].begin, runs[i].end - runs[i].begin);
+    if (plain.ends_with(kTabMarker) && all_struck(line, runs.subspan(i + 1), Style::kUnderline))
+      return i;
+    return std::nullopt;
+  }
+  return std::nullopt;
+}
+
+// One page line read into source: its runs, and room for the text of a
+// heading, a span or a tail, kept from line to line.
+class LineWriter {
  public:
-  explicit SpanGatherer(SourceWriter& source) : source_(source) {}
-  void add(char byte) { text_.push_back(byte); }
-  void end() {
+  explicit LineWriter(SourceWriter& source) : source_(source) {}
+
+  // Writes the line as a heading if it is one that a recipe can give, else
+  // as a body line.
+  void write(std::string_view line) {
+    overstrike_runs(line, runs_);
+    if (!runs_.empty() && all_struck(line, runs_, Style::kBold)) {
+      struck_characters(line, runs_, text_);
+      if (source_.heading(text_)) return;
+    }
+    write_body_line(line);
+  }
+
+ private:
+  // Writes one body line of source that translates into `line`: underlined
+  // runs as spans, a tab marker followed by an underlined rest as a tab
+  // tail, everything else (bold bytes too) as the page's own bytes.
+  void write_body_line(std::string_view line) {
+    const std::optional<std::size_t> tail = tab_tail_run(line, runs_);
+    text_.clear();  // the span being gathered
+    for (std::size_t i = 0; i < runs_.size(); ++i) {
+      const OverstrikeRun& run = runs_[i];
+      if (run.style == Style::kUnderline) {
+        append_struck(line, run, text_);
+      } else if (run.style == Style::kBold) {
+        write_bold(line, run);
+      } else {
+        end_span();
+        const std::string_view plain = line.substr(run.begin, run.end - run.begin);
+        if (i == tail) {
+          source_.plain(plain.substr(0, plain.size() - kTabMarker.size()));
+          struck_characters(line, std::span(runs_).subspan(i + 1), text_);
+          source_.tab_tail(text_);
+          return source_.end_line();
+        }
+        source_.plain(plain);
+      }
+    }
+    end_span();
+    source_.end_line();
+  }
+
+  // A bold underscore reads as underlined too, and joins the span; other
+  // bold characters stand as their bytes.
+  void write_bold(std::string_view line, const OverstrikeRun& run) {
+    std::size_t bytes = run.begin;  // of the bold characters not yet written
+    for (std::size_t at = run.begin; at < run.end; at += 3) {
+      if (line[at + 2] != kUnderscore) continue;
+      if (at > bytes) {
+        end_span();
+        source_.plain(line.substr(bytes, at - bytes));
+      }
+      text_.push_back(kUnderscore);
+      bytes = at + 3;
+    }
+    if (run.end > bytes) {
+      end_span();
+      source_.plain(line.substr(bytes, run.end - bytes));
+    }
+  }
+
+  void end_span() {
     if (!text_.empty()) source_.underlined(text_);
     text_.clear();
   }
 
- private:
   SourceWriter& source_;
+  std::vector<OverstrikeRun> runs_;
   std::string text_;
 };
-
-// Writes one body line of source that translates into `line`: underlined
-// runs as spans, a tab marker followed by an underlined rest as a tab
-// tail, everything else (bold bytes too) as the page's own bytes. The line
-// is read a run at a time; `runs` is room for its runs.
-void write_body_line(SourceWriter& source, std::string_view line,
-                     std::vector<OverstrikeRun>& runs) {
-  overstrike_runs(line, runs);
-  SpanGatherer span(source);
-  for (const OverstrikeRun& run : runs) {
-    if (run.style != Style::kPlain) {
-      for (std::size_t at = run.begin; at < run.end; at += 3) {
-        if (is_struck({line[at + 2], run.style}, Style::kUnderline)) {
-          span.add(line[at + 2]);
-        } else {
-          span.end();
-          source.plain(line.substr(at, 3));
-        }
-      }
-      continue;
-    }
-    span.end();
-    const std::string_view plain = line.substr(run.begin, run.end - run.begin);
-    for (std::size_t brace = plain.find(kTabMarker[0]); brace != std::string_view::npos;
-         brace = plain.find(kTabMarker[0], brace + 1)) {
-      if (std::optional<std::string> tail = tab_tail_at(line.substr(run.begin + brace))) {
-        source.plain(plain.substr(0, brace));
-        source.tab_tail(*tail);
-        return source.end_line();
-      }
-    }
-    source.plain(plain);
-  }
-  span.end();
-  source.end_line();
-}
 
 // Compares the page a translation writes with the page expected as it
 // comes, keeping none of it: a page may be large.
@@ -116,10 +174,11 @@ ExtractedRecipe extract_recipe(std::string_view page) {
   ExtractedRecipe recipe;
   SourceWriter source(SourceWriter::Mode::kExact);
   const std::vector<std::string_view> lines = lines_of(page);
-  std::vector<OverstrikeRun> runs;
+  LineWriter line_writer(source);
   bool has_block = false, named = false;
   for (std::size_t i = 0; i < lines.size(); ++i) {
-    if (i + 2 < lines.size()) {
+    // A header block's first line is told by its first bytes alone.
+    if (i + 2 < lines.size() && lines[i].starts_with(kRhPrefix)) {
       if (std::optional<PageHeader> header = match_header_block(lines[i], lines[i + 1], lines[i + 2])) {
         if (!named) recipe.title = header->title;
         named = true;
@@ -130,8 +189,7 @@ ExtractedRecipe extract_recipe(std::string_view page) {
         }
       }
     }
-    std::optional<std::string> bold = struck_text(lines[i], Style::kBold);
-    if (!bold || bold->empty() || !source.heading(*bold)) write_body_line(source, lines[i], runs);
+    line_writer.write(lines[i]);
   }
   recipe.source = std::move(source.source());
 

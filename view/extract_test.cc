@@ -50,6 +50,18 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"TailHoldingBraces", kHeader + "x{TAB}" + underlined("a}{IG}") + "\n",
              kSections + "x{IG}a}{IG}\r\n"},
         Case{"TabMarkerNotFollowedByATail", kHeader + "{TAB} plain\n", kSections + "{TAB} plain\r\n"},
+        Case{"LastTabMarkerHoldsTheTail", kHeader + "a{TAB}b{TAB}" + underlined("c") + "\n",
+             kSections + "a{TAB}b{IG}c\r\n"},
+        Case{"TabMarkerAtTheEndIsAnEmptyTail", kHeader + "x{TAB}\n", kSections + "x{IG}\r\n"},
+        Case{"TabMarkerWithAStruckBraceIsText", kHeader + "x{TAB" + bold("}") + underlined("y") + "\n",
+             kSections + "x{TAB}\b}\\IT{y}\r\n"},
+        // An underscore struck over itself, after a plain byte, reads as
+        // bold; it is underlined too, and joins a span or a tail.
+        Case{"StruckUnderscoreInATail", kHeader + "x{TAB}" + bold("_") + underlined("y") + "\n",
+             kSections + "x{IG}_y\r\n"},
+        Case{"StruckUnderscoreOpensASpan", kHeader + bold("_") + underlined("a") + bold("b") + "\n",
+             kSections + "\\IT{_a}b\bb\r\n"},
+        Case{"HeadingEndingInAStruckUnderscore", kHeader + bold("a_") + "\n", kSections + ".a_\r\n"},
         Case{"BoldLineThatWouldBeADirective", kHeader + bold("TYPES") + "\n",
              kSections + bold("TYPES") + "\r\n"},
         Case{"CarriageReturnsInLines", kHeader + "a\r\n" + bold("b\r") + "\n",

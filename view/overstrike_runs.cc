@@ -7,13 +7,6 @@ namespace {
 
 constexpr std::size_t kTriple = 3;
 
-void add_run(std::vector<OverstrikeRun>& runs, Style style, std::size_t begin, std::size_t end) {
-  if (!runs.empty() && runs.back().style == style && runs.back().end == begin)
-    runs.back().end = end;
-  else
-    runs.push_back({style, begin, end});
-}
-
 // Where the next window whose middle byte is a backspace starts, from
 // `from` on, if a whole triple fits there; the line's size otherwise.
 std::size_t next_triple(std::string_view line, std::size_t from) {
@@ -25,30 +18,64 @@ std::size_t next_triple(std::string_view line, std::size_t from) {
   return at + kTriple <= line.size() ? at : line.size();
 }
 
+// The style of the triple at `at` (its middle byte a backspace) after a
+// byte of style `last`: plain if it strikes nothing, and then only its
+// first byte is read.
+Style triple_style(std::string_view line, std::size_t at, Style last) {
+  const char first = line[at], struck = line[at + 2];
+  if (first == kUnderscore && (struck != kUnderscore || last == Style::kUnderline))
+    return Style::kUnderline;
+  return first == struck ? Style::kBold : Style::kPlain;
+}
+
+// The runs as they are found, each pushed once its style ends.
+class RunBuilder {
+ public:
+  explicit RunBuilder(std::vector<OverstrikeRun>& runs) : runs_(runs) { runs_.clear(); }
+  ~RunBuilder() { close(); }
+  void add(Style style, std::size_t begin, std::size_t end) {
+    if (open_ && current_.style == style && current_.end == begin) {
+      current_.end = end;
+      return;
+    }
+    close();
+    current_ = {style, begin, end};
+    open_ = true;
+  }
+
+ private:
+  void close() {
+    if (open_) runs_.push_back(current_);
+    open_ = false;
+  }
+
+  std::vector<OverstrikeRun>& runs_;
+  OverstrikeRun current_{};
+  bool open_ = false;
+};
+
 }  // namespace
 
 void overstrike_runs(std::string_view line, std::vector<OverstrikeRun>& runs) {
-  runs.clear();
+  RunBuilder found(runs);
   Style last = Style::kPlain;  // of the byte before
   std::size_t at = 0;
   while (at < line.size()) {
     const std::size_t window = next_triple(line, at);
     if (window > at) {
-      add_run(runs, Style::kPlain, at, window);
+      found.add(Style::kPlain, at, window);
       last = Style::kPlain;
       at = window;
       if (at == line.size()) break;
     }
-    const char first = line[at], struck = line[at + 2];
-    const bool underline =
-        first == kUnderscore && (struck != kUnderscore || last == Style::kUnderline);
-    if (underline || first == struck) {
-      last = underline ? Style::kUnderline : Style::kBold;
-      add_run(runs, last, at, at + kTriple);
-      at += kTriple;
-    } else {
-      last = Style::kPlain;
-      add_run(runs, Style::kPlain, at, at + 1);
+    // A stretch of triples goes without another search.
+    for (; at + kTriple <= line.size() && line[at + 1] == kBackspace; at += kTriple) {
+      last = triple_style(line, at, last);
+      if (last == Style::kPlain) break;
+      found.add(last, at, at + kTriple);
+    }
+    if (last == Style::kPlain) {
+      found.add(Style::kPlain, at, at + 1);
       ++at;
     }
   }
