@@ -14,7 +14,7 @@
 #include "bookfiles/record_reader.h"
 #include "platform/files.h"
 #include "view/html.h"
-#include "view/page_text.h"
+#include "view/header_finder.h"
 #include "view/render.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -10,7 +10,7 @@
 
 #include "fuzz/memory_file.h"
 #include "import/input_reader.h"
-#include "import/recipe_source.h"
+#include "import/source_maker.h"
 
 inline void check_imported(const ImportedRecipe& recipe) {
   static const TypeCodes types;

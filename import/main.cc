@@ -11,7 +11,7 @@
 
 #include "import/input_reader.h"
 #include "import/recipe_folder.h"
-#include "import/recipe_source.h"
+#include "import/source_maker.h"
 #include "import/text_fields.h"
 #include "platform/console.h"
 #include "platform/fatal.h"

@@ -1,6 +1,6 @@
 // The one way a run fails: `fail` throws a FatalError, and a program's
-// `main` catches it (code that adds a file's name to the message may catch
-// it and throw again). `main` reports `message_of` what was thrown on
+// `main` catches it (below the programs a failure is caught only to fail
+// again with more said). `main` reports `message_of` what was thrown on
 // standard error and ends with its failure status. Code below the programs
 // never exits the process, so it can be tested in-process.
 #pragma once

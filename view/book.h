@@ -13,7 +13,7 @@
 #include "platform/fatal.h"
 #include "platform/files.h"
 #include "view/charset.h"
-#include "view/page_text.h"
+#include "view/header_finder.h"
 
 // A fault that ends trevano-view with status 1; the message names the file.
 class ViewError : public FatalError {

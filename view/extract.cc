@@ -73,14 +73,14 @@ class LineWriter {
       struck_characters(line, runs_, text_);
       if (source_.heading(text_)) return;
     }
-    write_body_line(line);
+    write_as_body(line);
   }
 
  private:
   // Writes one body line of source that translates into `line`: underlined
   // runs as spans, a tab marker followed by an underlined rest as a tab
   // tail, everything else (bold bytes too) as the page's own bytes.
-  void write_body_line(std::string_view line) {
+  void write_as_body(std::string_view line) {
     const std::optional<std::size_t> tail = tab_tail_run(line, runs_);
     text_.clear();  // the span being gathered
     for (std::size_t i = 0; i < runs_.size(); ++i) {

@@ -13,7 +13,7 @@
 #include <string_view>
 
 #include "view/charset.h"
-#include "view/page_text.h"
+#include "view/header_finder.h"
 
 // Where text goes: standard output, or a string in a test.
 using TextSink = std::function<void(std::string_view)>;

@@ -1,4 +1,4 @@
-#include "import/recipe_source.h"
+#include "import/source_maker.h"
 
 #include <gtest/gtest.h>
 

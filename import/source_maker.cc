@@ -1,5 +1,5 @@
 // Imported recipes as recipe source.
-#include "import/recipe_source.h"
+#include "import/source_maker.h"
 
 #include <algorithm>
 

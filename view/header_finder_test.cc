@@ -1,4 +1,4 @@
-#include "view/page_text.h"
+#include "view/header_finder.h"
 
 #include <gtest/gtest.h>
 
