@@ -96,10 +96,18 @@ bool SourceWriter::header_block(const PageHeader& header) {
   return true;
 }
 
+// The heading is made where it will stand, and taken back if it cannot
+// be one.
 bool SourceWriter::heading(std::string_view text) {
-  const std::string line = std::string(1, kHeadingMark) + cleaned(text);
-  if (line.size() == 1 || directive_at(line)) return false;
-  out_.append(line).append(kLineEnd);
+  const std::size_t start = out_.size();
+  out_.push_back(kHeadingMark);
+  append_cleaned(text, out_);
+  const std::string_view line = std::string_view(out_).substr(start);
+  if (line.size() == 1 || directive_at(line)) {
+    out_.resize(start);
+    return false;
+  }
+  out_.append(kLineEnd);
   line_start_ = out_.size();
   return true;
 }
@@ -112,8 +120,9 @@ void SourceWriter::plain(std::string_view text) { append_cleaned(text, plain_); 
 // with the tab tail, the spans are made up before the plain text before
 // them is written.
 void SourceWriter::underlined(std::string_view text) {
-  const std::string clean = cleaned(text);
-  std::string_view rest = clean;
+  clean_.clear();
+  append_cleaned(text, clean_);
+  std::string_view rest = clean_;
   if (rest.empty()) return;
   markup_.clear();
   while (!rest.empty()) {
@@ -184,12 +193,6 @@ std::string_view SourceWriter::text_at(std::size_t at, std::string_view followin
   if (at + longest_looked_for() <= plain_.size()) return std::string_view(plain_).substr(at);
   crossing.assign(plain_, at).append(following.substr(0, longest_looked_for()));
   return crossing;
-}
-
-std::string SourceWriter::cleaned(std::string_view text) const {
-  std::string clean;
-  append_cleaned(text, clean);
-  return clean;
 }
 
 // The runs between control characters go in whole.

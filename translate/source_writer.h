@@ -76,7 +76,6 @@ class SourceWriter {
   // is the source written right after it on the line.
   void flush_plain(std::string_view following);
   // Text as it may go into a recipe line in this mode.
-  std::string cleaned(std::string_view text) const;
   void append_cleaned(std::string_view text, std::string& out) const;
   // The held plain text from `at` on and then `following`, at least as
   // far as the longest token: a view of the text held where it reaches
@@ -89,5 +88,6 @@ class SourceWriter {
   std::size_t line_start_ = 0;
   std::string plain_;  // plain text of the line not yet written
   std::string markup_;  // the markup that follows it, made up before it is written
+  std::string clean_;   // an underlined run's text, cleaned
   std::optional<std::string> type_code_, title_;
 };
