@@ -267,7 +267,8 @@ class BodyWriter {
   // One line of a text field, re-flowed; a step's first line begins with
   // its number, and every other stands under its text. The number is
   // ASCII, the same in every output set, so it is put before the line
-  // encoded: a long line is not copied once more to be joined to it.
+  // once encoded: no joined copy of the UTF-8 line is held beside its
+  // encoding through the re-flow.
   void write_text_line(std::string_view line, std::string_view number, bool first) {
     const std::string indent(number.size(), ' ');
     std::string text = out_.encode(line);

@@ -6,8 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/file_io.h"
+#include "platform/files.h"
 #include "tests/support/recipes.h"
+#include "tests/support/temp_dir.h"
 #include "tests/support/translate_bytes.h"
+#include "translate/page_format.h"
 #include "translate/page_sink.h"
 #include "translate/recipe_source.h"
 
@@ -72,6 +76,41 @@ TEST(Translate, AListenerStopsTheTranslation) {
   EXPECT_EQ(listener.titles, std::vector<std::string>{"A"});
   EXPECT_EQ(listener.found, std::vector<Diagnostic>{});
   EXPECT_EQ(in.line_number(), 6u);
+}
+
+// A record's length prefix is a signed 32-bit integer: the longest page
+// builds, and one byte more is the recipe's fault, never a prefix that
+// wraps. The body is one line of NUL bytes, a hole in the file, so the
+// 2 GiB cost no disk; only their count reaches the page.
+TEST(Translate, ThePageStopsAtTheLongestARecordHolds) {
+#ifdef _WIN32
+  GTEST_SKIP() << "a file on Windows is lengthened by writing its zeros, not by a hole";
+#endif
+  // A body of n bytes makes a page n - 1 bytes longer than a body of one.
+  const std::string one_byte_recipe = kHeader + "x";
+  MeasuringPageSink one_byte_page;
+  RecipeSource one_byte(one_byte_recipe);
+  ASSERT_EQ(translate_kept(one_byte, false, &one_byte_page).findings, std::vector<Diagnostic>{});
+  const std::uint64_t longest_body = kLongestPage - one_byte_page.size() + 1;
+
+  for (const std::uint64_t body : {longest_body, longest_body + 1}) {
+    SCOPED_TRACE(body);
+    TempDir dir;
+    {
+      UniqueFd recipe = std::move(*create_or_truncate(dir.file("R.REC")));
+      ASSERT_TRUE(write_all_at(recipe.get(), kHeader.data(), kHeader.size(), 0));
+      ASSERT_TRUE(resize_file(recipe.get(), kHeader.size() + body));
+    }
+    UniqueFd fd = std::move(*open_for_reading(dir.file("R.REC")));
+    RecipeSource in(fd.get(), RecipeSource::FileKind::kAny, 1 << 20);
+    MeasuringPageSink page;
+    const Translation translation = translate_kept(in, false, &page);
+    EXPECT_EQ(page.size(), kLongestPage + (body - longest_body));
+    std::vector<std::string> found;
+    for (const Diagnostic& d : translation.findings) found.push_back(d.message);
+    EXPECT_EQ(found, body == longest_body ? std::vector<std::string>{}
+                                          : std::vector<std::string>{std::string(kPageTooLarge)});
+  }
 }
 
 }  // namespace
