@@ -104,17 +104,17 @@ constexpr std::size_t longest_token() {
   return longest;
 }
 
-// The token the line goes on with, if any.
-const BodyToken* token_at(RecipeSource& in) {
-  const std::string_view ahead = in.peek(longest_token());
-  for (const BodyToken& token : kBodyTokens)
-    if (ahead.starts_with(token.text)) return &token;
-  return nullptr;
-}
-
 }  // namespace
 
 std::span<const BodyToken> body_tokens() { return kBodyTokens; }
+
+std::size_t longest_body_token() { return longest_token(); }
+
+const BodyToken* body_token_at(std::string_view text) {
+  for (const BodyToken& token : kBodyTokens)
+    if (text.starts_with(token.text)) return &token;
+  return nullptr;
+}
 
 // Plain text is most of a recipe, so it is passed over eight bytes at a
 // time; the standard find_first_of would search its set once per byte.
@@ -141,7 +141,7 @@ void write_body_line(TranslationState& state, RecipeSource& in, PageSink& out) {
       in.consume(plain);
       continue;
     }
-    if (const BodyToken* token = token_at(in)) {
+    if (const BodyToken* token = body_token_at(in.peek(longest_token()))) {
       const std::size_t column = in.column();
       in.consume(token->text.size());
       token->write(state, in, out, column);

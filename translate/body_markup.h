@@ -39,6 +39,10 @@ struct BodyToken {
 
 // Every inline token, tested in this order at each position of a line.
 std::span<const BodyToken> body_tokens();
+// The length of the longest token: as far ahead as body_token_at looks.
+std::size_t longest_body_token();
+// The token of the table that `text` begins with, if any.
+const BodyToken* body_token_at(std::string_view text);
 
 // How many bytes of `text` come before the first that may begin a token
 // (or one of the reader's own markers, which a checker warns of).

@@ -32,25 +32,14 @@ constexpr std::array<std::string_view, 2> kReaderMarkers = {kTabMarker, kEndMark
 
 // The longest of the tokens and markers that flush_plain looks for.
 std::size_t longest_looked_for() {
-  static const std::size_t longest = [] {
-    std::size_t most = 0;
-    for (std::string_view marker : kReaderMarkers) most = std::max(most, marker.size());
-    for (const BodyToken& token : body_tokens()) most = std::max(most, token.text.size());
-    return most;
-  }();
-  return longest;
+  std::size_t most = longest_body_token();
+  for (std::string_view marker : kReaderMarkers) most = std::max(most, marker.size());
+  return most;
 }
 
 // Where the next token or marker may begin, at or after `from`.
 std::size_t token_start(std::string_view text, std::size_t from) {
   return from + plain_run(text.substr(std::min(from, text.size())));
-}
-
-// Whether `text` begins with a token of the translator's table.
-bool starts_with_token(std::string_view text) {
-  for (const BodyToken& token : body_tokens())
-    if (text.starts_with(token.text)) return true;
-  return false;
 }
 
 bool starts_with_marker(std::string_view text) {
@@ -178,7 +167,7 @@ void SourceWriter::flush_plain(std::string_view following) {
       out_.push_back(kSpanClose);
       written = i + 2;
       ++i;
-    } else if (starts_with_token(rest)) {
+    } else if (body_token_at(rest)) {
       out_.append(plain_, written, i + 1 - written);
       out_.append(kEmptySpan);
       written = i + 1;
