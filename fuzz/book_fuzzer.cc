@@ -13,9 +13,9 @@
 #include "bookfiles/definition_file.h"
 #include "bookfiles/record_reader.h"
 #include "platform/files.h"
-#include "view/html.h"
-#include "view/header_finder.h"
-#include "view/render.h"
+#include "pages/html.h"
+#include "pages/header_finder.h"
+#include "pages/render.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string_view bytes(reinterpret_cast<const char*>(data), size);

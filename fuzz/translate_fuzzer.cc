@@ -13,7 +13,7 @@
 #include <string_view>
 
 #include "fuzz/memory_file.h"
-#include "lint/recipe_check.h"
+#include "translate/recipe_check.h"
 #include "platform/fatal.h"
 #include "platform/files.h"
 #include "translate/diagnostics.h"

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "lint/recipe_check.h"
+#include "translate/recipe_check.h"
 #include "translate/recipe_faults.h"
 #include "platform/console.h"
 #include "platform/fatal.h"

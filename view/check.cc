@@ -1,7 +1,7 @@
 // --check: the book held to exactly what trevano writes, a page at a time.
 #include "translate/source_writer.h"
-#include "view/book.h"
-#include "view/header_finder.h"
+#include "pages/book.h"
+#include "pages/header_finder.h"
 #include "view/view_mode.h"
 
 namespace {

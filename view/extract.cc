@@ -13,7 +13,7 @@
 #include "translate/recipe_source.h"
 #include "translate/source_writer.h"
 #include "translate/translate.h"
-#include "view/overstrike_runs.h"
+#include "pages/overstrike_runs.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "view/book.h"
+#include "pages/book.h"
 #include "view/extract.h"
 #include "view/view_mode.h"
 

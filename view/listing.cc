@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "text/unicode.h"
-#include "view/book.h"
+#include "pages/book.h"
 #include "view/view_mode.h"
 
 namespace {

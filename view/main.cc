@@ -10,7 +10,7 @@
 
 #include "platform/console.h"
 #include "platform/fatal.h"
-#include "view/book.h"
+#include "pages/book.h"
 #include "view/view_mode.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // Showing one page: laid out, or its bytes as stored.
-#include "view/book.h"
+#include "pages/book.h"
 #include "view/view_mode.h"
 
 int show_page(const Book& book, const ViewRequest& request, const ViewOutput& output) {

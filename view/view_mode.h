@@ -10,8 +10,8 @@
 #include <string>
 #include <string_view>
 
-#include "view/charset.h"
-#include "view/render.h"
+#include "pages/charset.h"
+#include "pages/render.h"
 
 class Book;
 

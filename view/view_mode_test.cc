@@ -9,7 +9,7 @@
 #include "tests/support/book_bytes.h"
 #include "tests/support/case_name.h"
 #include "tests/support/temp_dir.h"
-#include "view/book.h"
+#include "pages/book.h"
 
 namespace {
 

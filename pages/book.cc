@@ -1,11 +1,11 @@
 // Opening a book for reading.
-#include "view/book.h"
+#include "pages/book.h"
 
 #include <new>
 
 #include "bookfiles/data_format.h"
 #include "bookfiles/definition_format.h"
-#include "view/charset.h"
+#include "pages/charset.h"
 
 namespace {
 

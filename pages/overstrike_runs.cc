@@ -1,5 +1,5 @@
 // Overstrike read a run at a time.
-#include "view/overstrike_runs.h"
+#include "pages/overstrike_runs.h"
 
 #include <cstring>
 

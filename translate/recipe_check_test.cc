@@ -1,4 +1,4 @@
-#include "lint/recipe_check.h"
+#include "translate/recipe_check.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The recipe checker.
-#include "lint/recipe_check.h"
+#include "translate/recipe_check.h"
 
 #include "translate/diagnostics.h"
 #include "translate/page_sink.h"

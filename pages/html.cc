@@ -1,13 +1,9 @@
-// A book as one HTML page: the escaping, the contents, a section per page,
-// and the --html mode that writes them.
-#include "view/html.h"
+// A book as one HTML page: the escaping, the contents and a section per
+// page.
+#include "pages/html.h"
 
 #include <array>
 #include <string>
-#include <vector>
-
-#include "view/book.h"
-#include "view/view_mode.h"
 
 namespace {
 
@@ -102,36 +98,4 @@ void HtmlWriter::text(Style style, std::string_view text) {
 void HtmlWriter::end_line() {
   switch_to(Style::kPlain);
   put("\n");
-}
-
-// The whole book, written a page at a time.
-int write_html(const Book& book, const ViewRequest& request, const ViewOutput& output) {
-  book.count_sound_records();
-  HtmlWriter out(output.out);
-  out.begin_book(book.display_name());
-  out.begin_contents();
-  // Each page's character set is settled once, here, for its contents
-  // entry and its section alike: a byte a page.
-  std::vector<Charset> charsets;
-  RecordWalker contents = book.records();
-  for (std::size_t n = 1; std::optional<RecordSpan> record = contents.next(); ++n) {
-    PageSummary page = book.summary(n, *record, request.charset);
-    charsets.push_back(page.charset);
-    out.contents_entry(n, decode_text(page.header.title, page.charset),
-                       decode_text(page.header.shortdesc, page.charset));
-  }
-  book.require_sound(contents);
-  out.end_contents();
-  RecordWalker pages = book.records();
-  std::size_t n = 0;
-  for (std::optional<RecordSpan> record = pages.next(); record; record = pages.next()) {
-    if (++n > charsets.size()) book.fail_changed();
-    out.page(n, book.page(n, *record), charsets[n - 1]);
-    out.flush();
-  }
-  book.require_sound(pages);
-  if (n != charsets.size()) book.fail_changed();
-  out.end_book();
-  out.flush();
-  return 0;
 }

@@ -12,8 +12,8 @@
 #include "bookfiles/record_reader.h"
 #include "platform/fatal.h"
 #include "platform/files.h"
-#include "view/charset.h"
-#include "view/header_finder.h"
+#include "pages/charset.h"
+#include "pages/header_finder.h"
 
 // A fault that ends trevano-view with status 1; the message names the file.
 class ViewError : public FatalError {

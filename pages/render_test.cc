@@ -1,4 +1,4 @@
-#include "view/render.h"
+#include "pages/render.h"
 
 #include <gtest/gtest.h>
 

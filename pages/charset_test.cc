@@ -1,4 +1,4 @@
-#include "view/charset.h"
+#include "pages/charset.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "view/header_finder.h"
+#include "pages/header_finder.h"
 
 #include <gtest/gtest.h>
 

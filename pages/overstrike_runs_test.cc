@@ -1,4 +1,4 @@
-#include "view/overstrike_runs.h"
+#include "pages/overstrike_runs.h"
 
 #include <gtest/gtest.h>
 

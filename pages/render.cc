@@ -1,10 +1,10 @@
 // Page layout and its plain and terminal forms.
-#include "view/render.h"
+#include "pages/render.h"
 
 #include <vector>
 
 #include "translate/page_format.h"
-#include "view/overstrike_runs.h"
+#include "pages/overstrike_runs.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Finding the header block of a page that arrives in pieces.
-#include "view/header_finder.h"
+#include "pages/header_finder.h"
 
 #include <optional>
 #include <utility>

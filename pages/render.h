@@ -12,8 +12,8 @@
 #include <string>
 #include <string_view>
 
-#include "view/charset.h"
-#include "view/header_finder.h"
+#include "pages/charset.h"
+#include "pages/header_finder.h"
 
 // Where text goes: standard output, or a string in a test.
 using TextSink = std::function<void(std::string_view)>;

@@ -8,8 +8,8 @@
 #include <cstddef>
 #include <string_view>
 
-#include "view/charset.h"
-#include "view/render.h"
+#include "pages/charset.h"
+#include "pages/render.h"
 
 class HtmlWriter : public MarkupWriter {
  public:

@@ -1,5 +1,5 @@
 // Character set decoding into UTF-8.
-#include "view/charset.h"
+#include "pages/charset.h"
 
 namespace {
 
