@@ -126,6 +126,8 @@ class CappedBuilder {
 
   static ObjectHead head_of(const Open& object) {
     ObjectHead head;
+    head.value = object.built;
+    head.asked = object.asked_for;
     const Json& members = object.built ? *object.built : object.head;
     if (!members.is_object()) {
       head.others = object.others;

@@ -22,6 +22,8 @@ struct ObjectHead {
   const Json* type = nullptr;  // its "@type", if it has one
   const Json* id = nullptr;    // its "@id"
   bool others = false;         // whether it has members besides these
+  const Json* value = nullptr; // the object itself, where it is built
+  bool asked = false;          // the object asked for: built() is given it next
 };
 
 // What a reader of JSON hears. Objects are numbered in the order they
@@ -33,7 +35,7 @@ class JsonWalker {
   virtual bool build(std::size_t ordinal) = 0;
   // An object asked for, built whole.
   virtual void built(Json value) = 0;
-  // Each object, at its end.
+  // Each object, at its end, objects within it before it.
   virtual void ends(std::size_t ordinal, const ObjectHead& head) = 0;
 
  protected:

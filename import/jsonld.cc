@@ -175,25 +175,39 @@ std::string id_of(const Json& value) {
   return id_text(id != value.end() ? &*id : nullptr);
 }
 
+// A Recipe object of a block, by its number, as built.
+struct KeptRecipe {
+  std::size_t ordinal = 0;
+  Json value;
+};
+
 // What the first reading of a block learns: whether it parses, and which
 // of its objects are Recipes, and which are nodes named by "@id" (with
-// other members), by their number.
+// other members), by their number. A block read with its recipes kept is
+// built whole as it is read, and keeps each Recipe not within another,
+// in the order they start; of another, a second reading builds them.
 class BlockSurvey final : public JsonWalker {
  public:
   // The "@id"s that references name, in a block that parses, are added
   // to `references`.
-  BlockSurvey(std::string_view json, std::unordered_set<std::string>& references) {
+  BlockSurvey(std::string_view json, std::unordered_set<std::string>& references, bool keep_recipes)
+      : keeps_recipes_(keep_recipes) {
     read = walk_json(json, *this);
     if (read.parses) references.merge(references_);
+    else kept.clear();
   }
-  bool build(std::size_t) override { return false; }
-  void built(Json) override {}
+  bool build(std::size_t) override { return keeps_recipes_; }
+  void built(Json value) override {
+    if (awaits_value_) kept.back().value = std::move(value);
+    awaits_value_ = false;
+  }
   void ends(std::size_t ordinal, const ObjectHead& head) override {
     if (ordinal >= recipes.size()) {
       recipes.resize(ordinal + 1);
       nodes.resize(ordinal + 1);
     }
     recipes[ordinal] = head.type && names_recipe(*head.type);
+    if (recipes[ordinal] && keeps_recipes_) keep(ordinal, head);
     std::string id = id_text(head.id);
     if (id.empty()) return;
     const bool alone = !head.type && !head.others;
@@ -201,11 +215,25 @@ class BlockSurvey final : public JsonWalker {
     if (alone) references_.insert(std::move(id));
   }
 
+  bool keeps_recipes() const { return keeps_recipes_; }
+
   JsonRead read;
   std::vector<bool> recipes, nodes;
+  std::vector<KeptRecipe> kept;
 
  private:
+  // A Recipe ends after those within it, which are part of it: any kept
+  // with a later number. The object asked for is given whole next, so it
+  // is taken then, not copied.
+  void keep(std::size_t ordinal, const ObjectHead& head) {
+    while (!kept.empty() && kept.back().ordinal > ordinal) kept.pop_back();
+    awaits_value_ = head.asked;
+    kept.push_back({ordinal, head.asked ? Json() : *head.value});
+  }
+
   std::unordered_set<std::string> references_;
+  const bool keeps_recipes_;
+  bool awaits_value_ = false;
 };
 
 // The nodes of a page named by "@id", so that a reference {"@id": ...}
@@ -692,26 +720,48 @@ std::vector<bool> repairs_held(const Json& value, std::span<const Repair> repair
   return held;
 }
 
+// Whether a Recipe is the first that stands where its "@id" says.
+class FirstOfEachId {
+ public:
+  bool first(const Json& recipe) {
+    std::string id = id_of(recipe);
+    return id.empty() || ids_.insert(std::move(id)).second;
+  }
+
+ private:
+  std::unordered_set<std::string> ids_;
+};
+
+using RecipeFound = std::function<void(Json&)>;
+
 // The Recipe objects of a block that parses, each built in its turn:
 // wherever they stand, but not within another Recipe; one that stands
 // twice (by its "@id") once.
 class RecipeFinder final : public JsonWalker {
  public:
-  RecipeFinder(const BlockSurvey& survey, std::function<void(Json)> found)
-      : survey_(survey), found_(std::move(found)) {}
+  RecipeFinder(const BlockSurvey& survey, const RecipeFound& found) : survey_(survey), found_(found) {}
   void find(const BlockJson& json) { walk_json(json.text(), *this); }
   bool build(std::size_t ordinal) override { return survey_.recipes[ordinal]; }
   void built(Json value) override {
-    if (std::string id = id_of(value); !id.empty() && !ids_.insert(std::move(id)).second) return;
-    found_(std::move(value));
+    if (ids_.first(value)) found_(value);
   }
   void ends(std::size_t, const ObjectHead&) override {}
 
  private:
   const BlockSurvey& survey_;
-  std::function<void(Json)> found_;
-  std::unordered_set<std::string> ids_;
+  const RecipeFound& found_;
+  FirstOfEachId ids_;
 };
+
+// Each Recipe of a block that parses, as RecipeFinder gives them: those
+// its survey kept, else those a new reading builds. `found` may take the
+// value it is given.
+void each_recipe(const BlockJson& json, BlockSurvey& survey, const RecipeFound& found) {
+  if (!survey.keeps_recipes()) return RecipeFinder(survey, found).find(json);
+  FirstOfEachId ids;
+  for (KeptRecipe& recipe : survey.kept)
+    if (ids.first(recipe.value)) found(recipe.value);
+}
 
 // The Recipe values of a page, each read once the next is found or the
 // page's text is gone, so that the one large recipe of a page is read
@@ -791,7 +841,7 @@ ImportedRecipe read_recipe(const Json& value, BlockReading& block, const PageCon
 // Finds the recipes of a block that parses, each handed to the page's
 // recipes to be read in its turn. One without a name, or a block cut with
 // none, is a problem of the page.
-void read_block(const Block& block, const BlockJson& json, const BlockSurvey& survey,
+void read_block(const Block& block, const BlockJson& json, BlockSurvey& survey,
                 const std::string& where, const PageContext& page) {
   auto reading = std::make_shared<BlockReading>();
   reading->where = where;
@@ -799,18 +849,23 @@ void read_block(const Block& block, const BlockJson& json, const BlockSurvey& su
   reading->repairs = repairs_in(block, page.repairs);
   reading->held_by_any.resize(reading->repairs.size());
   if (!reading->repairs.empty())
-    RecipeFinder(survey, [&](Json value) {
+    each_recipe(json, survey, [&](const Json& value) {
       if (RecipeReader(value, page.nodes).read(where, page.page_url).title.empty()) return;
       const std::vector<bool> held = repairs_held(value, reading->repairs);
       for (std::size_t i = 0; i < held.size(); ++i) reading->held_by_any[i] = reading->held_by_any[i] || held[i];
-    }).find(json);
+    });
   std::size_t found = 0;
-  RecipeFinder(survey, [&](Json value) {
+  each_recipe(json, survey, [&](Json& value) {
     ++found;
     page.out.found(std::move(value), [reading, &page](const Json& one) { return read_recipe(one, *reading, page); });
-  }).find(json);
+  });
   if (survey.read.cut && found == 0) page.out.problem(where, cut_warning());
 }
+
+// How much of a page's JSON is read once, its recipes held built until
+// every block is surveyed; blocks past it are read a second time instead,
+// so that a large page is not held built whole.
+constexpr std::size_t kHeldBlockText = 256 * 1024;
 
 bool is_json(const std::string& page) {
   std::string_view start = trim(page);
@@ -820,11 +875,12 @@ bool is_json(const std::string& page) {
 
 }  // namespace
 
-// Each block is read in passes over its text, none building more than one
-// recipe or node at a time: a survey of what its objects are, then the
-// nodes that references name (from every block, as a reference may name
-// one of a later block), then its recipes, each read and given in turn;
-// the last once the text of the page is gone.
+// Each block is read in passes over its text: a survey of what its objects
+// are, which holds the recipes of a small block built; then the nodes that
+// references name (from every block, as a reference may name one of a
+// later block); then the recipes of a large block, none building more than
+// one recipe or node at a time. Each recipe is read and given in turn, the
+// last once the text of the page is gone.
 std::size_t read_web_page(std::string page, const std::string& name, std::optional<Charset> from,
                           const InputEvents& events) {
   const bool json = is_json(page);
@@ -838,9 +894,13 @@ std::size_t read_web_page(std::string page, const std::string& name, std::option
   texts.reserve(read.blocks.size());
   surveys.reserve(read.blocks.size());
   std::unordered_set<std::string> references;
+  std::size_t held = 0;
   for (const Block& block : read.blocks) {
     texts.emplace_back(block.text);
-    surveys.emplace_back(texts.back().text(), references);
+    const std::size_t size = texts.back().text().size();
+    const bool keep = held + size <= kHeldBlockText;
+    if (keep) held += size;
+    surveys.emplace_back(texts.back().text(), references, keep);
   }
   Nodes nodes(std::move(references));
   for (std::size_t n = 0; n < texts.size(); ++n)

@@ -313,6 +313,34 @@ TEST(JsonLd, RecipesAndProblemsInThePagesOrder) {
                                             "P: block 3: a Recipe without a name", "recipe B", "recipe C"}));
 }
 
+// A small block is read once, its recipes held as built; a large one is
+// read again for them. Either way the same recipes come, in the order
+// they start: none within another, one given twice by "@id" once, each
+// of a member given twice.
+TEST(JsonLd, SmallAndLargeBlocksGiveTheSameRecipes) {
+  struct Case {
+    std::string json;
+    std::vector<std::string> titles;
+  };
+  const std::string padding = R"({"@type":"WebSite","name":")" + std::string(300000, 'x') + R"("})";
+  for (const Case& c : std::vector<Case>{
+           {R"({"@graph":[{"@type":"WebSite"},{"@type":"Recipe","name":"A"},{"@type":"Recipe","name":"B"}]})",
+            {"A", "B"}},
+           {R"({"name":"A","hasPart":{"@type":"Recipe","name":"B"},"@type":"Recipe"})", {"A"}},
+           {R"({"x":{"@type":"Recipe","name":"A"},"x":{"@type":"Recipe","name":"B"}})", {"A", "B"}},
+           {R"([{"@type":"Recipe","@id":"#r","name":"A"},{"@type":"Recipe","@id":"#r","name":"B"}])", {"A"}},
+           {R"({"itemListElement":[{"item":{"@type":"Recipe","name":"A","x":{"@type":"Recipe","name":"C"}}},)"
+            R"({"item":{"@type":"Recipe","name":"B"}}]})",
+            {"A", "B"}},
+       }) {
+    for (const std::string& json : {c.json, "[" + padding + "," + c.json + "]"}) {
+      std::vector<std::string> titles;
+      for (const ImportedRecipe& one : recipes_of(json)) titles.push_back(one.title);
+      EXPECT_EQ(titles, c.titles) << json.substr(0, 80);
+    }
+  }
+}
+
 TEST(JsonLd, APageWithoutJsonLdHoldsNoRecipe) {
   std::vector<std::string> problems;
   EXPECT_TRUE(recipes_of("<html><body itemscope itemtype=\"http://schema.org/Recipe\"></body></html>",
