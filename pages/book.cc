@@ -17,6 +17,10 @@ namespace {
 // little more is enough to tell that a larger one is not sound.
 constexpr std::size_t kDefinitionBytesRead = 4096;
 
+// How much a reader of every page reads at a time: pages are a few
+// kilobytes, and a read is a call to the system.
+constexpr std::uint64_t kReadAhead = 256 * 1024;
+
 }  // namespace
 
 Book::Book(const std::string& book_name)
@@ -61,17 +65,43 @@ std::string Book::page(std::size_t number) const {
 }
 
 std::string Book::page(std::size_t number, const RecordSpan& record) const {
-  std::string text;
+  ReadAhead ahead;
+  Result<Done> read = read_into(number, record, record.offset + kLengthPrefixSize,
+                                record.length, ahead);
+  if (!read) fail_at(number, {number, record.offset, read.reason()});
+  return std::move(ahead.bytes);
+}
+
+std::string_view Book::page(std::size_t number, const RecordSpan& record,
+                            ReadAhead& ahead) const {
+  const std::uint64_t start = record.offset + kLengthPrefixSize;
+  if (start < ahead.start || start + record.length > ahead.start + ahead.bytes.size()) {
+    // As far ahead as the file goes; a read that fails is tried again for
+    // the page alone, so that only a fault of the page's own bytes ends the
+    // reader.
+    const std::uint64_t to_end = size_ - std::min(size_, start);
+    const auto size = static_cast<std::size_t>(
+        std::max<std::uint64_t>(record.length, std::min<std::uint64_t>(kReadAhead, to_end)));
+    Result<Done> read = read_into(number, record, start, size, ahead);
+    if (!read && size > record.length) read = read_into(number, record, start, record.length, ahead);
+    if (!read) fail_at(number, {number, record.offset, read.reason()});
+  }
+  return std::string_view(ahead.bytes).substr(static_cast<std::size_t>(start - ahead.start),
+                                              record.length);
+}
+
+Result<Done> Book::read_into(std::size_t number, const RecordSpan& record, std::uint64_t start,
+                             std::size_t size, ReadAhead& ahead) const {
   try {
-    text.resize(record.length);
+    ahead.bytes.resize(size);  // the room kept is not filled again
   } catch (const std::bad_alloc&) {
     view_fail(data_name_, "page " + std::to_string(number) + " of " +
                               std::to_string(record.length) + " bytes: out of memory");
   }
-  Result<Done> read =
-      read_exactly(data_.get(), text.data(), text.size(), record.offset + kLengthPrefixSize);
-  if (!read) fail_at(number, {number, record.offset, read.reason()});
-  return text;
+  ahead.start = start;
+  Result<Done> read = read_exactly(data_.get(), ahead.bytes.data(), size, start);
+  if (!read) ahead.bytes.clear();
+  return read;
 }
 
 PageSummary Book::summary(std::size_t number, const RecordSpan& record,

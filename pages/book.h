@@ -1,12 +1,14 @@
 // A built book opened for reading: the data file's records and the
 // definition file's name. Nothing here ever writes to either file, and
-// nothing keeps more of the book than one page at a time.
+// nothing keeps more of the book than one page, or one read ahead of a
+// reader of every page, at a time.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "bookfiles/definition_file.h"
 #include "bookfiles/record_reader.h"
@@ -25,6 +27,13 @@ class ViewError : public FatalError {
 struct PageSummary {
   PageHeader header;
   Charset charset;
+};
+
+// The bytes of a data file read last, from `start` on: room kept from page
+// to page by a reader of many.
+struct ReadAhead {
+  std::uint64_t start = 0;
+  std::string bytes;
 };
 
 class Book {
@@ -48,6 +57,10 @@ class Book {
   std::string page(std::size_t number) const;
   // The text of the `number`th record, read whole.
   std::string page(std::size_t number, const RecordSpan& record) const;
+  // The same, through `ahead`: a reader that goes through the pages in
+  // order reads many small ones at a time. The text lasts until the next
+  // read through `ahead`.
+  std::string_view page(std::size_t number, const RecordSpan& record, ReadAhead& ahead) const;
   // The header and character set of a record's page, read a piece at a
   // time; the character set is `asked` if given.
   PageSummary summary(std::size_t number, const RecordSpan& record,
@@ -65,6 +78,9 @@ class Book {
 
  private:
   [[noreturn]] void fail_at(std::size_t number, const RecordFault& fault) const;
+  // Reads `size` bytes from `start` into `ahead`, for the page of `record`.
+  Result<Done> read_into(std::size_t number, const RecordSpan& record, std::uint64_t start,
+                         std::size_t size, ReadAhead& ahead) const;
  public:
   // Fails naming the data file, with the fault `what` of page `number`.
   [[noreturn]] void fail_page(std::size_t number, const RecordSpan& record,

@@ -28,6 +28,22 @@ Style triple_style(std::string_view line, std::size_t at, Style last) {
   return first == struck ? Style::kBold : Style::kPlain;
 }
 
+// Where a stretch of triples in `style` that goes on at `at` ends. After an
+// underlined byte every triple that strikes an underscore is underlined;
+// after a bold one, every triple that strikes a byte over itself is bold
+// (an underscore over itself included).
+std::size_t end_of_style(std::string_view line, std::size_t at, Style style) {
+  const std::size_t size = line.size();
+  if (style == Style::kUnderline) {
+    while (at + kTriple <= size && line[at + 1] == kBackspace && line[at] == kUnderscore)
+      at += kTriple;
+  } else {
+    while (at + kTriple <= size && line[at + 1] == kBackspace && line[at] == line[at + 2])
+      at += kTriple;
+  }
+  return at;
+}
+
 // The runs as they are found, each pushed once its style ends.
 class RunBuilder {
  public:
@@ -68,11 +84,14 @@ void overstrike_runs(std::string_view line, std::vector<OverstrikeRun>& runs) {
       at = window;
       if (at == line.size()) break;
     }
-    // A stretch of triples goes without another search.
-    for (; at + kTriple <= line.size() && line[at + 1] == kBackspace; at += kTriple) {
+    // A stretch of triples goes without another search, and a stretch of
+    // one style without telling each triple's style again.
+    while (at + kTriple <= line.size() && line[at + 1] == kBackspace) {
       last = triple_style(line, at, last);
       if (last == Style::kPlain) break;
-      found.add(last, at, at + kTriple);
+      const std::size_t begin = at;
+      at = end_of_style(line, at + kTriple, last);
+      found.add(last, begin, at);
     }
     if (last == Style::kPlain) {
       found.add(Style::kPlain, at, at + 1);

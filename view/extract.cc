@@ -161,11 +161,42 @@ bool translates_into(std::string_view source, PageSink& out) {
   return translate_kept(in, false, &out).count(Level::kError) == 0;
 }
 
-// The lines of a page, without their line feeds.
-std::vector<std::string_view> lines_of(std::string_view page) {
-  std::vector<std::string_view> lines;
-  for_each_page_line(page, [&](std::string_view line) { lines.push_back(line); });
-  return lines;
+// A page's lines, without their line feeds, taken one at a time from the
+// front: a last line without a line feed is a line too, an empty page has
+// none.
+class PageLines {
+ public:
+  explicit PageLines(std::string_view page) : rest_(page) {}
+  bool empty() const { return rest_.empty(); }
+  std::string_view take() {
+    const std::size_t end = rest_.find('\n');
+    const std::string_view line = rest_.substr(0, end);
+    rest_.remove_prefix(end == std::string_view::npos ? rest_.size() : end + 1);
+    return line;
+  }
+
+ private:
+  std::string_view rest_;
+};
+
+// A header block that a recipe can give at `first` and the two lines that
+// follow it is written as its sections, and those lines taken; false if
+// there is none, and nothing taken. `title` is set by the first header
+// block met, whether a recipe can give it or not.
+bool write_header_block(std::string_view first, PageLines& lines, SourceWriter& source,
+                        std::optional<std::string>& title) {
+  // A header block's first line is told by its first bytes alone.
+  if (!first.starts_with(kRhPrefix)) return false;
+  PageLines after = lines;
+  if (after.empty()) return false;
+  const std::string_view bold = after.take();
+  if (after.empty()) return false;
+  std::optional<PageHeader> header = match_header_block(first, bold, after.take());
+  if (!header) return false;
+  if (!title) title = header->title;
+  if (!source.header_block(*header)) return false;
+  lines = after;
+  return true;
 }
 
 }  // namespace
@@ -173,25 +204,21 @@ std::vector<std::string_view> lines_of(std::string_view page) {
 ExtractedRecipe extract_recipe(std::string_view page) {
   ExtractedRecipe recipe;
   SourceWriter source(SourceWriter::Mode::kExact);
-  const std::vector<std::string_view> lines = lines_of(page);
+  // The source is about as long as the page less its overstrike.
+  source.source().reserve(page.size());
   LineWriter line_writer(source);
-  bool has_block = false, named = false;
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    // A header block's first line is told by its first bytes alone.
-    if (i + 2 < lines.size() && lines[i].starts_with(kRhPrefix)) {
-      if (std::optional<PageHeader> header = match_header_block(lines[i], lines[i + 1], lines[i + 2])) {
-        if (!named) recipe.title = header->title;
-        named = true;
-        if (source.header_block(*header)) {
-          has_block = true;
-          i += 2;
-          continue;
-        }
-      }
-    }
-    line_writer.write(lines[i]);
+  PageLines lines(page);
+  bool has_block = false;
+  std::optional<std::string> title;
+  while (!lines.empty()) {
+    const std::string_view line = lines.take();
+    if (write_header_block(line, lines, source, title))
+      has_block = true;
+    else
+      line_writer.write(line);
   }
   recipe.source = std::move(source.source());
+  recipe.title = std::move(title).value_or("");
 
   if (!page.empty() && !page.ends_with('\n'))
     recipe.problems.push_back("the page does not end in a line feed, as every translated page does");

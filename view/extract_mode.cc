@@ -89,9 +89,10 @@ int extract_book(const Book& book, const ViewRequest& request, const ViewOutput&
   bool all_kept = true;
   RecordWalker walk = book.records();
   std::size_t n = 0;
+  ReadAhead ahead;
   for (std::optional<RecordSpan> record = walk.next(); record; record = walk.next()) {
     if (++n > count) book.fail_changed();
-    ExtractedRecipe recipe = extract_recipe(book.page(n, *record));
+    ExtractedRecipe recipe = extract_recipe(book.page(n, *record, ahead));
     const std::string name = recipe_file_name(n, count, recipe.title);
     extraction.write(name, recipe.source);
     all_kept = report_problems(book, n, join_path(request.folder, name), recipe, output) &&
