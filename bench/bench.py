@@ -36,21 +36,30 @@ memory.
     bench/bench.py --scaling            # 2,000, 20,000 and 200,000 recipes,
                                         # one recipe of 100 MB, and one recipe
                                         # whose one body line is 100 MB
+    bench/bench.py --serve              # trevano-serve on the recipes: the first
+                                        # index against trevano-lint of the same
+                                        # folder, the index and the recipe's page
+                                        # after one recipe is saved, recipe pages
+                                        # under 16 concurrent clients (our own
+                                        # client), and peak memory
 
 Build trevano first (see README); --trevano names another binary.
 """
 
 import argparse
+import http.client
 import json
 import os
 import random
 import resource
 import shutil
+import signal
 import statistics
 import subprocess
 import sys
 import tempfile
 import textwrap
+import threading
 import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
@@ -594,6 +603,163 @@ def import_figures(args):
         finally:
             shutil.rmtree(folder)
 
+SERVE_CLIENTS = 16
+SERVE_REQUESTS = 500  # each client's
+
+
+def http_get(connection, path):
+    """Status and body of one GET on a kept-alive connection."""
+    connection.request("GET", path)
+    response = connection.getresponse()
+    return response.status, response.read()
+
+
+def start_server(serve, folder):
+    """trevano-serve on a free port of the loopback; its process and port,
+    read from its first line, and the seconds until that line came."""
+    start = time.perf_counter()
+    process = subprocess.Popen([serve, "--port", "0", folder], stdout=subprocess.PIPE,
+                               stderr=subprocess.DEVNULL)
+    line = process.stdout.readline().decode()
+    if not line.startswith("Serving "):
+        process.kill()
+        sys.exit("trevano-serve did not start: %r" % line)
+    port = int(line.rsplit(":", 1)[1].split("/")[0])
+    return process, port, start
+
+
+def first_event(port, ready):
+    """Opens the event stream and returns the seconds when its first change
+    event came, in a list the caller reads."""
+    connection = http.client.HTTPConnection("127.0.0.1", port, timeout=30)
+    connection.request("GET", "/events")
+    response = connection.getresponse()
+    ready.set()
+    came = []
+    for line in response:
+        if line.startswith(b"event: change"):
+            came.append(time.perf_counter())
+            break
+    connection.close()
+    return came
+
+
+def after_a_save(port, folder):
+    """Saves one recipe with a new title and returns the seconds from the
+    save to its change event, then to the index and to the recipe's page,
+    each holding the new title."""
+    name = "R%06d.REC" % 123
+    path = os.path.join(folder, name)
+    with open(path, "rb") as f:
+        source = f.read()
+    changed = source.replace(b"DISH-123", b"SAVED-123")
+    ready = threading.Event()
+    came = []
+    listener = threading.Thread(target=lambda: came.extend(first_event(port, ready)))
+    listener.start()
+    ready.wait()
+    time.sleep(0.2)
+    saved = time.perf_counter()
+    with open(path, "wb") as f:
+        f.write(changed)
+    listener.join(timeout=10)
+    if not came:
+        sys.exit("no change event came within 10 s of the save")
+    connection = http.client.HTTPConnection("127.0.0.1", port, timeout=30)
+    figures = [came[0] - saved]
+    for page in ("/", "/recipe/" + name):
+        start = time.perf_counter()
+        status, body = http_get(connection, page)
+        figures.append(time.perf_counter() - start)
+        if status != 200 or b"SAVED-123" not in body:
+            sys.exit("%s after the save: status %d, new title %s" %
+                     (page, status, "shown" if b"SAVED-123" in body else "missing"))
+    connection.close()
+    return figures
+
+
+def recipe_load(port, names):
+    """SERVE_CLIENTS clients, each on a connection of its own, ask for
+    SERVE_REQUESTS recipe pages each; the latencies in seconds, the count
+    of errors and the wall time."""
+    latencies, errors = [], []
+
+    def client(number):
+        rng = random.Random(number)
+        connection = http.client.HTTPConnection("127.0.0.1", port, timeout=30)
+        mine, failed = [], 0
+        for _ in range(SERVE_REQUESTS):
+            path = "/recipe/" + rng.choice(names)
+            start = time.perf_counter()
+            try:
+                status, _ = http_get(connection, path)
+            except (OSError, http.client.HTTPException):
+                status = 0
+                connection.close()
+                connection = http.client.HTTPConnection("127.0.0.1", port, timeout=30)
+            mine.append(time.perf_counter() - start)
+            failed += status != 200
+        connection.close()
+        latencies.extend(mine)
+        errors.append(failed)
+
+    clients = [threading.Thread(target=client, args=(n,)) for n in range(SERVE_CLIENTS)]
+    start = time.perf_counter()
+    for c in clients:
+        c.start()
+    for c in clients:
+        c.join()
+    return sorted(latencies), sum(errors), time.perf_counter() - start
+
+
+def peak_memory_of(pid):
+    """The process's peak resident memory in KiB (VmHWM)."""
+    with open("/proc/%d/status" % pid) as status:
+        for line in status:
+            if line.startswith("VmHWM:"):
+                return int(line.split()[1])
+    return None
+
+
+def serve_figures(args):
+    """trevano-serve on args.recipes generated recipes. Our own client
+    measures the load, not wrk: wrk runs for a time, not for a number of
+    requests. The client is Python, so its latencies carry the client's own
+    cost too: they are an upper bound of the server's."""
+    serve = os.path.join(os.path.dirname(args.trevano), "trevano-serve")
+    if not os.access(serve, os.X_OK):
+        sys.exit("no trevano-serve binary at %s: build it first (it needs cpp-httplib)" % serve)
+    with tempfile.TemporaryDirectory(dir=args.dir) as folder:
+        make_folder(folder, args.recipes, args.seed)
+        names = sorted(n for n in os.listdir(folder) if n.endswith(".REC"))
+        lint_wall, _, _ = lint_figures(args.lint_binary, folder, args.rounds)
+        process, port, start = start_server(serve, folder)
+        try:
+            connection = http.client.HTTPConnection("127.0.0.1", port, timeout=120)
+            status, body = http_get(connection, "/")
+            first_index = time.perf_counter() - start
+            connection.close()
+            if status != 200:
+                sys.exit("the first index: status %d" % status)
+            event, index, page = after_a_save(port, folder)
+            latencies, errors, wall = recipe_load(port, names)
+            peak = peak_memory_of(process.pid)
+        finally:
+            process.send_signal(signal.SIGINT)
+            stopped = process.wait(timeout=10)
+    print("trevano-serve, %d recipes (%s)" % (args.recipes, time.strftime("%Y-%m-%d %H:%M UTC", time.gmtime())))
+    print("  first index      %.3f s from start; trevano-lint %.3f s: %.2fx (goal 1.5x)" %
+          (first_index, lint_wall, first_index / lint_wall))
+    print("  after a save     change event %.1f ms; then the index %.1f ms, the recipe %.1f ms (goal 20 ms)" %
+          (event * 1000, index * 1000, page * 1000))
+    count = len(latencies)
+    print("  recipe pages     %d requests by %d clients in %.2f s: median %.2f ms, p99 %.2f ms "
+          "(goal 5 ms), %d errors" %
+          (count, SERVE_CLIENTS, wall, latencies[count // 2] * 1000,
+           latencies[min(count - 1, int(count * 0.99))] * 1000, errors))
+    print("  peak memory      %s (goal 64 MiB)" % ("%.1f MiB" % (peak / 1024) if peak else "unknown"))
+    print("  stopped by SIGINT with status %d" % stopped)
+
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
@@ -616,12 +782,14 @@ def main():
                              "spans, a tenth tab tails (--view always runs them)")
     parser.add_argument("--baseline", default=None,
                         help="with --view: another trevano-view to pair each mode against")
+    parser.add_argument("--serve", action="store_true",
+                        help="trevano-serve on the recipes: first index, a save, load, memory")
     parser.add_argument("--trevano", default=os.path.join(ROOT, "build", "trevano"))
     parser.add_argument("--dir", default=None, help="where to make the recipe folders")
     args = parser.parse_args()
     args.trevano = os.path.abspath(args.trevano)
     args.lint_binary = os.path.join(os.path.dirname(args.trevano), "trevano-lint")
-    if args.lint and not os.access(args.lint_binary, os.X_OK):
+    if (args.lint or args.serve) and not os.access(args.lint_binary, os.X_OK):
         sys.exit("no trevano-lint binary at %s: build it first" % args.lint_binary)
     args.view_binary = os.path.join(os.path.dirname(args.trevano), "trevano-view")
     if args.view and not os.access(args.view_binary, os.X_OK):
@@ -633,6 +801,8 @@ def main():
         return import_figures(args)
     if args.page_memory:
         return page_memory(args)
+    if args.serve:
+        return serve_figures(args)
     counts = [2000, 20000, 200000] if args.scaling else [args.recipes]
     for count in counts:
         run_set(args, "%d recipes" % count, lambda folder, n=count: make_folder(folder, n, args.seed))

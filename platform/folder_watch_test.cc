@@ -1,0 +1,108 @@
+#include "platform/folder_watch.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <tuple>
+
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+using std::chrono::milliseconds;
+using Opener = std::function<Result<std::unique_ptr<FolderWatch>>(const std::string&)>;
+
+// Each way of watching, under the name the tests show. The system's
+// notification where it has one, and polling, quick here so that the
+// tests are.
+struct Watcher {
+  const char* name;
+  Opener open;
+};
+const Watcher kWatchers[] = {
+    {"System", [](const std::string& folder) { return FolderWatch::open(folder); }},
+    {"Polling", [](const std::string& folder) { return FolderWatch::open_polling(folder, milliseconds(10)); }},
+};
+
+// A change to a folder that holds A.REC, "first".
+struct Change {
+  const char* name;
+  std::function<void(const TempDir&)> make;
+};
+const Change kChanges[] = {
+    {"NewFile", [](const TempDir& dir) { write_file(dir.file("B.REC"), "new"); }},
+    {"Write", [](const TempDir& dir) { write_file(dir.file("A.REC"), "written again"); }},
+    {"Remove", [](const TempDir& dir) { std::filesystem::remove(dir.file("A.REC")); }},
+    {"Rename", [](const TempDir& dir) { std::filesystem::rename(dir.file("A.REC"), dir.file("C.REC")); }},
+};
+
+void PrintTo(const Watcher& watcher, std::ostream* out) { *out << watcher.name; }
+void PrintTo(const Change& change, std::ostream* out) { *out << change.name; }
+
+// Long enough for any machine to tell a change; a watch that sees the
+// change returns long before.
+constexpr milliseconds kPatience(10'000);
+// Many times the polling interval.
+constexpr milliseconds kQuiet(150);
+
+std::unique_ptr<FolderWatch> watch_folder(const Watcher& watcher, const TempDir& dir) {
+  Result<std::unique_ptr<FolderWatch>> watch = watcher.open(dir.path());
+  if (!watch) ADD_FAILURE() << watch.reason();
+  return watch ? std::move(*watch) : nullptr;
+}
+
+class EachWatcher : public testing::TestWithParam<Watcher> {};
+
+TEST_P(EachWatcher, SeesNothingWhenNothingChanges) {
+  TempDir dir;
+  write_file(dir.file("A.REC"), "first");
+  std::unique_ptr<FolderWatch> watch = watch_folder(GetParam(), dir);
+  ASSERT_TRUE(watch);
+  EXPECT_FALSE(watch->wait(kQuiet));
+  EXPECT_FALSE(watch->wait(milliseconds(0)));
+}
+
+TEST_P(EachWatcher, FailsNamingAFolderThatIsNotThere) {
+  TempDir dir;
+  const std::string missing = dir.file("missing");
+  Result<std::unique_ptr<FolderWatch>> watch = GetParam().open(missing);
+  ASSERT_FALSE(watch);
+  EXPECT_NE(watch.reason().find(missing), std::string::npos) << watch.reason();
+}
+
+// A change seen once is not seen again: the next wait sees the next one.
+TEST_P(EachWatcher, SeesEachChangeInTurn) {
+  TempDir dir;
+  write_file(dir.file("A.REC"), "first");
+  std::unique_ptr<FolderWatch> watch = watch_folder(GetParam(), dir);
+  ASSERT_TRUE(watch);
+  write_file(dir.file("B.REC"), "new");
+  EXPECT_TRUE(watch->wait(kPatience));
+  while (watch->wait(kQuiet)) {
+  }
+  std::filesystem::remove(dir.file("B.REC"));
+  EXPECT_TRUE(watch->wait(kPatience));
+}
+
+INSTANTIATE_TEST_SUITE_P(FolderWatch, EachWatcher, testing::ValuesIn(kWatchers),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+class EachChange : public testing::TestWithParam<std::tuple<Watcher, Change>> {};
+
+TEST_P(EachChange, IsSeen) {
+  const auto& [watcher, change] = GetParam();
+  TempDir dir;
+  write_file(dir.file("A.REC"), "first");
+  std::unique_ptr<FolderWatch> watch = watch_folder(watcher, dir);
+  ASSERT_TRUE(watch);
+  change.make(dir);
+  EXPECT_TRUE(watch->wait(kPatience));
+}
+
+INSTANTIATE_TEST_SUITE_P(FolderWatch, EachChange, testing::Combine(testing::ValuesIn(kWatchers), testing::ValuesIn(kChanges)),
+                         [](const auto& test) {
+                           return std::string(std::get<0>(test.param).name) + std::get<1>(test.param).name;
+                         });
+
+}  // namespace

@@ -1,0 +1,113 @@
+// The folder watch on POSIX: inotify where the system has it (Linux),
+// polling elsewhere or when inotify cannot be had (its limits on
+// instances and watches reached); and the stamped listing that polling
+// compares, read with readdir and fstatat.
+#include "platform/folder_watch.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <dirent.h>
+#include <string_view>
+#include <sys/stat.h>
+#include <thread>
+
+#include "platform/files.h"
+
+#ifdef __linux__
+#include <poll.h>
+#include <sys/inotify.h>
+#include <unistd.h>
+#endif
+
+namespace {
+
+EntryStamp stamp_of(int folder_fd, const char* name) {
+  EntryStamp stamp{name};
+  struct stat info;
+  if (::fstatat(folder_fd, name, &info, 0) == 0) {
+    stamp.size = static_cast<std::uint64_t>(info.st_size);
+    stamp.modified = static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec;
+    stamp.identity = static_cast<std::uint64_t>(info.st_ino);
+  }
+  return stamp;
+}
+
+#ifdef __linux__
+
+using Opened = Result<std::unique_ptr<FolderWatch>>;
+
+// Every event of the folder counts as a change, its own removal or move
+// included; a queue that overflowed counts as one too. A file is seen
+// written when it is closed, so that a save is told once and whole.
+constexpr std::uint32_t kEvents = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_CLOSE_WRITE |
+                                  IN_ATTRIB | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR;
+
+class InotifyWatch final : public FolderWatch {
+ public:
+  explicit InotifyWatch(UniqueFd events) : events_(std::move(events)) {}
+
+  bool wait(std::chrono::milliseconds timeout) override {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    for (;;) {
+      const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+      pollfd ready{events_.get(), POLLIN, 0};
+      const int count = ::poll(&ready, 1, static_cast<int>(std::max<std::chrono::milliseconds::rep>(left.count(), 0)));
+      if (count > 0) {
+        drain();
+        return true;
+      }
+      if (count == 0) return false;
+      if (errno != EINTR) {
+        std::this_thread::sleep_until(deadline);
+        return false;
+      }
+    }
+  }
+
+ private:
+  // Reads every event queued: what they were does not matter, only that
+  // there were some.
+  void drain() {
+    alignas(inotify_event) char buffer[16 * 1024];
+    while (::read(events_.get(), buffer, sizeof buffer) > 0) {
+    }
+  }
+
+  UniqueFd events_;
+};
+
+std::unique_ptr<FolderWatch> open_inotify(const std::string& folder) {
+  UniqueFd events(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC));
+  if (!events.valid() || ::inotify_add_watch(events.get(), folder.c_str(), kEvents) < 0) return nullptr;
+  return std::make_unique<InotifyWatch>(std::move(events));
+}
+
+#endif
+
+}  // namespace
+
+Result<std::unique_ptr<FolderWatch>> FolderWatch::open(const std::string& folder) {
+#ifdef __linux__
+  if (std::unique_ptr<FolderWatch> watch = open_inotify(folder)) return Opened(std::move(watch));
+#endif
+  return open_polling(folder);
+}
+
+Result<std::vector<EntryStamp>> folder_stamps(const std::string& folder) {
+  using Stamps = Result<std::vector<EntryStamp>>;
+  DIR* listing = ::opendir(folder.c_str());
+  if (!listing) return Stamps::failure(std::strerror(errno));
+  std::vector<EntryStamp> stamps;
+  for (;;) {
+    errno = 0;
+    const dirent* entry = ::readdir(listing);
+    if (!entry) break;
+    const std::string_view name = entry->d_name;
+    if (name != "." && name != "..") stamps.push_back(stamp_of(::dirfd(listing), entry->d_name));
+  }
+  const int read_error = errno;
+  ::closedir(listing);
+  if (read_error != 0) return Stamps::failure(std::strerror(read_error));
+  return stamps;
+}

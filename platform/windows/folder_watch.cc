@@ -1,0 +1,50 @@
+// The folder watch on Windows: polling, with the stamped listing read by
+// FindFirstFileExW, which gives each entry's size and last write time with
+// its name.
+#include "platform/folder_watch.h"
+
+#include <cerrno>
+#include <cstring>
+#include <windows.h>
+
+#include "platform/windows/wide_names.h"
+
+namespace {
+
+EntryStamp stamp_of(const WIN32_FIND_DATAW& entry, std::string name) {
+  EntryStamp stamp{std::move(name)};
+  stamp.size = (static_cast<std::uint64_t>(entry.nFileSizeHigh) << 32) | entry.nFileSizeLow;
+  stamp.modified = static_cast<std::int64_t>((static_cast<std::uint64_t>(entry.ftLastWriteTime.dwHighDateTime) << 32) |
+                                             entry.ftLastWriteTime.dwLowDateTime);
+  return stamp;
+}
+
+}  // namespace
+
+Result<std::unique_ptr<FolderWatch>> FolderWatch::open(const std::string& folder) {
+  return open_polling(folder);
+}
+
+Result<std::vector<EntryStamp>> folder_stamps(const std::string& folder) {
+  using Stamps = Result<std::vector<EntryStamp>>;
+  WIN32_FIND_DATAW entry;
+  const std::wstring pattern = widen(folder + "\\*");
+  HANDLE search = FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &entry, FindExSearchNameMatch, nullptr,
+                                   FIND_FIRST_EX_LARGE_FETCH);
+  if (search == INVALID_HANDLE_VALUE) {
+    set_errno_from(GetLastError());
+    return Stamps::failure(std::strerror(errno));
+  }
+  std::vector<EntryStamp> stamps;
+  do {
+    std::string name = narrow(entry.cFileName);
+    if (name != "." && name != "..") stamps.push_back(stamp_of(entry, std::move(name)));
+  } while (FindNextFileW(search, &entry));
+  const DWORD error = GetLastError();
+  FindClose(search);
+  if (error != ERROR_NO_MORE_FILES) {
+    set_errno_from(error);
+    return Stamps::failure(std::strerror(errno));
+  }
+  return stamps;
+}

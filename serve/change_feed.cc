@@ -1,0 +1,49 @@
+// The change feed: one thread waits on the folder watch, in short slices
+// so that it sees stop() soon, and wakes every waiting stream when the
+// folder changes.
+#include "serve/change_feed.h"
+
+#include <utility>
+
+ChangeFeed::ChangeFeed(std::unique_ptr<FolderWatch> watch)
+    : watch_(std::move(watch)), thread_([this] { watch_until_stopped(); }) {}
+
+ChangeFeed::~ChangeFeed() {
+  stop();
+  thread_.join();
+}
+
+std::uint64_t ChangeFeed::generation() const {
+  std::lock_guard lock(mutex_);
+  return generation_;
+}
+
+std::uint64_t ChangeFeed::wait_past(std::uint64_t seen, std::chrono::milliseconds timeout) {
+  std::unique_lock lock(mutex_);
+  changed_.wait_for(lock, timeout, [&] { return generation_ != seen || stopped_; });
+  return generation_;
+}
+
+void ChangeFeed::stop() {
+  {
+    std::lock_guard lock(mutex_);
+    stopped_ = true;
+  }
+  changed_.notify_all();
+}
+
+bool ChangeFeed::stopped() const {
+  std::lock_guard lock(mutex_);
+  return stopped_;
+}
+
+void ChangeFeed::watch_until_stopped() {
+  while (!stopped()) {
+    if (!watch_->wait(kWatchSlice)) continue;
+    {
+      std::lock_guard lock(mutex_);
+      ++generation_;
+    }
+    changed_.notify_all();
+  }
+}

@@ -1,0 +1,42 @@
+// The folder's changes told to every waiting event stream: a thread of its
+// own waits on the FolderWatch and raises a generation number, and each
+// stream waits for the number to pass the one it last sent.
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include "platform/folder_watch.h"
+
+class ChangeFeed {
+ public:
+  explicit ChangeFeed(std::unique_ptr<FolderWatch> watch);  // starts the thread
+  ~ChangeFeed();                                              // stops and joins it
+  ChangeFeed(const ChangeFeed&) = delete;
+  ChangeFeed& operator=(const ChangeFeed&) = delete;
+
+  std::uint64_t generation() const;
+  // Until the generation differs from `seen`, `timeout` passes or stop();
+  // returns the generation then.
+  std::uint64_t wait_past(std::uint64_t seen, std::chrono::milliseconds timeout);
+  void stop();  // wakes every waiter; later waits return at once
+  bool stopped() const;
+
+  // How long the thread waits on the watch at a time: the longest stop()
+  // waits for the thread to see it.
+  static constexpr std::chrono::milliseconds kWatchSlice{100};
+
+ private:
+  void watch_until_stopped();
+
+  std::unique_ptr<FolderWatch> watch_;
+  mutable std::mutex mutex_;
+  std::condition_variable changed_;
+  std::uint64_t generation_ = 0;
+  bool stopped_ = false;
+  std::thread thread_;  // last, so that it starts once the rest is set
+};
