@@ -103,20 +103,23 @@ bool after_gap(const Characters& line, std::size_t at) {
   return first >= 2 && line.at(first - 1) == ' ' && line.at(first - 2) == ' ';
 }
 
-// Whether the amount field at `at` holds a digit, as an amount must: most
-// places are told by this alone, before the fields are taken apart.
-bool amount_has_digit(const Characters& line, std::size_t at) {
-  for (std::size_t i = 0; i < kAmountWidth; ++i)
-    if (is_digit(line.at(at + i))) return true;
-  return false;
+// The first character from `from` on that is a digit, or the line's size.
+std::size_t next_digit(const Characters& line, std::size_t from) {
+  while (from < line.size() && !is_digit(line.at(from))) ++from;
+  return from;
 }
 
 // Where a second amount-and-unit field stands after a gap, from character
-// `from` on and before `until`: the right column of a two-column line.
+// `from` on and before `until`: the right column of a two-column line. An
+// amount holds a digit, which tells most places apart before their fields
+// are taken apart; the line is searched for digits once, not at each place.
 std::optional<std::size_t> field_after_gap(const Characters& line, std::size_t from,
                                            std::size_t until = std::string_view::npos) {
+  std::size_t digit = 0;  // the next digit from `at` on, looked for again once `at` is past it
   for (std::size_t at = from; at + kTextColumn < line.size() && at < until; ++at) {
-    if (line.at(at - 1) != ' ' || !amount_has_digit(line, at) || !after_gap(line, at)) continue;
+    if (line.at(at - 1) != ' ') continue;
+    if (digit < at) digit = next_digit(line, at);
+    if (digit >= at + kAmountWidth || !after_gap(line, at)) continue;
     const std::optional<Fields> fields = fields_at(line, at);
     if (fields && !fields->amount.empty() && line.at(fields->text_at) != ' ') return at;
   }

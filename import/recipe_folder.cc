@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstring>
 #include <optional>
 #include <string_view>
 
@@ -95,24 +97,60 @@ bool file_holds(int fd, std::string_view bytes) {
   return read && same && seen == bytes.size();
 }
 
-// FNV-1a: only to find candidates, whose bytes are then compared.
-constexpr std::uint64_t kHashStart = 0xcbf29ce484222325;
-std::uint64_t add_to_hash(std::uint64_t hash, std::string_view bytes) {
-  for (char c : bytes) hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001b3;
-  return hash;
-}
-std::uint64_t bytes_hash(std::string_view bytes) { return add_to_hash(kHashStart, bytes); }
+// A hash of bytes fed in parts of any size, only to find candidates, whose
+// bytes are then compared: a word of eight bytes at a time, each mixed in
+// by a multiply and a rotation, the length last.
+class BytesHash {
+ public:
+  void add(std::string_view bytes) {
+    length_ += bytes.size();
+    if (held_ > 0) {
+      const std::size_t take = std::min(kWord - held_, bytes.size());
+      std::memcpy(word_ + held_, bytes.data(), take);
+      held_ += take;
+      bytes.remove_prefix(take);
+      if (held_ < kWord) return;
+      mix(word_);
+      held_ = 0;
+    }
+    for (; bytes.size() >= kWord; bytes.remove_prefix(kWord)) mix(bytes.data());
+    std::memcpy(word_, bytes.data(), bytes.size());
+    held_ = bytes.size();
+  }
+  std::uint64_t value() const {
+    BytesHash last = *this;
+    std::memset(last.word_ + held_, 0, kWord - held_);
+    last.mix(last.word_);
+    return (last.hash_ ^ length_) * kMultiplier;
+  }
 
+ private:
+  static constexpr std::size_t kWord = sizeof(std::uint64_t);
+  static constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15;
+  void mix(const char* bytes) {
+    std::uint64_t word;
+    std::memcpy(&word, bytes, kWord);
+    hash_ = std::rotl((hash_ ^ word) * kMultiplier, 31);
+  }
+  std::uint64_t hash_ = 0xcbf29ce484222325;
+  std::uint64_t length_ = 0;
+  char word_[kWord] = {};
+  std::size_t held_ = 0;
+};
+std::uint64_t bytes_hash(std::string_view bytes) {
+  BytesHash hash;
+  hash.add(bytes);
+  return hash.value();
+}
 // The hash of the open file's bytes; that of no bytes if it cannot be read.
 std::uint64_t file_hash(int fd) {
-  std::uint64_t hash = kHashStart;
+  BytesHash hash;
   const bool read = for_each_buffer(fd, [&](std::string_view part, std::uint64_t) {
-    hash = add_to_hash(hash, part);
+    hash.add(part);
     return true;
   });
-  return read ? hash : kHashStart;
+  return read ? hash.value() : BytesHash().value();
 }
-
 // A place a file can hold in name series: the key of the series part
 // (as `number_width_key` makes it) and its number there.
 struct SeriesPlace {

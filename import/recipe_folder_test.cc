@@ -75,6 +75,12 @@ TEST(RecipeFolder, OnlyTheNameSeriesCanHoldTheRecipe) {
   write_file(dir.file("TART6.REC"), recipe.substr(0, 20));
   EXPECT_EQ(folder.place("Tart", "TART", recipe).name, "TART4.REC");
   EXPECT_EQ(folder.place("OTHER", "OTHER", recipe).name, "OTHER.REC");
+  // Read from the disk a buffer at a time, in a later run, the file hashes
+  // as the bytes in memory do.
+  RecipeFolder later = opened(dir.path());
+  RecipeFolder::Placed again = later.place("Tart", "TART", recipe);
+  EXPECT_EQ(again.outcome, RecipeFolder::Outcome::kAlreadyThere);
+  EXPECT_EQ(again.name, "TART4.REC");
 }
 
 // Every name a title's series can give, whatever the width of its number
