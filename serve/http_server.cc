@@ -5,6 +5,7 @@
 
 #include "platform/fatal.h"
 #include "serve/assets.h"
+#include "serve/book_page.h"
 #include "serve/host_check.h"
 #include "serve/index_page.h"
 #include "serve/page_frame.h"
@@ -128,7 +129,7 @@ void PreviewServer::serve_recipe(const std::string& requested, httplib::Response
 }
 
 void PreviewServer::serve_book(httplib::Response& response) {
-  response.set_content(page_start("Book") + "<div id=\"book\"></div>\n" + page_end(), kHtml);
+  response.set_content(book_page(*folder()), kHtml);
 }
 
 void PreviewServer::serve_events(httplib::Response& response) {
