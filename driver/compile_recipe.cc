@@ -3,6 +3,7 @@
 
 #include "bookfiles/book_file_writer.h"
 #include "bookfiles/data_file.h"
+#include "bookfiles/recipe_files.h"
 #include "bookfiles/staging_file.h"
 #include "platform/fatal.h"
 #include "platform/files.h"

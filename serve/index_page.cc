@@ -1,6 +1,7 @@
 // The index page.
 #include "serve/index_page.h"
 
+#include "bookfiles/recipe_files.h"
 #include "serve/page_frame.h"
 #include "translate/recipe_faults.h"
 

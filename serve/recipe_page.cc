@@ -49,20 +49,11 @@ std::string source_lines(std::string_view source) {
   return out + "</ol>\n";
 }
 
-std::string_view level_class(Level level) {
-  switch (level) {
-    case Level::kError: return "error";
-    case Level::kWarning: return "warning";
-    case Level::kNote: return "note";
-  }
-  return "note";
-}
-
 std::string findings_list(const Translation& translation) {
   std::string out = "<ul id=\"diagnostics\">\n";
   for (const Diagnostic& finding : translation.findings) {
     out += "<li class=\"";
-    out.append(level_class(finding.level));
+    out.append(level_name(finding.level));
     out += "\"><a href=\"#L" + std::to_string(finding.line) + "\">" +
            escaped(finding_text(finding)) + "</a></li>\n";
   }

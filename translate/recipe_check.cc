@@ -6,8 +6,6 @@
 #include "translate/recipe_source.h"
 #include "translate/translate.h"
 
-namespace {
-
 std::string_view level_name(Level level) {
   switch (level) {
     case Level::kError: return "error";
@@ -16,8 +14,6 @@ std::string_view level_name(Level level) {
   }
   return "note";
 }
-
-}  // namespace
 
 std::string finding_text(const Diagnostic& diagnostic) {
   std::string text = std::to_string(diagnostic.line) + ":";
