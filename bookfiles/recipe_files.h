@@ -8,6 +8,11 @@
 // The extension of a recipe file, matched in any case.
 constexpr std::string_view kRecipeExtension = ".REC";
 
+// What a build says when a folder has no recipe files, and when one of
+// them cannot be opened.
+constexpr std::string_view kNoRecipeFiles = "no recipe files found";
+constexpr std::string_view kCannotOpenRecipe = "cannot open recipe file";
+
 // The names of the recipe files in the current folder: entries whose name
 // ends in ".REC" in any case and that are regular files once symbolic links
 // are followed. Names beginning with "." are hidden and skipped. The names

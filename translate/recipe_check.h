@@ -20,6 +20,15 @@
 #include <utility>
 
 struct Diagnostic;
+enum class Level;
+
+// "error", "warning" or "note".
+std::string_view level_name(Level level);
+
+// One finding as the checker words it after the file's name:
+// "LINE:COLUMN: level: MESSAGE" (or "LINE: level: MESSAGE" where no column
+// applies), with no line end.
+std::string finding_text(const Diagnostic& diagnostic);
 
 class RecipeChecker {
  public:

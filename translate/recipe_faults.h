@@ -13,6 +13,10 @@ constexpr std::string_view kMissingSection = "mandatory section not present or i
 constexpr std::string_view kUnclosedSpan = "'}' missing (must be on same line as '{')";
 constexpr std::string_view kUnreadableRecipe = "cannot read recipe file";
 
+// The line a failed build ends with on standard error, without its line
+// end: "ERROR: " and the message of the fault it stopped at.
+std::string build_failure_line(std::string_view message);
+
 // What the builder accepts but a reader of the book would feel.
 constexpr std::string_view kTextBeforeHeader =
     "text before the first header block stands above the page's header line";

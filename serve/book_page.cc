@@ -1,0 +1,75 @@
+// The book page.
+#include "serve/book_page.h"
+
+#include <algorithm>
+
+#include "bookfiles/data_format.h"
+#include "bookfiles/definition_format.h"
+#include "pages/book.h"
+#include "pages/book_html.h"
+#include "platform/fatal.h"
+#include "platform/files.h"
+#include "platform/folder_listing.h"
+#include "serve/page_frame.h"
+
+namespace {
+
+// The names of the books in the current folder: each data file that has
+// its definition file beside it, in byte order.
+std::vector<std::string> built_books() {
+  Result<std::vector<std::string>> entries = folder_entries(".");
+  if (!entries) return {};
+  const std::string data_end = data_file_name("");
+  std::vector<std::string> books;
+  for (const std::string& entry : *entries) {
+    if (!entry.ends_with(data_end) || entry.size() == data_end.size()) continue;
+    std::string book = entry.substr(0, entry.size() - data_end.size());
+    if (entry_exists(definition_file_name(book))) books.push_back(std::move(book));
+  }
+  std::sort(books.begin(), books.end());
+  return books;
+}
+
+std::string stale_note(const FolderState& folder, const std::string& book) {
+  const std::optional<FileIdentity> data = identify_file(data_file_name(book));
+  if (!data) return "";
+  std::string newer;
+  for (const auto& recipe : folder.recipes) {
+    if (recipe->identity.modified_ns <= data->modified_ns) continue;
+    if (!newer.empty()) newer += ", ";
+    newer += "<a href=\"" + escaped(recipe_url(recipe->name)) + "\">" + shown_name(recipe->name) +
+             "</a>";
+  }
+  if (newer.empty()) return "";
+  return "<p id=\"stale\">Newer than the book: " + newer + ". Run <code>trevano " +
+         shown_name(book) + "</code> to build it again.</p>\n";
+}
+
+std::string book_contents(const Book& book) {
+  book.count_sound_records();
+  std::string out = "<h1>" + escaped(book.display_name()) + "</h1>\n<div id=\"book\">\n";
+  HtmlWriter writer([&](std::string_view text) { out.append(text); });
+  write_book_contents_and_pages(book, std::nullopt, writer);
+  writer.flush();
+  return out + "</div>\n";
+}
+
+}  // namespace
+
+std::string book_page(const FolderState& folder) {
+  std::string out = page_start("Book");
+  const std::vector<std::string> books = built_books();
+  if (books.empty()) {
+    out += "<div id=\"book\"><p>There is no built book here (a .DAT file with its .DEF). "
+           "<code>trevano BOOK</code> builds one.</p></div>\n";
+    return out + page_end();
+  }
+  out += stale_note(folder, books.front());
+  try {
+    out += book_contents(Book(books.front()));
+  } catch (...) {
+    out += "<div id=\"book\"><p class=\"error\">" +
+           escaped(message_of(std::current_exception())) + "</p></div>\n";
+  }
+  return out + page_end();
+}

@@ -1,0 +1,77 @@
+#include "serve/recipe_cache.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "serve/index_page.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+constexpr const char* kLemonade =
+    ".TYPE\nDR\n.TITLE\nLEMONADE\n.SHORTDESC\nStill lemonade\n4{IG}lemons\nStir.\n";
+constexpr const char* kBroken =
+    ".TYPE\nDR\n.TITLE\nBROKEN PIE\n.SHORTDESC\nA pie\nBake \\IT{well.\n";
+
+TEST(RecipeCache, SummarizesEachRecipeInBuildOrder) {
+  TempWorkDir work;
+  write_file("B.REC", kBroken);
+  write_file("A.REC", kLemonade);
+  RecipeCache cache;
+  auto folder = cache.refresh();
+  ASSERT_EQ(folder->recipes.size(), 2u);
+  const RecipeSummary& lemonade = *folder->recipes[0];
+  EXPECT_EQ(lemonade.name, "A.REC");
+  EXPECT_EQ(lemonade.title, "LEMONADE");
+  EXPECT_EQ(lemonade.type, "DR");
+  EXPECT_EQ(lemonade.shortdesc, "Still lemonade");
+  EXPECT_EQ(lemonade.errors, 0u);
+  EXPECT_EQ(lemonade.search_text, "lemonade\nstill lemonade\n4\tlemons\n");
+  const RecipeSummary& broken = *folder->recipes[1];
+  EXPECT_EQ(broken.errors, 2u);
+  EXPECT_EQ(broken.build_failure, "recipe title cannot contain spaces");
+  const std::optional<BuildFailure> failure = first_build_failure(*folder);
+  ASSERT_TRUE(failure);
+  EXPECT_EQ(failure->line, "ERROR: recipe title cannot contain spaces");
+  EXPECT_EQ(failure->recipe, "B.REC");
+}
+
+TEST(RecipeCache, OnlyAChangedFileIsTranslatedAgain) {
+  TempWorkDir work;
+  write_file("A.REC", kLemonade);
+  write_file("B.REC", kLemonade);
+  RecipeCache cache;
+  (void)cache.refresh();
+  EXPECT_EQ(cache.translations(), 2u);
+  (void)cache.refresh();
+  EXPECT_EQ(cache.translations(), 2u);
+
+  write_file("B.REC", kBroken);  // a save: another size
+  auto folder = cache.refresh();
+  EXPECT_EQ(cache.translations(), 3u);
+  EXPECT_EQ(folder->recipes[1]->errors, 2u);
+
+  // The same size, another modification time.
+  const auto when = std::filesystem::last_write_time("A.REC");
+  write_file("A.REC", std::string(kLemonade).replace(0, 1, "."));
+  std::filesystem::last_write_time("A.REC", when + std::chrono::seconds(5));
+  (void)cache.refresh();
+  EXPECT_EQ(cache.translations(), 4u);
+
+  std::filesystem::remove("B.REC");
+  folder = cache.refresh();
+  EXPECT_EQ(cache.translations(), 4u);
+  ASSERT_EQ(folder->recipes.size(), 1u);
+  EXPECT_EQ(folder->names, std::vector<std::string>{"A.REC"});
+}
+
+TEST(RecipeCache, AnEmptyFolderWouldNotBuild) {
+  TempWorkDir work;
+  RecipeCache cache;
+  const std::optional<BuildFailure> failure = first_build_failure(*cache.refresh());
+  ASSERT_TRUE(failure);
+  EXPECT_EQ(failure->line, "ERROR: no recipe files found");
+}
+
+}  // namespace
