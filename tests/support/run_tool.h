@@ -80,6 +80,8 @@ class ToolProcess {
   // Reads standard output until it ends with `text` or reaches its end;
   // returns whether it ends with `text`.
   bool wait_for_output_ending(std::string_view text);
+  // What standard output has given so far, through wait_for_output_ending.
+  const std::string& output() const { return out_; }
   // Closes the reading end of standard output, as `| head` does when it
   // has read enough.
   void close_output();
