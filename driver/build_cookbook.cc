@@ -8,6 +8,7 @@
 #include "driver/compile_recipe.h"
 #include "platform/console.h"
 #include "platform/fatal.h"
+#include "translate/recipe_faults.h"
 
 void build_cookbook(BuildContext& context) {
   write_stdout("Creating .DAT file\r\n");
@@ -18,7 +19,7 @@ void build_cookbook(BuildContext& context) {
     write_stdout("Adding " + recipe + "\r\n");
     compile_recipe(recipe, context.staging, data);
   }
-  if (recipes.empty()) fail("no recipe files found");
+  if (recipes.empty()) fail(std::string(kNoRecipeFiles));
   data.close();
 
   write_stdout("Creating .DEF file\r\n");

@@ -34,7 +34,7 @@ class StagedRecord : public PageSink {
 
 void compile_recipe(const std::string& recipe_name, StagingFile& staging, BookFileWriter& data) {
   Result<UniqueFd> recipe = open_for_reading(recipe_name);
-  if (!recipe) fail("cannot open recipe file");
+  if (!recipe) fail(std::string(kCannotOpenRecipe));
   PageRecord record(data);
   StagedRecord page(staging.begin_page(), record);
   RecipeSource in(recipe->get(), RecipeSource::FileKind::kRegular);

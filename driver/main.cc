@@ -11,6 +11,7 @@
 #include "platform/fatal.h"
 #include "platform/files.h"
 #include "platform/interrupts.h"
+#include "translate/recipe_faults.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ constexpr const char* kBanner = "Cookbook creation utility v1.00. trevano 1.0.\r
 // Reports the failure and removes what a failed run leaves: the staging
 // file if this run created it, and both book files.
 int fail_run(const std::string& book_name, std::optional<BuildContext>& context) {
-  write_stderr("ERROR: " + message_of(std::current_exception()) + "\r\n");
+  write_stderr(build_failure_line(message_of(std::current_exception())) + "\r\n");
   if (context) context->staging.remove();
   remove_file(data_file_name(book_name));
   remove_file(definition_file_name(book_name));

@@ -71,7 +71,7 @@ int run(std::vector<std::string> names) {
   if (names.empty()) {
     names = find_recipe_files();
     if (names.empty()) {
-      complain("no recipe files found");
+      complain(std::string(kNoRecipeFiles));
       return kFaultsFound;
     }
   }

@@ -29,7 +29,26 @@ constexpr std::array<const char*, 256> kEntities = entities();
 
 const char* entity_for(char byte) { return kEntities[static_cast<unsigned char>(byte)]; }
 
+// Calls `plain` with each run of `text` that needs no entity, and `entity`
+// with the entity of each byte that does, in order.
+template <class Plain, class Entity>
+void escape_runs(std::string_view text, Plain plain, Entity entity) {
+  while (!text.empty()) {
+    std::size_t run = 0;
+    while (run < text.size() && !entity_for(text[run])) ++run;
+    plain(text.substr(0, run));
+    if (run == text.size()) return;
+    entity(entity_for(text[run]));
+    text.remove_prefix(run + 1);
+  }
+}
+
 }  // namespace
+
+void append_escaped_html(std::string& out, std::string_view text) {
+  escape_runs(text, [&](std::string_view run) { out.append(run); },
+              [&](const char* entity) { out.append(entity); });
+}
 
 HtmlWriter::HtmlWriter(TextSink sink)
     : MarkupWriter(std::move(sink), {"<b>", "</b>", "<u>", "</u>"}) {}
@@ -37,14 +56,8 @@ HtmlWriter::HtmlWriter(TextSink sink)
 // Text goes out a run at a time: the run before the next byte to escape in
 // one piece, then that byte's entity.
 void HtmlWriter::put_escaped(std::string_view text) {
-  while (!text.empty()) {
-    std::size_t plain = 0;
-    while (plain < text.size() && !entity_for(text[plain])) ++plain;
-    put(text.substr(0, plain));
-    if (plain == text.size()) return;
-    put(entity_for(text[plain]));
-    text.remove_prefix(plain + 1);
-  }
+  escape_runs(text, [&](std::string_view run) { put(run); },
+              [&](const char* entity) { put(entity); });
 }
 
 void HtmlWriter::begin_book(std::string_view name) {

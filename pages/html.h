@@ -6,10 +6,16 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 #include "pages/charset.h"
 #include "pages/render.h"
+
+// Appends UTF-8 text to HTML with the five characters that could end or
+// open markup (& < > " ') written as entities: safe in an element's text
+// and in a quoted attribute alike.
+void append_escaped_html(std::string& out, std::string_view text);
 
 class HtmlWriter : public MarkupWriter {
  public:

@@ -19,6 +19,13 @@ std::string_view level_name(Level level) {
 
 }  // namespace
 
+std::string finding_text(const Diagnostic& diagnostic) {
+  std::string text = std::to_string(diagnostic.line) + ":";
+  if (diagnostic.column > 0) text += std::to_string(diagnostic.column) + ":";
+  text.append(" ").append(level_name(diagnostic.level)).append(": ");
+  return text.append(diagnostic.message);
+}
+
 // Hears the translation of one recipe and writes what it hears.
 class CheckListener : public Diagnostics {
  public:
@@ -56,11 +63,7 @@ bool RecipeChecker::check(int fd, const std::string& name) {
 void RecipeChecker::finding(const std::string& name, const Diagnostic& diagnostic) {
   if (diagnostic.level == Level::kError) ++errors_;
   if (diagnostic.level == Level::kWarning) ++warnings_;
-  std::string text = printable(name) + ":" + std::to_string(diagnostic.line) + ":";
-  if (diagnostic.column > 0) text += std::to_string(diagnostic.column) + ":";
-  text.append(" ").append(level_name(diagnostic.level)).append(": ");
-  text.append(diagnostic.message).append("\n");
-  out_(text);
+  out_(printable(name) + ":" + finding_text(diagnostic) + "\n");
 }
 
 std::string RecipeChecker::printable(std::string_view bytes) {

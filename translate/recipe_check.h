@@ -21,6 +21,11 @@
 
 struct Diagnostic;
 
+// One finding as the checker words it after the file's name:
+// "LINE:COLUMN: level: MESSAGE" (or "LINE: level: MESSAGE" where no column
+// applies), with no line end.
+std::string finding_text(const Diagnostic& diagnostic);
+
 class RecipeChecker {
  public:
   // `out` takes the lines of findings.

@@ -8,3 +8,7 @@ std::string directive_with_text(std::string_view directive) {
 std::string missing_sections_note(std::string_view missing) {
   return "not given, or not followed by its line: " + std::string(missing);
 }
+
+std::string build_failure_line(std::string_view message) {
+  return "ERROR: " + std::string(message);
+}

@@ -12,6 +12,12 @@ constexpr std::string_view kShortdescBeforeTitle = ".SHORTDESC encountered befor
 constexpr std::string_view kMissingSection = "mandatory section not present or incomplete";
 constexpr std::string_view kUnclosedSpan = "'}' missing (must be on same line as '{')";
 constexpr std::string_view kUnreadableRecipe = "cannot read recipe file";
+constexpr std::string_view kCannotOpenRecipe = "cannot open recipe file";
+constexpr std::string_view kNoRecipeFiles = "no recipe files found";
+
+// The line a failed build ends with on standard error, without its line
+// end: "ERROR: " and the message of the fault it stopped at.
+std::string build_failure_line(std::string_view message);
 
 // What the builder accepts but a reader of the book would feel.
 constexpr std::string_view kTextBeforeHeader =

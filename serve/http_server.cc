@@ -1,0 +1,155 @@
+// The routes and limits of the server.
+#include "serve/http_server.h"
+
+#include <httplib.h>
+
+#include "platform/fatal.h"
+#include "serve/assets.h"
+#include "serve/host_check.h"
+#include "serve/index_page.h"
+#include "serve/page_frame.h"
+#include "serve/recipe_lookup.h"
+#include "serve/recipe_page.h"
+
+namespace {
+
+constexpr const char* kHtml = "text/html; charset=utf-8";
+constexpr std::string_view kRecipePrefix = "/recipe/";
+// A request carries no body; its headers are limited by the library
+// (8 KiB a line) and here by their count.
+constexpr std::size_t kLongestBody = 1024;
+constexpr std::size_t kMostHeaders = 64;
+constexpr time_t kTimeoutSeconds = 5;
+constexpr std::size_t kMostRequestsPerConnection = 100;
+constexpr std::chrono::seconds kKeepAliveInterval{15};
+
+void answer(httplib::Response& response, int status, const std::string& text) {
+  response.status = status;
+  response.set_content(text + "\n", "text/plain; charset=utf-8");
+}
+
+void not_found(httplib::Response& response) {
+  response.status = 404;
+  response.set_content(page_start("Not found") + "<p>There is no such page.</p>\n" + page_end(),
+                       kHtml);
+}
+
+}  // namespace
+
+PreviewServer::PreviewServer(ServerSettings settings, RecipeCache& cache, ChangeFeed& feed)
+    : settings_(std::move(settings)),
+      cache_(cache),
+      feed_(feed),
+      server_(std::make_unique<httplib::Server>()) {
+  server_->new_task_queue = [] { return new httplib::ThreadPool(kWorkerThreads); };
+  server_->set_payload_max_length(kLongestBody);
+  server_->set_read_timeout(kTimeoutSeconds, 0);
+  server_->set_write_timeout(kTimeoutSeconds, 0);
+  server_->set_keep_alive_timeout(kTimeoutSeconds);
+  server_->set_keep_alive_max_count(kMostRequestsPerConnection);
+  server_->set_default_headers({
+      {"Content-Security-Policy",
+       "default-src 'self'; base-uri 'none'; form-action 'none'; frame-ancestors 'none'"},
+      {"X-Content-Type-Options", "nosniff"},
+      {"Referrer-Policy", "no-referrer"},
+      {"Cache-Control", "no-store"},
+  });
+  // Every request is answered here, before the library's own routing.
+  server_->set_pre_routing_handler([this](const httplib::Request& request,
+                                          httplib::Response& response) {
+    route(request, response);
+    return httplib::Server::HandlerResponse::Handled;
+  });
+}
+
+PreviewServer::~PreviewServer() = default;
+
+Result<int> PreviewServer::bind() {
+  const int bound = settings_.port == 0
+                        ? server_->bind_to_any_port(settings_.listen_address)
+                        : (server_->bind_to_port(settings_.listen_address, settings_.port)
+                               ? settings_.port
+                               : -1);
+  if (bound <= 0)
+    return Result<int>::failure("cannot listen on " + settings_.listen_address + " port " +
+                                std::to_string(settings_.port));
+  port_ = bound;
+  return bound;
+}
+
+void PreviewServer::run() { server_->listen_after_bind(); }
+
+void PreviewServer::stop() { server_->stop(); }
+
+void PreviewServer::route(const httplib::Request& request, httplib::Response& response) {
+  if (request.get_header_value_count("Host") != 1 ||
+      !host_allowed(request.get_header_value("Host"), settings_.listen_address, port_))
+    return answer(response, 421, "This server answers only to its own address.");
+  if (request.headers.size() > kMostHeaders) return answer(response, 431, "Too many headers.");
+  if (request.method != "GET" && request.method != "HEAD")
+    return answer(response, 405, "Only GET and HEAD.");
+  const std::string& path = request.path;
+  try {
+    if (path == "/") return serve_index(response);
+    if (path == "/book") return serve_book(response);
+    if (path == "/events") return serve_events(response);
+    if (path == "/serve.css")
+      return response.set_content(std::string(serve_css()), "text/css; charset=utf-8");
+    if (path == "/serve.js")
+      return response.set_content(std::string(serve_js()), "text/javascript; charset=utf-8");
+    if (path.starts_with(kRecipePrefix))
+      return serve_recipe(path.substr(kRecipePrefix.size()), response);
+    not_found(response);
+  } catch (...) {
+    answer(response, 500, message_of(std::current_exception()));
+  }
+}
+
+std::shared_ptr<const FolderState> PreviewServer::folder() {
+  const std::uint64_t generation = feed_.generation();
+  std::lock_guard<std::mutex> hold(folder_mutex_);
+  if (!folder_ || folder_generation_ != generation) {
+    folder_ = cache_.refresh();
+    folder_generation_ = generation;
+  }
+  return folder_;
+}
+
+void PreviewServer::serve_index(httplib::Response& response) {
+  response.set_content(index_page(*folder()), kHtml);
+}
+
+void PreviewServer::serve_recipe(const std::string& requested, httplib::Response& response) {
+  const std::optional<std::string> name = look_up_recipe(requested, folder()->names);
+  if (!name) return not_found(response);
+  std::optional<std::string> page = recipe_page(*name);
+  if (!page) return not_found(response);
+  response.set_content(std::move(*page), kHtml);
+}
+
+void PreviewServer::serve_book(httplib::Response& response) {
+  response.set_content(page_start("Book") + "<div id=\"book\"></div>\n" + page_end(), kHtml);
+}
+
+void PreviewServer::serve_events(httplib::Response& response) {
+  if (++open_streams_ > kMostEventStreams) {
+    --open_streams_;
+    return answer(response, 503, "Too many event streams are open.");
+  }
+  auto seen = std::make_shared<std::uint64_t>(feed_.generation());
+  response.set_chunked_content_provider(
+      "text/event-stream",
+      [this, seen](std::size_t, httplib::DataSink& sink) {
+        const std::uint64_t now = feed_.wait_past(*seen, kKeepAliveInterval);
+        if (feed_.stopped()) {
+          sink.done();
+          return true;
+        }
+        const std::string message = now != *seen
+                                        ? "event: change\ndata: " + std::to_string(now) + "\n\n"
+                                        : std::string(": keep-alive\n\n");
+        *seen = now;
+        return sink.write(message.data(), message.size());
+      },
+      [this](bool) { --open_streams_; });
+}

@@ -1,0 +1,20 @@
+// The index (/): whether the folder would build, and every recipe in the
+// order trevano builds them with its title, type, short description and
+// the count of its findings.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "serve/recipe_cache.h"
+
+// Where a build of the folder would stop: the builder's error line and
+// the recipe it names (none when the folder has no recipes).
+struct BuildFailure {
+  std::string line;
+  std::string recipe;
+};
+// Nothing when the folder would build.
+std::optional<BuildFailure> first_build_failure(const FolderState& folder);
+
+std::string index_page(const FolderState& folder);

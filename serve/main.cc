@@ -1,0 +1,170 @@
+// trevano-serve: the recipe folder as a live web page. Reads the options,
+// prints the line that says where it serves, and serves until SIGINT or
+// SIGTERM, which close the event streams and end it with status 0.
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <pthread.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+#include "platform/console.h"
+#include "platform/fatal.h"
+#include "serve/http_server.h"
+#include "serve/interim_change_feed.h"
+#include "serve/recipe_cache.h"
+
+extern char** environ;
+
+namespace {
+
+constexpr const char* kUsage =
+    "Usage: trevano-serve [options] [FOLDER]\n"
+    "Shows the recipes of FOLDER (by default this folder) as web pages that follow\n"
+    "every save: each recipe as the reader shows it, its source and its faults.\n"
+    "\n"
+    "  --port N        listen on port N (default 8080; 0 picks a free port)\n"
+    "  --listen ADDR   listen on ADDR (default 127.0.0.1, this machine only)\n"
+    "  --open          open the index in the default browser\n"
+    "  --help          show this and stop\n"
+    "  --version       show the version and stop\n";
+
+constexpr int kClean = 0, kTrouble = 1, kUsageStatus = 2;
+
+struct Options {
+  ServerSettings server;
+  std::string folder = ".";
+  bool open_browser = false;
+  bool help = false;
+  bool version = false;
+};
+
+int port_number(const std::string& text) {
+  if (text.empty() || text.size() > 5 || text.find_first_not_of("0123456789") != std::string::npos)
+    throw UsageError("--port wants a number from 0 to 65535, not " + text);
+  const int port = std::stoi(text);
+  if (port > 65535) throw UsageError("--port wants a number from 0 to 65535, not " + text);
+  return port;
+}
+
+Options parse_options(const std::vector<std::string>& args) {
+  Options options;
+  bool folder_given = false;
+  bool options_ended = false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    auto value = [&]() -> const std::string& {
+      if (i + 1 == args.size()) throw UsageError(arg + " wants a value");
+      return args[++i];
+    };
+    if (!options_ended && arg == "--") {
+      options_ended = true;
+    } else if (!options_ended && arg == "--port") {
+      options.server.port = port_number(value());
+    } else if (!options_ended && arg == "--listen") {
+      options.server.listen_address = value();
+    } else if (!options_ended && arg == "--open") {
+      options.open_browser = true;
+    } else if (!options_ended && arg == "--help") {
+      options.help = true;
+    } else if (!options_ended && arg == "--version") {
+      options.version = true;
+    } else if (!options_ended && arg.starts_with("-") && arg != "-") {
+      throw UsageError("unknown option " + arg);
+    } else if (folder_given) {
+      throw UsageError("one folder only");
+    } else {
+      options.folder = arg;
+      folder_given = true;
+    }
+  }
+  return options;
+}
+
+bool is_loopback(const std::string& address) {
+  return address == "127.0.0.1" || address == "::1" || address == "localhost";
+}
+
+std::string url_of(const std::string& address, int port) {
+  const bool v6 = address.find(':') != std::string::npos;
+  return "http://" + (v6 ? "[" + address + "]" : address) + ":" + std::to_string(port) + "/";
+}
+
+// Opens `url` in the default browser, without waiting for it.
+void open_in_browser(const std::string& url) {
+  std::string program = "xdg-open";
+  char* argv[] = {program.data(), const_cast<char*>(url.c_str()), nullptr};
+  pid_t child;
+  if (posix_spawnp(&child, program.c_str(), nullptr, nullptr, argv, environ) != 0)
+    write_stderr("trevano-serve: cannot start xdg-open to open " + url + "\n");
+}
+
+// SIGINT and SIGTERM are taken by one thread with sigwait, so that the
+// server is stopped by ordinary code rather than in a signal handler.
+sigset_t stop_signals() {
+  sigset_t signals;
+  sigemptyset(&signals);
+  sigaddset(&signals, SIGINT);
+  sigaddset(&signals, SIGTERM);
+  return signals;
+}
+
+int serve(const Options& options) {
+  if (::chdir(options.folder.c_str()) != 0)
+    fail(options.folder + ": cannot enter the folder: " + std::strerror(errno));
+  if (!is_loopback(options.server.listen_address))
+    write_stderr("trevano-serve: warning: listening on " + options.server.listen_address +
+                 ": anyone who can reach this machine there can read these recipes\n");
+  const sigset_t signals = stop_signals();
+  pthread_sigmask(SIG_BLOCK, &signals, nullptr);  // before any thread starts
+  RecipeCache cache;
+  std::unique_ptr<ChangeFeed> feed = open_change_feed();
+  PreviewServer server(options.server, cache, *feed);
+  Result<int> port = server.bind();
+  if (!port) fail(port.reason());
+  const std::string url = url_of(options.server.listen_address, *port);
+  write_stdout("Serving " + options.folder + " at " + url + " (Ctrl-C to stop)\n");
+  flush_stdout();
+  if (options.open_browser) open_in_browser(url);
+  std::thread stopper([&] {
+    int signal = 0;
+    sigwait(&signals, &signal);
+    feed->stop();
+    server.stop();
+  });
+  server.run();
+  // The server may end by itself (its socket failing): the stopper is
+  // then woken as a signal would.
+  if (!feed->stopped()) pthread_kill(stopper.native_handle(), SIGTERM);
+  stopper.join();
+  return kClean;
+}
+
+int run(const std::vector<std::string>& args) {
+  const Options options = parse_options(args);
+  if (options.help) return write_stdout(kUsage), kClean;
+  if (options.version) return write_stdout("trevano-serve 1.0\n"), kClean;
+  return serve(options);
+}
+
+}  // namespace
+
+// Every way out is here.
+int main(int argc, char** argv) {
+  ensure_standard_descriptors();
+  int status;
+  try {
+    status = run(program_arguments(argc, argv));
+  } catch (const UsageError& error) {
+    write_stderr("trevano-serve: " + std::string(error.what()) + " (see trevano-serve --help)\n");
+    return kUsageStatus;
+  } catch (...) {
+    write_stderr("trevano-serve: " + message_of(std::current_exception()) + "\n");
+    return kTrouble;
+  }
+  flush_stdout();
+  return status;
+}

@@ -1,0 +1,54 @@
+// What the index shows of each recipe, kept between requests: a recipe is
+// translated again only when its file's size, modification time or inode
+// changes, so a save costs that one recipe's translation. Only a summary is
+// kept, never the page, so that a folder of tens of thousands of recipes
+// stays small; a recipe's page is translated when it is asked for.
+#pragma once
+
+#include <cstddef>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "serve/file_identity.h"
+
+struct RecipeSummary {
+  std::string name;  // the file's name as listed
+  FileIdentity identity;
+  // The header block's parts as UTF-8; empty where the page has none.
+  std::string title, type, shortdesc;
+  std::size_t errors = 0, warnings = 0;
+  // The message a build stops at in this recipe; empty if it builds.
+  std::string build_failure;
+  // What the search box looks in, in lower case: the title, the short
+  // description and the ingredient lines.
+  std::string search_text;
+};
+
+// The recipes of the folder, in the order trevano builds them (which is
+// the order of their names).
+struct FolderState {
+  std::vector<std::shared_ptr<const RecipeSummary>> recipes;
+  std::vector<std::string> names;  // sorted, for look_up_recipe
+};
+
+// Summarizes the recipe file `name`, whose identity is `identity`.
+RecipeSummary summarize_recipe(const std::string& name, const FileIdentity& identity);
+
+// The summaries of the current folder's recipes. Safe to call from many
+// threads at once.
+class RecipeCache {
+ public:
+  // Lists the folder and translates what is new or changed since the last
+  // call. A folder that cannot be listed in full fails (fatal.h).
+  std::shared_ptr<const FolderState> refresh();
+  // How many recipes have been translated in all.
+  std::size_t translations() const;
+
+ private:
+  mutable std::mutex mutex_;
+  std::map<std::string, std::shared_ptr<const RecipeSummary>> by_name_;
+  std::size_t translations_ = 0;
+};
