@@ -292,13 +292,14 @@ TEST(BrowserServe, ChromiumShowsRecipesAndFollowsASave) {
   const std::string index = tab.dom_when("document.getElementById('recipes')");
   for (const char* expected :
        {"<a href=\"/recipe/CORDIAL.REC\"", "GINGER-CORDIAL", "A warming syrup to dilute",
-        "<a href=\"/recipe/OATBREAD.REC\"", "id=\"verdict\"", "OATBREAD.REC"})
+        "<a href=\"/recipe/OATBREAD.REC\"", "id=\"search\"", "id=\"verdict\"",
+        "recipe title cannot contain spaces"})
     EXPECT_NE(index.find(expected), std::string::npos) << expected << " in\n" << index;
 
   tab.open(site + "/recipe/OATBREAD.REC");
   const std::string before = tab.dom_when("document.getElementById('diagnostics')");
   for (const char* expected : {"id=\"page\"", "Stir and bake.", "<li id=\"L4\"",
-                               "<a href=\"#L4\"", "4:4 error: recipe title cannot contain spaces"})
+                               "<a href=\"#L4\"", "4:4: error: recipe title cannot contain spaces"})
     EXPECT_NE(before.find(expected), std::string::npos) << expected << " in\n" << before;
 
   // Saved with the title mended and a new line: the open page shows both
