@@ -1,9 +1,7 @@
 // trevano-view --html: the whole book as one HTML page, its contents first,
 // then every page, read a page at a time.
-#include <optional>
-#include <vector>
-
 #include "pages/book.h"
+#include "pages/book_html.h"
 #include "pages/html.h"
 #include "view/view_mode.h"
 
@@ -12,28 +10,7 @@ int write_html(const Book& book, const ViewRequest& request, const ViewOutput& o
   book.count_sound_records();
   HtmlWriter out(output.out);
   out.begin_book(book.display_name());
-  out.begin_contents();
-  // Each page's character set is settled once, here, for its contents
-  // entry and its section alike: a byte a page.
-  std::vector<Charset> charsets;
-  RecordWalker contents = book.records();
-  for (std::size_t n = 1; std::optional<RecordSpan> record = contents.next(); ++n) {
-    PageSummary page = book.summary(n, *record, request.charset);
-    charsets.push_back(page.charset);
-    out.contents_entry(n, decode_text(page.header.title, page.charset),
-                       decode_text(page.header.shortdesc, page.charset));
-  }
-  book.require_sound(contents);
-  out.end_contents();
-  RecordWalker pages = book.records();
-  std::size_t n = 0;
-  for (std::optional<RecordSpan> record = pages.next(); record; record = pages.next()) {
-    if (++n > charsets.size()) book.fail_changed();
-    out.page(n, book.page(n, *record), charsets[n - 1]);
-    out.flush();
-  }
-  book.require_sound(pages);
-  if (n != charsets.size()) book.fail_changed();
+  write_book_contents_and_pages(book, request.charset, out);
   out.end_book();
   out.flush();
   return 0;
