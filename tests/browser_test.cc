@@ -1,9 +1,29 @@
-// The HTML export opens in a real browser: headless Chromium loads it and
-// the page it builds holds the table of contents and the styled text.
+// The pages open in a real browser: headless Chromium loads the viewer's
+// HTML export, and the preview server's index and recipe page, where a
+// recipe saved on disk shows its new text without a reload.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <cstdlib>
+#include <deque>
 #include <filesystem>
+#include <functional>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#if __has_include(<nlohmann/json.hpp>)
+#include <nlohmann/json.hpp>
+#define TREVANO_TEST_HAVE_JSON 1
+#endif
 
 #include "tests/support/run_tool.h"
 #include "tests/support/temp_dir.h"
@@ -17,9 +37,10 @@ const std::vector<std::string> kHeadless = {
     "--headless", "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
     "--disable-background-networking", "--disable-component-update", "--disable-sync"};
 
+bool have_chromium() { return std::system("command -v chromium >/dev/null 2>&1") == 0; }
+
 TEST(BrowserView, ChromiumShowsContentsAndStyledText) {
-  if (std::system("command -v chromium >/dev/null 2>&1") != 0)
-    GTEST_SKIP() << "Chromium is not installed (Debian package chromium)";
+  if (!have_chromium()) GTEST_SKIP() << "Chromium is not installed (Debian package chromium)";
   TempDir work;
   fs::copy(fs::path(TREVANO_CASES_DIR) / "complete-book" / "expected" / "files", work.path());
   RunOptions view;
@@ -45,5 +66,266 @@ TEST(BrowserView, ChromiumShowsContentsAndStyledText) {
         "<u>puff pastry</u>"})
     EXPECT_NE(dom.out.find(expected), std::string::npos) << expected;
 }
+
+#if defined(TREVANO_SERVE_BINARY) && defined(TREVANO_TEST_HAVE_JSON)
+
+using Json = nlohmann::json;
+using Clock = std::chrono::steady_clock;
+
+// How long the browser may take to answer or to show a change: long, since
+// a loaded machine starts Chromium slowly; a passing run takes far less.
+constexpr std::chrono::seconds kPatience{60};
+
+// Headless Chromium driven through its DevTools protocol on a pair of
+// pipes (--remote-debugging-pipe): it reads commands on its descriptor 3
+// and writes replies and events on 4, each message JSON ended by a NUL.
+// Both are one end of a socket pair here, which, unlike a pipe, can be
+// written without SIGPIPE once the browser has gone.
+class DevToolsBrowser {
+ public:
+  explicit DevToolsBrowser(const std::string& profile) {
+    int ends[2];
+    if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0)
+      throw std::runtime_error("socketpair failed");
+    std::vector<std::string> args = {"chromium"};
+    args.insert(args.end(), kHeadless.begin(), kHeadless.end());
+    args.push_back("--user-data-dir=" + profile);
+    args.push_back("--remote-debugging-pipe");
+    args.push_back("about:blank");
+    std::vector<char*> argv;
+    for (std::string& arg : args) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    pid_ = fork();
+    if (pid_ < 0) throw std::runtime_error("fork failed");
+    if (pid_ == 0) start_child(ends[1], argv.data());
+    close(ends[1]);
+    socket_ = ends[0];
+  }
+
+  ~DevToolsBrowser() {
+    try {
+      send("Browser.close", Json::object(), "");
+    } catch (const std::exception&) {
+      // Gone already: it is waited for below all the same.
+    }
+    close(socket_);
+    if (!exited_within(std::chrono::seconds(10))) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+
+  DevToolsBrowser(const DevToolsBrowser&) = delete;
+  DevToolsBrowser& operator=(const DevToolsBrowser&) = delete;
+
+  // Sends a command (to a page's session when `session` is given) and
+  // returns its result; an error reply throws.
+  Json command(const std::string& method, const Json& params, const std::string& session) {
+    const int id = send(method, params, session);
+    for (;;) {
+      Json message = read_message();
+      if (!message.contains("id")) {
+        events_.push_back(std::move(message));
+        continue;
+      }
+      if (message["id"] != id) continue;
+      if (message.contains("error"))
+        throw std::runtime_error(method + ": " + message["error"].dump());
+      return message["result"];
+    }
+  }
+
+  // Waits for an event named `method` whose parameters satisfy `wanted`.
+  void wait_for_event(const std::string& method, const std::function<bool(const Json&)>& wanted) {
+    for (;;) {
+      Json message;
+      if (!events_.empty()) {
+        message = std::move(events_.front());
+        events_.pop_front();
+      } else {
+        message = read_message();
+      }
+      if (message.value("method", "") == method && wanted(message["params"])) return;
+    }
+  }
+
+ private:
+  // In the child, between fork and exec: only async-signal-safe calls.
+  // The socket is first moved above 4, so that placing it cannot be a
+  // copy onto itself that would keep its close-on-exec flag.
+  [[noreturn]] static void start_child(int socket, char** argv) {
+    const int high = fcntl(socket, F_DUPFD_CLOEXEC, 10);
+    const int null_device = open("/dev/null", O_RDWR | O_CLOEXEC);
+    if (high < 0 || null_device < 0 || dup2(null_device, 0) < 0 || dup2(null_device, 1) < 0 ||
+        dup2(null_device, 2) < 0 || dup2(high, 3) < 0 || dup2(high, 4) < 0)
+      _exit(127);
+    execvp(argv[0], argv);
+    _exit(127);
+  }
+
+  int send(const std::string& method, const Json& params, const std::string& session) {
+    Json message = {{"id", next_id_}, {"method", method}, {"params", params}};
+    if (!session.empty()) message["sessionId"] = session;
+    std::string bytes = message.dump();
+    bytes.push_back('\0');
+    for (std::string_view rest = bytes; !rest.empty();) {
+      const ssize_t n = ::send(socket_, rest.data(), rest.size(), MSG_NOSIGNAL);
+      if (n <= 0) throw std::runtime_error("the browser stopped reading its commands");
+      rest.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return next_id_++;
+  }
+
+  Json read_message() {
+    const auto deadline = Clock::now() + kPatience;
+    std::size_t end;
+    while ((end = buffer_.find('\0')) == std::string::npos) {
+      const auto left =
+          std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+      pollfd ready{socket_, POLLIN, 0};
+      if (left.count() <= 0 || poll(&ready, 1, static_cast<int>(left.count())) <= 0)
+        throw std::runtime_error("the browser did not answer in time");
+      char chunk[65536];
+      const ssize_t n = read(socket_, chunk, sizeof chunk);
+      if (n <= 0) throw std::runtime_error("the browser closed its end of the protocol");
+      buffer_.append(chunk, static_cast<std::size_t>(n));
+    }
+    Json message = Json::parse(buffer_.substr(0, end));
+    buffer_.erase(0, end + 1);
+    return message;
+  }
+
+  bool exited_within(std::chrono::seconds time) {
+    for (const auto deadline = Clock::now() + time; Clock::now() < deadline;) {
+      if (waitpid(pid_, nullptr, WNOHANG) == pid_) return true;
+      usleep(20000);
+    }
+    return false;
+  }
+
+  pid_t pid_ = -1;
+  int socket_ = -1;  // both of the browser's protocol descriptors
+  int next_id_ = 1;
+  std::string buffer_;
+  std::deque<Json> events_;  // read while waiting for a reply
+};
+
+// One tab of the browser, attached to by a session of its own, whose
+// network events are heard from before its first page loads.
+class BrowserTab {
+ public:
+  explicit BrowserTab(DevToolsBrowser& browser) : browser_(browser) {
+    const Json target = browser_.command("Target.createTarget", {{"url", "about:blank"}}, "");
+    session_ = browser_.command("Target.attachToTarget",
+                                {{"targetId", target["targetId"]}, {"flatten", true}}, "")["sessionId"];
+    browser_.command("Page.enable", Json::object(), session_);
+    browser_.command("Network.enable", Json::object(), session_);
+  }
+
+  // Loads `url` and waits until its load event and until the response of
+  // its event stream has come: from then on the page hears every change.
+  void open(const std::string& url) {
+    browser_.command("Page.navigate", {{"url", url}}, session_);
+    browser_.wait_for_event("Page.loadEventFired", [](const Json&) { return true; });
+    browser_.wait_for_event("Network.responseReceived", [](const Json& params) {
+      return params["response"]["url"].get<std::string>().ends_with("/events");
+    });
+  }
+
+  // The document as it stands once `condition` (a script expression) holds,
+  // or when the patience runs out.
+  std::string dom_when(const std::string& condition) {
+    const std::string script =
+        "new Promise(resolve => { const end = Date.now() + " +
+        std::to_string(std::chrono::milliseconds(kPatience).count()) +
+        "; (function check() { if ((" + condition +
+        ") || Date.now() > end) resolve(document.documentElement.outerHTML);"
+        " else setTimeout(check, 20); })(); })";
+    const Json result = browser_.command(
+        "Runtime.evaluate",
+        {{"expression", script}, {"awaitPromise", true}, {"returnByValue", true}}, session_);
+    return result["result"]["value"].get<std::string>();
+  }
+
+ private:
+  DevToolsBrowser& browser_;
+  std::string session_;
+};
+
+// The port from trevano-serve's first line, "Serving FOLDER at
+// http://127.0.0.1:PORT/ (Ctrl-C to stop)".
+std::string served_port(const std::string& first_line) {
+  const std::string host = "http://127.0.0.1:";
+  const std::size_t at = first_line.find(host);
+  if (at == std::string::npos) return "";
+  const std::size_t begin = at + host.size();
+  return first_line.substr(begin, first_line.find('/', begin) - begin);
+}
+
+// The served recipes: one that builds, one with an error at line 4
+// (a title with a space).
+constexpr const char* kGoodRecipe =
+    ".TYPE\nDR\n.TITLE\nGINGER-CORDIAL\n.SHORTDESC\nA warming syrup to dilute\n"
+    ".Method\n2 cm{IG}fresh ginger\nSimmer \\IT{gently} for ten minutes.\n";
+constexpr const char* kFaultyRecipe =
+    ".TYPE\nBR\n.TITLE\nOAT BREAD\n.SHORTDESC\nA quick loaf\n.Method\nStir and bake.\n";
+
+TEST(BrowserServe, ChromiumShowsRecipesAndFollowsASave) {
+  SKIP_ON_WINDOWS_BUILD("trevano-serve is built for Linux only");
+  if (!have_chromium()) GTEST_SKIP() << "Chromium is not installed (Debian package chromium)";
+  TempDir folder;
+  write_file(folder.file("CORDIAL.REC"), kGoodRecipe);
+  write_file(folder.file("OATBREAD.REC"), kFaultyRecipe);
+  RunOptions options;
+  options.program = TREVANO_SERVE_BINARY;
+  ToolProcess server(folder.path(), {"--port", "0", folder.path()}, options);
+  ASSERT_TRUE(server.wait_for_output_ending(" (Ctrl-C to stop)\n")) << server.finish().err;
+  const std::string port = served_port(server.output());
+  ASSERT_NE(port, "") << server.output();
+  const std::string site = "http://127.0.0.1:" + port;
+
+  TempDir profile;
+  DevToolsBrowser browser(profile.path());
+  BrowserTab tab(browser);
+
+  tab.open(site + "/");
+  const std::string index = tab.dom_when("document.getElementById('recipes')");
+  for (const char* expected :
+       {"<a href=\"/recipe/CORDIAL.REC\"", "GINGER-CORDIAL", "A warming syrup to dilute",
+        "<a href=\"/recipe/OATBREAD.REC\"", "id=\"search\"", "id=\"verdict\"",
+        "recipe title cannot contain spaces"})
+    EXPECT_NE(index.find(expected), std::string::npos) << expected << " in\n" << index;
+
+  tab.open(site + "/recipe/OATBREAD.REC");
+  const std::string before = tab.dom_when("document.getElementById('diagnostics')");
+  for (const char* expected : {"id=\"page\"", "Stir and bake.", "<li id=\"L4\"",
+                               "<a href=\"#L4\"", "4:4: error: recipe title cannot contain spaces"})
+    EXPECT_NE(before.find(expected), std::string::npos) << expected << " in\n" << before;
+
+  // Saved with the title mended and a new line: the open page shows both
+  // without being loaded again.
+  write_file(folder.file("OATBREAD.REC"),
+             ".TYPE\nBR\n.TITLE\nOAT-BREAD\n.SHORTDESC\nA quick loaf\n.Method\n"
+             "Stir, rest \\IT{twenty minutes} and bake.\n");
+  const std::string after =
+      tab.dom_when("Number(document.body.dataset.liveUpdates) >= 1 && "
+                   "document.getElementById('page').textContent.includes('twenty minutes')");
+  for (const char* expected : {"<u>twenty minutes</u>", "OAT-BREAD"})
+    EXPECT_NE(after.find(expected), std::string::npos) << expected << " in\n" << after;
+  EXPECT_EQ(after.find("cannot contain spaces"), std::string::npos) << after;
+  EXPECT_EQ(after.find("data-live-updates=\"0\""), std::string::npos) << after;
+
+  kill(server.pid(), SIGTERM);
+  EXPECT_EQ(server.finish().status, 0);
+}
+
+#else
+
+TEST(BrowserServe, ChromiumShowsRecipesAndFollowsASave) {
+  GTEST_SKIP() << "trevano-serve is not built, or nlohmann-json (which reads the browser's "
+                  "replies) is not installed";
+}
+
+#endif
 
 }  // namespace

@@ -22,6 +22,9 @@ const std::vector<const char*> kManPages = {"trevano.1", "trevano-view.1", "trev
 #ifdef TREVANO_IMPORT_BINARY
                                             "trevano-import.1",
 #endif
+#ifdef TREVANO_SERVE_BINARY
+                                            "trevano-serve.1",
+#endif
 };
 
 bool have(const char* command) {
@@ -96,7 +99,11 @@ TEST(Install, InstalledProgramsBuildAndCheckTheExampleBook) {
   for (const char* doc : {"copyright", "changelog.gz"})
     EXPECT_TRUE(fs::exists(prefix.file("share/doc/trevano/") + doc)) << doc;
   // Stripped, as a packaged program is: no symbol table is left.
-  for (const char* program : {"bin/trevano", "bin/trevano-view", "bin/trevano-lint"})
+  for (const char* program : {"bin/trevano", "bin/trevano-view", "bin/trevano-lint",
+#ifdef TREVANO_SERVE_BINARY
+                              "bin/trevano-serve",
+#endif
+       })
     EXPECT_EQ(read_file(prefix.file(program)).find(".symtab"), std::string::npos) << program;
 
   TempDir work;
@@ -114,6 +121,11 @@ TEST(Install, InstalledProgramsBuildAndCheckTheExampleBook) {
 
   RunResult linted = run_command(work.path(), prefix.file("bin/trevano-lint"), {});
   EXPECT_EQ(linted.status, 0) << linted.out << linted.err;
+#ifdef TREVANO_SERVE_BINARY
+  // The server finds its shared HTTP library where it is installed.
+  RunResult served = run_command(work.path(), prefix.file("bin/trevano-serve"), {"--version"});
+  EXPECT_EQ(served.status, 0) << served.out << served.err;
+#endif
 }
 
 // Makes the Debian package in `out` and returns its path.
@@ -141,8 +153,16 @@ TEST(DebianPackage, HoldsBothProgramsAndTheirManualPages) {
 #ifdef TREVANO_IMPORT_BINARY
         "./usr/bin/trevano-import\n", "./usr/share/man/man1/trevano-import.1.gz\n",
 #endif
+#ifdef TREVANO_SERVE_BINARY
+        "./usr/bin/trevano-serve\n", "./usr/share/man/man1/trevano-serve.1.gz\n",
+#endif
        })
     EXPECT_NE(listing.out.find(path), std::string::npos) << path << " in\n" << listing.out;
+#ifdef TREVANO_SERVE_BINARY
+  // The server's HTTP library is a shared library of its own package.
+  RunResult depends = run_command(".", "dpkg-deb", {"--field", package, "Depends"});
+  EXPECT_NE(depends.out.find("libcpp-httplib0.11"), std::string::npos) << depends.out;
+#endif
 }
 
 // Debian's own checker finds no error in the package (warnings and notes
