@@ -7,17 +7,14 @@
 #include <string_view>
 #include <vector>
 
+#include "text/ascii_case.h"
+
 // Without blanks, tabs and line ends at either end.
 std::string_view trim(std::string_view text);
 // Runs of blanks as one, and none at the end.
 std::string squeezed(std::string_view text);
 // The same, in place: a long text is not held twice.
 void squeeze(std::string& text);
-// ASCII letters in lower case; other bytes as they are.
-char lower_ascii(char c);
-std::string lower_ascii(std::string_view text);
-// ASCII letters compared without case.
-bool equals_ignoring_case(std::string_view a, std::string_view b);
 bool contains_ignoring_case(std::string_view text, std::string_view part);
 // The parts of a comma-separated list, trimmed, empty ones left out.
 std::vector<std::string> comma_list(std::string_view text);

@@ -3,16 +3,9 @@
 
 #include <string>
 
-namespace {
+#include "text/ascii_case.h"
 
-bool same_ignoring_case(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    if (lower(a[i]) != lower(b[i])) return false;
-  }
-  return true;
-}
+namespace {
 
 // An IPv6 address is written in brackets in a Host header.
 std::string host_form(std::string_view address) {
@@ -26,8 +19,8 @@ bool host_allowed(std::string_view host, std::string_view listen_address, int po
   const std::string port_text = std::to_string(port);
   for (const std::string& name : {host_form(listen_address), std::string("localhost"),
                                   std::string("127.0.0.1")}) {
-    if (same_ignoring_case(host, name + ":" + port_text)) return true;
-    if (port == 80 && same_ignoring_case(host, name)) return true;
+    if (equals_ignoring_case(host, name + ":" + port_text)) return true;
+    if (port == 80 && equals_ignoring_case(host, name)) return true;
   }
   return false;
 }

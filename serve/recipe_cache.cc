@@ -6,17 +6,12 @@
 #include "pages/header_finder.h"
 #include "pages/render.h"
 #include "platform/files.h"
+#include "text/ascii_case.h"
 #include "translate/recipe_faults.h"
 #include "translate/recipe_source.h"
 #include "translate/translate.h"
 
 namespace {
-
-std::string lower_case(std::string text) {
-  for (char& c : text)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return text;
-}
 
 // The body lines of a page that hold the ingredient tab, one a line.
 std::string ingredient_lines(std::string_view page, Charset charset) {
@@ -44,7 +39,7 @@ void describe_page(std::string_view page, RecipeSummary& summary) {
   summary.title = decode_text(header.title, charset);
   summary.type = decode_text(header.type_code, charset);
   summary.shortdesc = decode_text(header.shortdesc, charset);
-  summary.search_text = lower_case(summary.title + "\n" + summary.shortdesc + "\n" +
+  summary.search_text = lower_ascii(summary.title + "\n" + summary.shortdesc + "\n" +
                                    ingredient_lines(page, charset));
 }
 

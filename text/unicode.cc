@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "text/ascii_case.h"
+
 namespace {
 
 // Code page 437, bytes 128 to 255.
@@ -163,11 +165,8 @@ std::optional<Charset> charset_named(std::string_view name) {
       {"windows-1252", Charset::kCp1252}, {"latin1", Charset::kLatin1},
       {"latin-1", Charset::kLatin1},    {"iso-8859-1", Charset::kLatin1},
       {"iso8859-1", Charset::kLatin1}};
-  auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
   for (const Known& known : kNames)
-    if (std::equal(name.begin(), name.end(), known.name.begin(), known.name.end(),
-                   [&](char a, char b) { return lower(a) == b; }))
-      return known.charset;
+    if (equals_ignoring_case(name, known.name)) return known.charset;
   return std::nullopt;
 }
 
