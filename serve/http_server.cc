@@ -1,12 +1,12 @@
 // The routes and limits of the server.
 #include "serve/http_server.h"
 
-#include <httplib.h>
 #include <sys/socket.h>
 
 #include "platform/fatal.h"
 #include "serve/assets.h"
 #include "serve/book_page.h"
+#include "serve/closing_server.h"
 #include "serve/host_check.h"
 #include "serve/index_page.h"
 #include "serve/page_frame.h"
@@ -42,7 +42,7 @@ PreviewServer::PreviewServer(ServerSettings settings, RecipeCache& cache, Change
     : settings_(std::move(settings)),
       cache_(cache),
       feed_(feed),
-      server_(std::make_unique<httplib::Server>()) {
+      server_(std::make_unique<ClosingServer>()) {
   server_->new_task_queue = [] { return new httplib::ThreadPool(kWorkerThreads); };
   server_->set_payload_max_length(kLongestBody);
   server_->set_read_timeout(kTimeoutSeconds, 0);
@@ -94,9 +94,14 @@ void PreviewServer::stop() { server_->stop(); }
 
 void PreviewServer::route(const httplib::Request& request, httplib::Response& response) {
   if (request.get_header_value_count("Host") != 1 ||
-      !host_allowed(request.get_header_value("Host"), settings_.listen_address, port_))
+      !host_allowed(request.get_header_value("Host"), settings_.listen_address, port_)) {
+    ClosingServer::close_after_this_response();
     return answer(response, 421, "This server answers only to its own address.");
-  if (request.headers.size() > kMostHeaders) return answer(response, 431, "Too many headers.");
+  }
+  if (request.headers.size() > kMostHeaders) {
+    ClosingServer::close_after_this_response();
+    return answer(response, 431, "Too many headers.");
+  }
   if (request.method != "GET" && request.method != "HEAD")
     return answer(response, 405, "Only GET and HEAD.");
   const std::string& path = request.path;

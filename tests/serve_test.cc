@@ -58,23 +58,35 @@ class Served : public testing::Test {
 
   // Sends `request` as it is and reads the answer until the server closes
   // the connection (or ten seconds pass).
-  std::string raw_exchange(const std::string& request) const {
+  struct Exchange {
+    std::string answer;
+    // Whether the server closed the connection, rather than the wait for
+    // more running out.
+    bool closed = false;
+  };
+
+  // Sends `request` on a connection of its own and reads until the server
+  // closes it, or for at most `wait_seconds` (well below the server's
+  // keep-alive timeout).
+  Exchange raw_exchange(const std::string& request, long wait_seconds = 3) const {
     const int socket_fd = socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_port = htons(static_cast<std::uint16_t>(port_));
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    timeval timeout{10, 0};
+    timeval timeout{wait_seconds, 0};
     setsockopt(socket_fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
-    std::string answer;
+    Exchange exchange;
     if (connect(socket_fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
       (void)send(socket_fd, request.data(), request.size(), MSG_NOSIGNAL);
       char buffer[4096];
-      for (ssize_t got; (got = recv(socket_fd, buffer, sizeof buffer, 0)) > 0;)
-        answer.append(buffer, static_cast<std::size_t>(got));
+      ssize_t got;
+      while ((got = recv(socket_fd, buffer, sizeof buffer, 0)) > 0)
+        exchange.answer.append(buffer, static_cast<std::size_t>(got));
+      exchange.closed = got == 0;
     }
     close(socket_fd);
-    return answer;
+    return exchange;
   }
 
   std::string host() const { return "127.0.0.1:" + std::to_string(port_); }
@@ -164,9 +176,13 @@ TEST_F(Served, MalformedAndHostileRequests) {
                                 std::string(20000, 'x') + "\r\n\r\n", "400"},
   };
   for (const Case& c : cases) {
-    const std::string answer = raw_exchange(c.request);
+    const Exchange exchange = raw_exchange(c.request);
+    const std::string& answer = exchange.answer;
     EXPECT_EQ(answer.substr(0, 12), "HTTP/1.1 " + c.status) << c.what << ":\n" << answer.substr(0, 300);
     EXPECT_EQ(answer.find("hidden"), std::string::npos) << c.what;
+    // Each of these either asked for the connection to close or was
+    // refused: none holds a worker until the keep-alive timeout.
+    EXPECT_TRUE(exchange.closed) << c.what;
   }
   // It still serves.
   auto index = client().Get("/");
