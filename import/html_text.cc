@@ -265,6 +265,12 @@ class TextCollector final : public HtmlEvents {
   int pending_ = 0;
 };
 
+// Whether `text` holds a "<" or an "&": one pass, where find_first_of
+// would search its set once for every byte.
+bool holds_markup_or_reference(std::string_view text) {
+  return std::any_of(text.begin(), text.end(), [](char c) { return c == '<' || c == '&'; });
+}
+
 }  // namespace
 
 PageScripts read_page_scripts(const std::string& page, const char* encoding) {
@@ -300,7 +306,7 @@ bool holds_markup(std::string_view fragment) {
 }
 
 std::string html_text(const std::string& fragment) {
-  if (fragment.find_first_of("<&") == std::string::npos) return fragment;
+  if (!holds_markup_or_reference(fragment)) return fragment;
   std::string text;
   for (int round = 0; round < 2; ++round) {
     // A second round reads text, whose line ends are the breaks the first made.
