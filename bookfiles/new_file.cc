@@ -9,18 +9,32 @@
 
 namespace {
 
+// Where a new file is made: a folder by its path, or held open as well,
+// so that the file is made and named in it without walking the path.
+struct Place {
+  const std::string& folder;
+  int held = -1;
+
+  Result<UniqueFd> create_unnamed() const {
+    return held >= 0 ? create_unnamed_in(held) : create_unnamed_in(folder);
+  }
+  Result<Done> name(int fd, const std::string& name) const {
+    return held >= 0 ? name_unnamed(fd, held, name) : name_unnamed(fd, join_path(folder, name));
+  }
+};
+
 // Nothing where the system has no unnamed file. A close that fails after
 // the link may have lost bytes, so the name is taken back: it was made
 // here, since a link never replaces.
-std::optional<Result<Done>> write_unnamed(const std::string& folder, const std::string& target,
+std::optional<Result<Done>> write_unnamed(const Place& place, const std::string& name,
                                           std::string_view bytes) {
-  Result<UniqueFd> unnamed = create_unnamed_in(folder);
+  Result<UniqueFd> unnamed = place.create_unnamed();
   if (!unnamed) return std::nullopt;
   Result<Done> written = write_all_at(unnamed->get(), bytes.data(), bytes.size(), 0);
-  if (written) written = name_unnamed(unnamed->get(), target);
+  if (written) written = place.name(unnamed->get(), name);
   if (!written) return written;
   Result<Done> closed = close_file(unnamed->release());
-  if (!closed) remove_file(target);
+  if (!closed) remove_file(join_path(place.folder, name));
   return closed;
 }
 
@@ -54,13 +68,28 @@ Result<Done> write_through_temporary(const std::string& folder, const std::strin
   return done;
 }
 
+// `name` written new in `place`: unnamed then linked, or else through a
+// temporary name.
+Result<Done> write_new_file_in(const Place& place, const std::string& name,
+                               std::string_view bytes) {
+  if (std::optional<Result<Done>> written = write_unnamed(place, name, bytes)) return *written;
+  return write_through_temporary(place.folder, join_path(place.folder, name), bytes,
+                                 Placing::kNew);
+}
+
 }  // namespace
 
 Result<Done> write_new_file(const std::string& folder, const std::string& name,
                             std::string_view bytes) {
-  const std::string target = join_path(folder, name);
-  if (std::optional<Result<Done>> written = write_unnamed(folder, target, bytes)) return *written;
-  return write_through_temporary(folder, target, bytes, Placing::kNew);
+  return write_new_file_in(Place{folder}, name, bytes);
+}
+
+NewFileFolder::NewFileFolder(std::string folder) : folder_(std::move(folder)) {
+  if (Result<UniqueFd> held = open_folder(folder_)) held_ = std::move(*held);
+}
+
+Result<Done> NewFileFolder::write(const std::string& name, std::string_view bytes) {
+  return write_new_file_in(Place{folder_, held_.get()}, name, bytes);
 }
 
 Result<Done> replace_with_new_file(const std::string& folder, const std::string& name,

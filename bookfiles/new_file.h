@@ -14,12 +14,27 @@
 #include <string>
 #include <string_view>
 
+#include "platform/files.h"
 #include "platform/result.h"
 
 // Writes `bytes` as the file `name` in `folder`, which must not exist: an
 // entry of that name is never replaced.
 Result<Done> write_new_file(const std::string& folder, const std::string& name,
                             std::string_view bytes);
+
+// A folder that many new files go into, each written as write_new_file
+// writes one. The folder is held open where the system can, so that each
+// file is made and named in it without walking the folder's path again.
+class NewFileFolder {
+ public:
+  explicit NewFileFolder(std::string folder);
+  // As write_new_file in this folder.
+  Result<Done> write(const std::string& name, std::string_view bytes);
+
+ private:
+  std::string folder_;
+  UniqueFd held_;  // none where the system cannot hold it
+};
 
 // Writes `bytes` as the file `name` in `folder` and puts it in the place of
 // the file of that name, in one step: a reader finds the old file or the

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <string_view>
+#include <tuple>
 
 #ifndef _WIN32
 #include <sys/resource.h>
@@ -30,12 +32,74 @@ Entries entries_of(const std::string& folder) {
   return entries;
 }
 
-TEST(NewFile, IsWrittenWholeUnderItsNameAndNothingElse) {
+// The two ways to write a new file: one at a time, and into a folder held
+// for many.
+struct NewFileWay {
+  const char* name;
+  Result<Done> (*write)(const std::string& folder, const std::string& name, std::string_view bytes);
+  friend void PrintTo(const NewFileWay& way, std::ostream* os) { *os << way.name; }
+};
+
+const NewFileWay kNewFileWays[] = {
+    {"OneFile", write_new_file},
+    {"HeldFolder",
+     [](const std::string& folder, const std::string& name, std::string_view bytes) {
+       return NewFileFolder(folder).write(name, bytes);
+     }},
+};
+
+class NewFileWays : public testing::TestWithParam<NewFileWay> {};
+
+TEST_P(NewFileWays, IsWrittenWholeUnderItsNameAndNothingElse) {
   TempDir dir;
-  ASSERT_TRUE(write_new_file(dir.path(), "A.REC", "first\r\n"));
-  ASSERT_TRUE(write_new_file(dir.path(), "EMPTY.REC", ""));
+  ASSERT_TRUE(GetParam().write(dir.path(), "A.REC", "first\r\n"));
+  ASSERT_TRUE(GetParam().write(dir.path(), "EMPTY.REC", ""));
   EXPECT_EQ(entries_of(dir.path()), (Entries{{"A.REC", "first\r\n"},
                                                   {"EMPTY.REC", ""}}));
+}
+
+// A name the system refuses fails at the link (or the move), after the
+// bytes are written: nothing is left of them.
+TEST_P(NewFileWays, AFailedLinkLeavesNoFile) {
+  TempDir dir;
+  EXPECT_FALSE(GetParam().write(dir.path(), std::string(300, 'N'), "bytes"));
+  EXPECT_TRUE(entries_of(dir.path()).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, NewFileWays, testing::ValuesIn(kNewFileWays), CaseName());
+
+class NewFileOccupied : public testing::TestWithParam<std::tuple<NewFileWay, Occupant>> {};
+
+TEST_P(NewFileOccupied, NeverTakesTheNameOfAnotherEntry) {
+  const auto& [way, occupant] = GetParam();
+  TempDir dir;
+  occupant.make(dir.file("A.REC"));
+  const Entries before = entries_of(dir.path());
+  Result<Done> written = way.write(dir.path(), "A.REC", "mine");
+  EXPECT_FALSE(written);
+  EXPECT_FALSE(written.reason().empty());
+  EXPECT_EQ(entries_of(dir.path()), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Entries, NewFileOccupied,
+    testing::Combine(testing::ValuesIn(kNewFileWays), testing::ValuesIn(kOccupants)),
+    [](const testing::TestParamInfo<std::tuple<NewFileWay, Occupant>>& case_info) {
+      return std::string(std::get<0>(case_info.param).name) + "_" +
+             std::get<1>(case_info.param).name;
+    });
+
+// Many files into one held folder, each under its own name.
+TEST(NewFileFolder, WritesEachFileOfMany) {
+  TempDir dir;
+  NewFileFolder folder(dir.path());
+  Entries expected;
+  for (int n = 0; n < 50; ++n) {
+    const std::string name = "R" + std::to_string(n) + ".REC";
+    ASSERT_TRUE(folder.write(name, name + " bytes"));
+    expected[name] = name + " bytes";
+  }
+  EXPECT_EQ(entries_of(dir.path()), expected);
 }
 
 TEST(NewFile, ReplacesInOneStepAndLeavesNoTemporaryFile) {
@@ -55,27 +119,11 @@ TEST(NewFile, TemporaryNameSkipsAnEntryThere) {
                                                   {"A.REC", "new"}}));
 }
 
-class NewFileOccupied : public testing::TestWithParam<Occupant> {};
-
-TEST_P(NewFileOccupied, NeverTakesTheNameOfAnotherEntry) {
+// A name the system refuses fails at the move too: nothing is left of
+// the bytes, and the file to be replaced is as it was.
+TEST(NewFileFaults, AFailedMoveLeavesNoFile) {
   TempDir dir;
-  GetParam().make(dir.file("A.REC"));
-  const Entries before = entries_of(dir.path());
-  Result<Done> written = write_new_file(dir.path(), "A.REC", "mine");
-  EXPECT_FALSE(written);
-  EXPECT_FALSE(written.reason().empty());
-  EXPECT_EQ(entries_of(dir.path()), before);
-}
-
-INSTANTIATE_TEST_SUITE_P(Entries, NewFileOccupied, testing::ValuesIn(kOccupants), CaseName());
-
-// A name the system refuses fails at the link (or the move), after the
-// bytes are written: nothing is left of them.
-TEST(NewFileFaults, AFailedLinkLeavesNoFile) {
-  TempDir dir;
-  const std::string too_long(300, 'N');
-  EXPECT_FALSE(write_new_file(dir.path(), too_long, "bytes"));
-  EXPECT_FALSE(replace_with_new_file(dir.path(), too_long, "bytes"));
+  EXPECT_FALSE(replace_with_new_file(dir.path(), std::string(300, 'N'), "bytes"));
   EXPECT_TRUE(entries_of(dir.path()).empty());
 }
 

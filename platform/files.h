@@ -58,13 +58,22 @@ Result<UniqueFd> create_exclusive(const std::string& name);
 // The size of the regular file `name` leads to; fails for anything else.
 Result<std::uint64_t> regular_file_size(const std::string& name);
 
+// The folder `name` held open, so that names in it are found from it
+// without walking its path again. Fails where the system has no unnamed
+// file, which is all a held folder is for.
+Result<UniqueFd> open_folder(const std::string& name);
+
 // A file with no name yet in `folder`, open for writing: it goes with the
 // process, whatever ends it, unless it is named. Fails where the system
 // has none; the caller then writes under a temporary name.
 Result<UniqueFd> create_unnamed_in(const std::string& folder);
+// The same in a folder held open (open_folder).
+Result<UniqueFd> create_unnamed_in(int folder);
 // Gives the unnamed file `fd` the name `to`, which must not exist: an
 // entry of that name is never replaced.
 Result<Done> name_unnamed(int fd, const std::string& to);
+// The same with `to` a name in a folder held open (open_folder).
+Result<Done> name_unnamed(int fd, int folder, const std::string& to);
 
 // Whether the folder holds an entry of this name of any kind: a file, a
 // directory, or a symbolic link even if it leads nowhere.

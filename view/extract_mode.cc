@@ -30,6 +30,7 @@ class Extraction {
     Result<bool> made = make_empty_folder(folder);
     if (!made) throw ViewError(folder + ": " + made.reason());
     created_ = *made;
+    files_.emplace(folder);
     install_interrupt_cleanup();
     if (created_) slots_.push_back(watch_on_interrupt(folder, true));
   }
@@ -47,7 +48,7 @@ class Extraction {
     const std::string path = join_path(folder_, name);
     const std::size_t slot = watch_on_interrupt(path, true);
     slots_.push_back(slot);
-    Result<Done> written = write_new_file(folder_, name, source);
+    Result<Done> written = files_->write(name, source);
     if (!written) {
       remove_on_interrupt(slot, false);
       throw ViewError(path + ": file write failed: " + written.reason());
@@ -64,6 +65,7 @@ class Extraction {
 
  private:
   std::string folder_;
+  std::optional<NewFileFolder> files_;  // opened once the folder is there
   bool created_ = false;
   bool done_ = false;
   std::vector<std::string> written_;

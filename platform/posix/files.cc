@@ -58,14 +58,25 @@ Result<UniqueFd> create_exclusive(const std::string& name) {
       ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
 }
 
-Result<UniqueFd> create_unnamed_in(const std::string& folder) {
+namespace {
+
+// Whether a file without a name can be made here and named later: naming
+// it may need /proc.
+bool has_unnamed_files() {
 #ifdef O_TMPFILE
-  // Naming it needs /proc.
   static const bool can_name = ::access("/proc/self/fd", X_OK) == 0;
-  if (!can_name) return Result<UniqueFd>::failure(std::strerror(EOPNOTSUPP));
-  return opened(::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666));
+  return can_name;
 #else
-  (void)folder;
+  return false;
+#endif
+}
+
+// An unnamed file in the folder `path`, found from `at` as openat does.
+Result<UniqueFd> create_unnamed_at(int at, const char* path) {
+  if (!has_unnamed_files()) return Result<UniqueFd>::failure(std::strerror(EOPNOTSUPP));
+#ifdef O_TMPFILE
+  return opened(::openat(at, path, O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666));
+#else
   return Result<UniqueFd>::failure(std::strerror(EOPNOTSUPP));
 #endif
 }
@@ -73,18 +84,39 @@ Result<UniqueFd> create_unnamed_in(const std::string& folder) {
 // The descriptor itself is linked (AT_EMPTY_PATH), which saves a look-up
 // under /proc; before Linux 6.10 that needs a privilege, and fails with
 // ENOENT without it, and then the descriptor's name under /proc is linked
-// from there on.
-Result<Done> name_unnamed(int fd, const std::string& to) {
+// from there on. `to` is found from `at` as linkat does.
+Result<Done> name_unnamed_at(int fd, int at, const char* to) {
   static bool link_descriptor = true;
   if (link_descriptor) {
-    if (::linkat(fd, "", AT_FDCWD, to.c_str(), AT_EMPTY_PATH) == 0) return Done{};
+    if (::linkat(fd, "", at, to, AT_EMPTY_PATH) == 0) return Done{};
     if (errno != ENOENT) return system_failure<Done>();
     link_descriptor = false;
   }
   const std::string self = "/proc/self/fd/" + std::to_string(fd);
-  if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, to.c_str(), AT_SYMLINK_FOLLOW) != 0)
+  if (::linkat(AT_FDCWD, self.c_str(), at, to, AT_SYMLINK_FOLLOW) != 0)
     return system_failure<Done>();
   return Done{};
+}
+
+}  // namespace
+
+Result<UniqueFd> open_folder(const std::string& name) {
+  if (!has_unnamed_files()) return Result<UniqueFd>::failure(std::strerror(EOPNOTSUPP));
+  return opened(::open(name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+}
+
+Result<UniqueFd> create_unnamed_in(const std::string& folder) {
+  return create_unnamed_at(AT_FDCWD, folder.c_str());
+}
+
+Result<UniqueFd> create_unnamed_in(int folder) { return create_unnamed_at(folder, "."); }
+
+Result<Done> name_unnamed(int fd, const std::string& to) {
+  return name_unnamed_at(fd, AT_FDCWD, to.c_str());
+}
+
+Result<Done> name_unnamed(int fd, int folder, const std::string& to) {
+  return name_unnamed_at(fd, folder, to.c_str());
 }
 
 Result<std::uint64_t> regular_file_size(const std::string& name) {

@@ -89,12 +89,22 @@ Result<UniqueFd> create_exclusive(const std::string& name) {
                           FILE_FLAG_OPEN_REPARSE_POINT, _O_RDWR));
 }
 
-// Windows has no file without a name.
+// Windows has no file without a name, nor a folder held to make one in.
+Result<UniqueFd> open_folder(const std::string&) {
+  return Result<UniqueFd>::failure(std::strerror(ENOSYS));
+}
+
 Result<UniqueFd> create_unnamed_in(const std::string&) {
   return Result<UniqueFd>::failure(std::strerror(ENOSYS));
 }
 
+Result<UniqueFd> create_unnamed_in(int) { return Result<UniqueFd>::failure(std::strerror(ENOSYS)); }
+
 Result<Done> name_unnamed(int, const std::string&) { return Result<Done>::failure(std::strerror(ENOSYS)); }
+
+Result<Done> name_unnamed(int, int, const std::string&) {
+  return Result<Done>::failure(std::strerror(ENOSYS));
+}
 
 Result<std::uint64_t> regular_file_size(const std::string& name) {
   WIN32_FILE_ATTRIBUTE_DATA data;
