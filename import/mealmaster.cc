@@ -96,6 +96,19 @@ std::optional<Fields> fields_at(const Characters& line, std::size_t at) {
   return fields;
 }
 
+// Whether a line's first characters may be an amount field, told from its
+// bytes before its characters are measured: a paragraph's line, most of
+// them, is told apart at its first word. A byte past ASCII is a character
+// that is no amount's, and where the bytes before it are ASCII it is the
+// character of that column.
+bool may_open_with_amount(std::string_view line) {
+  for (std::size_t i = 0; i < kAmountWidth; ++i) {
+    const char c = i < line.size() ? line[i] : ' ';
+    if (static_cast<unsigned char>(c) >= 0x80 || !is_amount_character(c)) return false;
+  }
+  return true;
+}
+
 // Whether the amount field at `at` follows a gap of two blanks or more.
 bool after_gap(const Characters& line, std::size_t at) {
   std::size_t first = at;
@@ -214,7 +227,7 @@ std::optional<std::string> notes_line(std::string_view line) {
 // the two-column shape: where a paragraph of the directions would begin,
 // it begins a further group of ingredients instead.
 bool is_ingredient_layout(std::string_view line, std::vector<std::size_t>& starts) {
-  if (line.size() > kLongestIngredientLine) return false;
+  if (line.size() > kLongestIngredientLine || !may_open_with_amount(line)) return false;
   const Characters characters(line, starts);
   const std::optional<Fields> left = fields_at(characters, 0);
   return left && ((!left->amount.empty() && !left->unit.empty()) || right_field(characters));
@@ -287,7 +300,8 @@ void MealMasterReader::take_ingredient_line(std::size_t number, std::string_view
     return;
   }
   std::optional<ListLine> read;
-  if (line.size() <= kLongestIngredientLine) read = read_list_line(Characters(line, character_starts_), right_column_);
+  if (line.size() <= kLongestIngredientLine && may_open_with_amount(line))
+    read = read_list_line(Characters(line, character_starts_), right_column_);
   if (!read && directions_may_begin_) {
     begin_directions();
     return take_direction(number, line);

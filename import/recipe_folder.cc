@@ -295,18 +295,24 @@ bool RecipeFolder::holds(const File& file, const std::string& bytes) const {
   return opened && opened->size == bytes.size() && file_holds(opened->fd.get(), bytes);
 }
 
-std::optional<RecipeFolder::Index> RecipeFolder::already_there(const std::string& stem,
-                                                               const std::string& bytes,
-                                                               std::uint64_t hash) {
-  learn_sizes();
-  // A file of the series and of the size is hashed, once.
+// The files there before the run, of `stem`'s series and of `size`, are
+// hashed, once.
+void RecipeFolder::hash_series(const std::string& stem, std::uint64_t size) {
   for (std::string& key : series_keys(stem)) {
-    auto unhashed = unhashed_.find({std::move(key), bytes.size()});
+    auto unhashed = unhashed_.find({std::move(key), size});
     if (unhashed == unhashed_.end()) continue;
     for (Index i : unhashed->second)
       if (!files_[i].hash) by_hash_.emplace(hash_of(files_[i]), i);
     unhashed_.erase(unhashed);
   }
+}
+
+std::optional<RecipeFolder::Index> RecipeFolder::already_there(const std::string& stem,
+                                                               const std::string& bytes,
+                                                               std::uint64_t hash) {
+  learn_sizes();
+  // A folder empty at the start has no file to hash.
+  if (!unhashed_.empty()) hash_series(stem, bytes.size());
   auto [same, end] = by_hash_.equal_range(hash);
   for (auto it = same; it != end; ++it) {
     const File& file = files_[it->second];

@@ -76,6 +76,7 @@ class RecipeFolder {
   // The file of `stem`'s series, there before the run, that holds this title.
   std::optional<Index> titled(const std::string& stem, const std::string& file_title) const;
   void learn_sizes();
+  void hash_series(const std::string& stem, std::uint64_t size);
   std::uint64_t hash_of(File& file);
   bool holds(const File& file, const std::string& bytes) const;
   Result<Done> write(const std::string& name, const std::string& bytes, bool replacing);

@@ -251,13 +251,12 @@ class BodyWriter {
     return out;
   }
   void append_kept(std::string_view text, std::string& out) {
-    const auto is_control = [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; };
-    for (std::size_t i = 0; i < text.size();) {
-      const std::size_t run = i;
-      while (i < text.size() && !is_control(text[i])) ++i;
-      out.append(text.substr(run, i - run));
-      if (i == text.size()) break;
-      const char c = text[i++];
+    while (!text.empty()) {
+      const std::size_t run = control_free_length(text);
+      out.append(text.substr(0, run));
+      if (run == text.size()) break;
+      const char c = text[run];
+      text.remove_prefix(run + 1);
       if (c == '\t' || c == '\n' || c == '\r')
         out.push_back(' ');
       else

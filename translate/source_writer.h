@@ -20,6 +20,7 @@
 // Lines end in carriage return and line feed.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -30,6 +31,10 @@
 // characters, and no type code, title or short description that would be
 // read as a directive or the end of the recipe.
 bool recipe_can_give(const PageHeader& header);
+
+// How many bytes of `text` come before its first control character (C0
+// or DEL): its size if it has none.
+std::size_t control_free_length(std::string_view text);
 
 class SourceWriter {
  public:

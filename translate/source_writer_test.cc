@@ -138,3 +138,24 @@ TEST(SourceWriter, SecondBlockGivesOnlyWhatChanged) {
 }
 
 }  // namespace
+
+// The first control character is found wherever it stands in the words
+// read eight bytes at a time, past bytes of 0x80 and up, and after one
+// that a borrow could make look like another.
+TEST(ControlFreeLength, FindsTheFirstControlCharacter) {
+  const struct {
+    std::string text;
+    std::size_t length;
+  } cases[] = {
+      {"", 0},
+      {"plain text, no control", 22},
+      {"\x01" "abc", 0},
+      {"abcdefg\x1f", 7},
+      {"abcdefgh\x7f", 8},
+      {"abcdefghijklmno\t", 15},
+      {"caf\xc3\xa9 \xff\x80 \x20~\x7e", 12},
+      {std::string("ab\0\x01" "cdefgh", 10), 2},
+      {"\x80\x9f\xa0\xfe\x7f", 4},
+  };
+  for (const auto& c : cases) EXPECT_EQ(control_free_length(c.text), c.length) << c.text;
+}
