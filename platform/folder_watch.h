@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,3 +48,8 @@ struct EntryStamp {
 // order the system lists them. An entry that goes away while the folder is read, or a link that
 // leads nowhere, has a stamp of zeros.
 Result<std::vector<EntryStamp>> folder_stamps(const std::string& folder);
+
+// The stamp of the regular file `name` leads to (links followed), as
+// folder_stamps gives it; nothing if there is none or it is not a regular
+// file.
+std::optional<EntryStamp> file_stamp(const std::string& name);

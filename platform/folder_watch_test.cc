@@ -105,4 +105,29 @@ INSTANTIATE_TEST_SUITE_P(FolderWatch, EachChange, testing::Combine(testing::Valu
                            return std::string(std::get<0>(test.param).name) + std::get<1>(test.param).name;
                          });
 
+TEST(FileStamp, StampsARegularFileAsTheListingDoes) {
+  TempDir dir;
+  write_file(dir.file("A.REC"), "first");
+  std::filesystem::create_symlink("A.REC", dir.file("LINK.REC"));
+  const std::optional<EntryStamp> stamp = file_stamp(dir.file("A.REC"));
+  ASSERT_TRUE(stamp);
+  EXPECT_EQ(stamp->size, 5u);
+  Result<std::vector<EntryStamp>> listed = folder_stamps(dir.file(""));
+  ASSERT_TRUE(listed);
+  for (const EntryStamp& entry : *listed)
+    if (entry.name == "A.REC") {
+      EXPECT_EQ(entry.modified, stamp->modified);
+    }
+  const std::optional<EntryStamp> linked = file_stamp(dir.file("LINK.REC"));
+  ASSERT_TRUE(linked);
+  EXPECT_EQ(linked->identity, stamp->identity);
+}
+
+TEST(FileStamp, NoneForWhatIsNotARegularFile) {
+  TempDir dir;
+  std::filesystem::create_symlink("GONE.REC", dir.file("DANGLING.REC"));
+  for (const char* name : {"MISSING.REC", "DANGLING.REC", ""})
+    EXPECT_FALSE(file_stamp(dir.file(name))) << name;
+}
+
 }  // namespace
