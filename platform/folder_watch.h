@@ -27,6 +27,9 @@ class FolderWatch {
   // Waits up to `timeout` for a change; true when something changed since
   // the last call (or since the watch was opened).
   virtual bool wait(std::chrono::milliseconds timeout) = 0;
+  // Whether this watch looks at the listing again and again rather than
+  // being told by the system.
+  virtual bool polls() const = 0;
 
   // How often polling looks at the folder unless told otherwise: often
   // enough that a save shows within a second.

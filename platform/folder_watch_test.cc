@@ -105,6 +105,18 @@ INSTANTIATE_TEST_SUITE_P(FolderWatch, EachChange, testing::Combine(testing::Valu
                            return std::string(std::get<0>(test.param).name) + std::get<1>(test.param).name;
                          });
 
+TEST(FolderWatch, SaysWhetherItPolls) {
+  TempDir dir;
+  Result<std::unique_ptr<FolderWatch>> polling = FolderWatch::open_polling(dir.file(""));
+  ASSERT_TRUE(polling);
+  EXPECT_TRUE((*polling)->polls());
+#ifdef __linux__
+  Result<std::unique_ptr<FolderWatch>> told = FolderWatch::open(dir.file(""));
+  ASSERT_TRUE(told);
+  EXPECT_FALSE((*told)->polls());
+#endif
+}
+
 TEST(FileStamp, StampsARegularFileAsTheListingDoes) {
   TempDir dir;
   write_file(dir.file("A.REC"), "first");

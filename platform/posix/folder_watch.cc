@@ -68,6 +68,8 @@ class InotifyWatch final : public FolderWatch {
     }
   }
 
+  bool polls() const override { return false; }
+
  private:
   // Reads every event queued: what they were does not matter, only that
   // there were some.
