@@ -120,26 +120,32 @@ TEST(FolderWatch, SaysWhetherItPolls) {
 TEST(FileStamp, StampsARegularFileAsTheListingDoes) {
   TempDir dir;
   write_file(dir.file("A.REC"), "first");
-  std::filesystem::create_symlink("A.REC", dir.file("LINK.REC"));
   const std::optional<EntryStamp> stamp = file_stamp(dir.file("A.REC"));
   ASSERT_TRUE(stamp);
   EXPECT_EQ(stamp->size, 5u);
   Result<std::vector<EntryStamp>> listed = folder_stamps(dir.file(""));
   ASSERT_TRUE(listed);
-  for (const EntryStamp& entry : *listed)
+  for (const EntryStamp& entry : *listed) {
     if (entry.name == "A.REC") {
       EXPECT_EQ(entry.modified, stamp->modified);
     }
-  const std::optional<EntryStamp> linked = file_stamp(dir.file("LINK.REC"));
-  ASSERT_TRUE(linked);
-  EXPECT_EQ(linked->identity, stamp->identity);
+  }
+  EXPECT_FALSE(file_stamp(dir.file("MISSING.REC")));
+  EXPECT_FALSE(file_stamp(dir.file("")));  // the folder itself
 }
 
-TEST(FileStamp, NoneForWhatIsNotARegularFile) {
+#ifndef _WIN32
+// Links are made only where no privilege is needed for them.
+TEST(FileStamp, FollowsLinks) {
   TempDir dir;
+  write_file(dir.file("A.REC"), "first");
+  std::filesystem::create_symlink("A.REC", dir.file("LINK.REC"));
   std::filesystem::create_symlink("GONE.REC", dir.file("DANGLING.REC"));
-  for (const char* name : {"MISSING.REC", "DANGLING.REC", ""})
-    EXPECT_FALSE(file_stamp(dir.file(name))) << name;
+  const std::optional<EntryStamp> linked = file_stamp(dir.file("LINK.REC"));
+  ASSERT_TRUE(linked);
+  EXPECT_EQ(linked->identity, file_stamp(dir.file("A.REC"))->identity);
+  EXPECT_FALSE(file_stamp(dir.file("DANGLING.REC")));
 }
+#endif
 
 }  // namespace
