@@ -57,6 +57,8 @@ class PollingWatch final : public FolderWatch {
     }
   }
 
+  bool polls() const override { return true; }
+
  private:
   std::string folder_;
   std::chrono::milliseconds interval_;

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,9 @@ class FolderWatch {
   // Waits up to `timeout` for a change; true when something changed since
   // the last call (or since the watch was opened).
   virtual bool wait(std::chrono::milliseconds timeout) = 0;
+  // Whether this watch looks at the listing again and again rather than
+  // being told by the system.
+  virtual bool polls() const = 0;
 
   // How often polling looks at the folder unless told otherwise: often
   // enough that a save shows within a second.
@@ -47,3 +51,8 @@ struct EntryStamp {
 // order the system lists them. An entry that goes away while the folder is read, or a link that
 // leads nowhere, has a stamp of zeros.
 Result<std::vector<EntryStamp>> folder_stamps(const std::string& folder);
+
+// The stamp of the regular file `name` leads to (links followed), as
+// folder_stamps gives it; nothing if there is none or it is not a regular
+// file.
+std::optional<EntryStamp> file_stamp(const std::string& name);

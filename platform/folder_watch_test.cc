@@ -105,4 +105,47 @@ INSTANTIATE_TEST_SUITE_P(FolderWatch, EachChange, testing::Combine(testing::Valu
                            return std::string(std::get<0>(test.param).name) + std::get<1>(test.param).name;
                          });
 
+TEST(FolderWatch, SaysWhetherItPolls) {
+  TempDir dir;
+  Result<std::unique_ptr<FolderWatch>> polling = FolderWatch::open_polling(dir.file(""));
+  ASSERT_TRUE(polling);
+  EXPECT_TRUE((*polling)->polls());
+#ifdef __linux__
+  Result<std::unique_ptr<FolderWatch>> told = FolderWatch::open(dir.file(""));
+  ASSERT_TRUE(told);
+  EXPECT_FALSE((*told)->polls());
+#endif
+}
+
+TEST(FileStamp, StampsARegularFileAsTheListingDoes) {
+  TempDir dir;
+  write_file(dir.file("A.REC"), "first");
+  const std::optional<EntryStamp> stamp = file_stamp(dir.file("A.REC"));
+  ASSERT_TRUE(stamp);
+  EXPECT_EQ(stamp->size, 5u);
+  Result<std::vector<EntryStamp>> listed = folder_stamps(dir.file(""));
+  ASSERT_TRUE(listed);
+  for (const EntryStamp& entry : *listed) {
+    if (entry.name == "A.REC") {
+      EXPECT_EQ(entry.modified, stamp->modified);
+    }
+  }
+  EXPECT_FALSE(file_stamp(dir.file("MISSING.REC")));
+  EXPECT_FALSE(file_stamp(dir.file("")));  // the folder itself
+}
+
+#ifndef _WIN32
+// Links are made only where no privilege is needed for them.
+TEST(FileStamp, FollowsLinks) {
+  TempDir dir;
+  write_file(dir.file("A.REC"), "first");
+  std::filesystem::create_symlink("A.REC", dir.file("LINK.REC"));
+  std::filesystem::create_symlink("GONE.REC", dir.file("DANGLING.REC"));
+  const std::optional<EntryStamp> linked = file_stamp(dir.file("LINK.REC"));
+  ASSERT_TRUE(linked);
+  EXPECT_EQ(linked->identity, file_stamp(dir.file("A.REC"))->identity);
+  EXPECT_FALSE(file_stamp(dir.file("DANGLING.REC")));
+}
+#endif
+
 }  // namespace

@@ -10,6 +10,7 @@
 #include "platform/fatal.h"
 #include "platform/files.h"
 #include "platform/folder_listing.h"
+#include "platform/folder_watch.h"
 #include "serve/page_frame.h"
 
 namespace {
@@ -31,11 +32,11 @@ std::vector<std::string> built_books() {
 }
 
 std::string stale_note(const FolderState& folder, const std::string& book) {
-  const std::optional<FileIdentity> data = identify_file(data_file_name(book));
+  const std::optional<EntryStamp> data = file_stamp(data_file_name(book));
   if (!data) return "";
   std::string newer;
   for (const auto& recipe : folder.recipes) {
-    if (recipe->identity.modified_ns <= data->modified_ns) continue;
+    if (recipe->stamp.modified <= data->modified) continue;
     if (!newer.empty()) newer += ", ";
     newer += "<a href=\"" + escaped(recipe_url(recipe->name)) + "\">" + shown_name(recipe->name) +
              "</a>";

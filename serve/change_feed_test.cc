@@ -38,6 +38,7 @@ class ToldWatch final : public FolderWatch {
  public:
   explicit ToldWatch(std::shared_ptr<ToldChanges> changes) : changes_(std::move(changes)) {}
   bool wait(milliseconds timeout) override { return changes_->wait(timeout); }
+  bool polls() const override { return false; }
 
  private:
   std::shared_ptr<ToldChanges> changes_;

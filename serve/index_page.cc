@@ -25,17 +25,13 @@ std::string verdict(const FolderState& folder) {
   return out + "</p>\n";
 }
 
-std::string recipe_entry(const RecipeSummary& recipe) {
-  const std::string url = escaped(recipe_url(recipe.name));
-  std::string out = "<li data-search=\"" + escaped(recipe.search_text) + "\"><a href=\"" + url +
-                    "\">" + shown_name(recipe.name) + "</a> <span class=\"title\">" +
-                    escaped(recipe.title) + "</span> <span class=\"type\">" +
-                    escaped(recipe.type) + "</span> <span class=\"shortdesc\">" +
-                    escaped(recipe.shortdesc) + "</span> <a class=\"findings";
-  if (recipe.errors > 0) out += " has-errors";
-  out += "\" href=\"" + url + "#diagnostics\">" + counted(recipe.errors, "error") + ", " +
-         counted(recipe.warnings, "warning") + "</a></li>\n";
-  return out;
+// The entry's end: the counts of its findings, linked to them.
+void append_counts(std::string& out, const RecipeSummary& recipe) {
+  out.append(recipe.errors > 0 ? " has-errors\" href=\"" : "\" href=\"");
+  out.append(escaped(recipe_url(recipe.name)));
+  out.append("#diagnostics\">");
+  out.append(counted(recipe.errors, "error")).append(", ");
+  out.append(counted(recipe.warnings, "warning")).append("</a></li>\n");
 }
 
 constexpr const char* kSearchBox =
@@ -53,11 +49,30 @@ std::optional<BuildFailure> first_build_failure(const FolderState& folder) {
   return std::nullopt;
 }
 
+std::string index_entry(const RecipeSummary& recipe, std::string_view search_text) {
+  const std::string url = escaped(recipe_url(recipe.name));
+  return "<li data-search=\"" + escaped(search_text) + "\"><a href=\"" + url + "\">" +
+         shown_name(recipe.name) + "</a> <span class=\"title\">" + escaped(recipe.title) +
+         "</span> <span class=\"type\">" + escaped(recipe.type) +
+         "</span> <span class=\"shortdesc\">" + escaped(recipe.shortdesc) +
+         "</span> <a class=\"findings";
+}
+
+// Made in one string of the size it will have, since a large folder's
+// index runs to megabytes.
 std::string index_page(const FolderState& folder) {
+  constexpr std::size_t kCountsRoom = 128;
   std::string out = page_start("Recipes", kSearchBox);
+  std::size_t size = out.size() + 1024;
+  for (const auto& recipe : folder.recipes) size += recipe->index_entry.size() + kCountsRoom;
+  out.reserve(size);
   out += verdict(folder);
   out += "<ul id=\"recipes\">\n";
-  for (const auto& recipe : folder.recipes) out += recipe_entry(*recipe);
+  for (const auto& recipe : folder.recipes) {
+    out += recipe->index_entry;
+    append_counts(out, *recipe);
+  }
   out += "</ul>\n";
-  return out + page_end();
+  out += page_end();
+  return out;
 }

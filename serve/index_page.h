@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "serve/recipe_cache.h"
 
@@ -16,5 +17,9 @@ struct BuildFailure {
 };
 // Nothing when the folder would build.
 std::optional<BuildFailure> first_build_failure(const FolderState& folder);
+
+// A recipe's entry in the index up to its counts of findings: its name,
+// title, type and short description, and `search_text` for the search box.
+std::string index_entry(const RecipeSummary& recipe, std::string_view search_text);
 
 std::string index_page(const FolderState& folder);

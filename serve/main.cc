@@ -123,6 +123,10 @@ int serve(const Options& options) {
   RecipeCache cache;
   Result<std::unique_ptr<FolderWatch>> watch = FolderWatch::open(".");
   if (!watch) fail(options.folder + ": cannot watch the folder: " + watch.reason());
+  if ((*watch)->polls())
+    write_stderr("trevano-serve: the system cannot tell of changes in " + options.folder +
+                 ": looking at it every " + std::to_string(FolderWatch::kPollInterval.count()) +
+                 " ms instead\n");
   auto feed = std::make_unique<ChangeFeed>(std::move(*watch));
   PreviewServer server(options.server, cache, *feed);
   Result<int> port = server.bind();

@@ -1,36 +1,56 @@
 // The recipe cache and a recipe's summary.
 #include "serve/recipe_cache.h"
 
+#include <optional>
+
 #include "bookfiles/recipe_files.h"
 #include "pages/charset.h"
 #include "pages/header_finder.h"
 #include "pages/render.h"
 #include "platform/files.h"
+#include "serve/index_page.h"
+#include "serve/on_every_core.h"
 #include "text/ascii_case.h"
+#include "translate/page_format.h"
+#include "translate/page_parts.h"
 #include "translate/recipe_faults.h"
 #include "translate/recipe_source.h"
 #include "translate/translate.h"
 
 namespace {
 
-// The body lines of a page that hold the ingredient tab, one a line.
-std::string ingredient_lines(std::string_view page, Charset charset) {
-  std::string body;
-  PlainWriter writer([&](std::string_view text) { body.append(text); });
-  render_page(page, charset, writer, Lines::kBody);
-  writer.flush();
-  std::string lines;
-  std::size_t start = 0;
-  while (start < body.size()) {
-    std::size_t end = body.find('\n', start);
-    if (end == std::string::npos) end = body.size();
-    std::string_view line(body.data() + start, end - start);
-    if (line.find('\t') != std::string_view::npos) lines.append(line).push_back('\n');
-    start = end + 1;
+// Keeps the body lines it is given that hold a tab, one a line, without
+// their styles, and passes nothing on.
+class TabLines final : public PageWriter {
+ public:
+  TabLines() : PageWriter([](std::string_view) {}) {}
+  void title_line(std::string_view) override {}
+  void text(Style, std::string_view text) override { line_.append(text); }
+  void end_line() override {
+    if (line_.find('\t') != std::string::npos) kept_.append(line_).push_back('\n');
+    line_.clear();
   }
-  return lines;
+  const std::string& kept() const { return kept_; }
+
+ private:
+  std::string line_, kept_;
+};
+
+// The body lines of a page that hold the ingredient tab, one a line. A
+// tab comes only from a tab marker or a tab byte, so only the lines that
+// hold one are laid out.
+std::string ingredient_lines(std::string_view page, Charset charset) {
+  TabLines lines;
+  for_each_page_line(page, [&](std::string_view line) {
+    if (line.find(kTabMarker) != std::string_view::npos || line.find('\t') != std::string_view::npos)
+      render_page(line, charset, lines, Lines::kBody);
+  });
+  return lines.kept();
 }
 
+// The header's parts, and the recipe's entry in the index with what the
+// search box looks in: the title, the short description and the
+// ingredient lines, in lower case.
 void describe_page(std::string_view page, RecipeSummary& summary) {
   HeaderFinder finder;
   finder.feed(page);
@@ -39,29 +59,30 @@ void describe_page(std::string_view page, RecipeSummary& summary) {
   summary.title = decode_text(header.title, charset);
   summary.type = decode_text(header.type_code, charset);
   summary.shortdesc = decode_text(header.shortdesc, charset);
-  summary.search_text = lower_ascii(summary.title + "\n" + summary.shortdesc + "\n" +
-                                   ingredient_lines(page, charset));
+  summary.index_entry = index_entry(summary, lower_ascii(summary.title + "\n" + summary.shortdesc +
+                                                          "\n" + ingredient_lines(page, charset)));
+}
+
+// A recipe that cannot be translated at all: the index shows its name
+// and the one error.
+RecipeSummary untranslated(RecipeSummary summary, std::string_view failure) {
+  summary.errors = 1;
+  summary.build_failure = failure;
+  summary.index_entry = index_entry(summary, "");
+  return summary;
 }
 
 }  // namespace
 
-RecipeSummary summarize_recipe(const std::string& name, const FileIdentity& identity) {
+RecipeSummary summarize_recipe(const std::string& name, const EntryStamp& stamp) {
   RecipeSummary summary;
   summary.name = name;
-  summary.identity = identity;
+  summary.stamp = stamp;
   Result<ReadableFile> file = open_regular_file(name);
-  if (!file) {
-    summary.errors = 1;
-    summary.build_failure = kCannotOpenRecipe;
-    return summary;
-  }
+  if (!file) return untranslated(std::move(summary), kCannotOpenRecipe);
   RecipeSource in(file->fd.get(), RecipeSource::FileKind::kRegular);
   const Translation translation = translate_kept(in, true);
-  if (!translation.read) {
-    summary.errors = 1;
-    summary.build_failure = kUnreadableRecipe;
-    return summary;
-  }
+  if (!translation.read) return untranslated(std::move(summary), kUnreadableRecipe);
   summary.errors = translation.count(Level::kError);
   summary.warnings = translation.count(Level::kWarning);
   for (const Diagnostic& finding : translation.findings) {
@@ -76,24 +97,34 @@ RecipeSummary summarize_recipe(const std::string& name, const FileIdentity& iden
 std::shared_ptr<const FolderState> RecipeCache::refresh() {
   auto state = std::make_shared<FolderState>();
   state->names = find_recipe_files();
-  std::lock_guard<std::mutex> hold(mutex_);
-  std::map<std::string, std::shared_ptr<const RecipeSummary>> kept;
-  for (const std::string& name : state->names) {
-    // A file gone between the listing and here has no identity: it is
-    // summarized as one that cannot be opened, as a build would find it.
-    const FileIdentity identity = identify_file(name).value_or(FileIdentity{});
-    auto cached = by_name_.find(name);
-    std::shared_ptr<const RecipeSummary> summary;
-    if (cached != by_name_.end() && cached->second->identity == identity && identity.inode != 0) {
-      summary = cached->second;
-    } else {
-      summary = std::make_shared<const RecipeSummary>(summarize_recipe(name, identity));
-      ++translations_;
+  const std::size_t count = state->names.size();
+  // A file gone between the listing and here has no stamp: it is
+  // summarized as one that cannot be opened, as a build would find it,
+  // and never taken from the cache.
+  std::vector<std::optional<EntryStamp>> stamps(count);
+  for (std::size_t i = 0; i < count; ++i) stamps[i] = file_stamp(state->names[i]);
+  state->recipes.resize(count);
+  std::vector<std::size_t> stale;
+  {
+    std::lock_guard<std::mutex> hold(mutex_);
+    for (std::size_t i = 0; i < count; ++i) {
+      auto cached = by_name_.find(state->names[i]);
+      if (stamps[i] && cached != by_name_.end() && cached->second->stamp == *stamps[i])
+        state->recipes[i] = cached->second;
+      else
+        stale.push_back(i);
     }
-    kept.emplace(name, summary);
-    state->recipes.push_back(std::move(summary));
   }
-  by_name_ = std::move(kept);
+  on_every_core(stale.size(), [&](std::size_t job) {
+    const std::size_t i = stale[job];
+    state->recipes[i] = std::make_shared<const RecipeSummary>(
+        summarize_recipe(state->names[i], stamps[i].value_or(EntryStamp{state->names[i]})));
+  });
+  std::lock_guard<std::mutex> hold(mutex_);
+  translations_ += stale.size();
+  by_name_.clear();
+  for (std::size_t i = 0; i < count; ++i)
+    by_name_.emplace_hint(by_name_.end(), state->names[i], state->recipes[i]);
   return state;
 }
 

@@ -12,19 +12,19 @@
 #include <string>
 #include <vector>
 
-#include "serve/file_identity.h"
+#include "platform/folder_watch.h"
 
 struct RecipeSummary {
   std::string name;  // the file's name as listed
-  FileIdentity identity;
+  EntryStamp stamp;  // of zeros where the file could not be stamped
   // The header block's parts as UTF-8; empty where the page has none.
   std::string title, type, shortdesc;
   std::size_t errors = 0, warnings = 0;
   // The message a build stops at in this recipe; empty if it builds.
   std::string build_failure;
-  // What the search box looks in, in lower case: the title, the short
-  // description and the ingredient lines.
-  std::string search_text;
+  // The recipe's entry in the index up to its counts of findings, made
+  // once when it is translated (index_page.h).
+  std::string index_entry;
 };
 
 // The recipes of the folder, in the order trevano builds them (which is
@@ -34,15 +34,16 @@ struct FolderState {
   std::vector<std::string> names;  // sorted, for look_up_recipe
 };
 
-// Summarizes the recipe file `name`, whose identity is `identity`.
-RecipeSummary summarize_recipe(const std::string& name, const FileIdentity& identity);
+// Summarizes the recipe file `name`, whose stamp is `stamp`.
+RecipeSummary summarize_recipe(const std::string& name, const EntryStamp& stamp);
 
 // The summaries of the current folder's recipes. Safe to call from many
 // threads at once.
 class RecipeCache {
  public:
   // Lists the folder and translates what is new or changed since the last
-  // call. A folder that cannot be listed in full fails (fatal.h).
+  // call, on every core and without holding the cache meanwhile. A folder
+  // that cannot be listed in full fails (fatal.h).
   std::shared_ptr<const FolderState> refresh();
   // How many recipes have been translated in all.
   std::size_t translations() const;

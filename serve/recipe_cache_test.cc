@@ -27,7 +27,8 @@ TEST(RecipeCache, SummarizesEachRecipeInBuildOrder) {
   EXPECT_EQ(lemonade.type, "DR");
   EXPECT_EQ(lemonade.shortdesc, "Still lemonade");
   EXPECT_EQ(lemonade.errors, 0u);
-  EXPECT_EQ(lemonade.search_text, "lemonade\nstill lemonade\n4\tlemons\n");
+  EXPECT_NE(lemonade.index_entry.find("data-search=\"lemonade\nstill lemonade\n4\tlemons\n\""),
+            std::string::npos);
   const RecipeSummary& broken = *folder->recipes[1];
   EXPECT_EQ(broken.errors, 2u);
   EXPECT_EQ(broken.build_failure, "recipe title cannot contain spaces");

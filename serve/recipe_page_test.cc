@@ -48,7 +48,7 @@ TEST(IndexPage, SummariesAreEscaped) {
   recipe->name = "A&B.REC";
   recipe->title = "<script>";
   recipe->shortdesc = "\"x\" 'y'";
-  recipe->search_text = "\"><script>";
+  recipe->index_entry = index_entry(*recipe, "\"><script>");
   FolderState folder;
   folder.recipes.push_back(recipe);
   const std::string page = index_page(folder);

@@ -22,15 +22,18 @@
 
 namespace {
 
-EntryStamp stamp_of(int folder_fd, const char* name) {
+EntryStamp stamp_from(const char* name, const struct stat& info) {
   EntryStamp stamp{name};
-  struct stat info;
-  if (::fstatat(folder_fd, name, &info, 0) == 0) {
-    stamp.size = static_cast<std::uint64_t>(info.st_size);
-    stamp.modified = static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec;
-    stamp.identity = static_cast<std::uint64_t>(info.st_ino);
-  }
+  stamp.size = static_cast<std::uint64_t>(info.st_size);
+  stamp.modified = static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec;
+  stamp.identity = static_cast<std::uint64_t>(info.st_ino);
   return stamp;
+}
+
+EntryStamp stamp_of(int folder_fd, const char* name) {
+  struct stat info;
+  if (::fstatat(folder_fd, name, &info, 0) != 0) return EntryStamp{name};
+  return stamp_from(name, info);
 }
 
 #ifdef __linux__
@@ -65,6 +68,8 @@ class InotifyWatch final : public FolderWatch {
     }
   }
 
+  bool polls() const override { return false; }
+
  private:
   // Reads every event queued: what they were does not matter, only that
   // there were some.
@@ -92,6 +97,12 @@ Result<std::unique_ptr<FolderWatch>> FolderWatch::open(const std::string& folder
   if (std::unique_ptr<FolderWatch> watch = open_inotify(folder)) return Opened(std::move(watch));
 #endif
   return open_polling(folder);
+}
+
+std::optional<EntryStamp> file_stamp(const std::string& name) {
+  struct stat info;
+  if (::stat(name.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+  return stamp_from(name.c_str(), info);
 }
 
 Result<std::vector<EntryStamp>> folder_stamps(const std::string& folder) {

@@ -1,6 +1,6 @@
 // The folder watch on Windows: polling, with the stamped listing read by
 // FindFirstFileExW, which gives each entry's size and last write time with
-// its name.
+// its name, and GetFileAttributesExW, which gives one file's.
 #include "platform/folder_watch.h"
 
 #include <cerrno>
@@ -11,7 +11,8 @@
 
 namespace {
 
-EntryStamp stamp_of(const WIN32_FIND_DATAW& entry, std::string name) {
+template <class Found>
+EntryStamp stamp_of(const Found& entry, std::string name) {
   EntryStamp stamp{std::move(name)};
   stamp.size = (static_cast<std::uint64_t>(entry.nFileSizeHigh) << 32) | entry.nFileSizeLow;
   stamp.modified = static_cast<std::int64_t>((static_cast<std::uint64_t>(entry.ftLastWriteTime.dwHighDateTime) << 32) |
@@ -23,6 +24,14 @@ EntryStamp stamp_of(const WIN32_FIND_DATAW& entry, std::string name) {
 
 Result<std::unique_ptr<FolderWatch>> FolderWatch::open(const std::string& folder) {
   return open_polling(folder);
+}
+
+std::optional<EntryStamp> file_stamp(const std::string& name) {
+  WIN32_FILE_ATTRIBUTE_DATA found;
+  if (!GetFileAttributesExW(widen(name).c_str(), GetFileExInfoStandard, &found) ||
+      (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+    return std::nullopt;
+  return stamp_of(found, name);
 }
 
 Result<std::vector<EntryStamp>> folder_stamps(const std::string& folder) {
