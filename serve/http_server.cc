@@ -108,6 +108,8 @@ void PreviewServer::route(const httplib::Request& request, httplib::Response& re
   try {
     if (path == "/") return serve_index(response);
     if (path == "/book") return serve_book(response);
+    if (path == "/search")
+      return response.set_content(search_texts(*folder()), "text/plain; charset=utf-8");
     if (path == "/events") return serve_events(response);
     if (path == "/serve.css")
       return response.set_content(std::string(serve_css()), "text/css; charset=utf-8");

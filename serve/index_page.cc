@@ -49,9 +49,9 @@ std::optional<BuildFailure> first_build_failure(const FolderState& folder) {
   return std::nullopt;
 }
 
-std::string index_entry(const RecipeSummary& recipe, std::string_view search_text) {
+std::string index_entry(const RecipeSummary& recipe) {
   const std::string url = escaped(recipe_url(recipe.name));
-  return "<li data-search=\"" + escaped(search_text) + "\"><a href=\"" + url + "\">" +
+  return "<li><a href=\"" + url + "\">" +
          shown_name(recipe.name) + "</a> <span class=\"title\">" + escaped(recipe.title) +
          "</span> <span class=\"type\">" + escaped(recipe.type) +
          "</span> <span class=\"shortdesc\">" + escaped(recipe.shortdesc) +
@@ -74,5 +74,16 @@ std::string index_page(const FolderState& folder) {
   }
   out += "</ul>\n";
   out += page_end();
+  return out;
+}
+
+std::string search_texts(const FolderState& folder) {
+  std::size_t size = 0;
+  for (const auto& recipe : folder.recipes)
+    size += recipe->name.size() * 3 + recipe->search_text.size() + 16;
+  std::string out;
+  out.reserve(size);
+  for (const auto& recipe : folder.recipes)
+    out.append(recipe_url(recipe->name)).append("\t").append(recipe->search_text).append("\n");
   return out;
 }

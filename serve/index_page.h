@@ -19,7 +19,13 @@ struct BuildFailure {
 std::optional<BuildFailure> first_build_failure(const FolderState& folder);
 
 // A recipe's entry in the index up to its counts of findings: its name,
-// title, type and short description, and `search_text` for the search box.
-std::string index_entry(const RecipeSummary& recipe, std::string_view search_text);
+// title, type and short description.
+std::string index_entry(const RecipeSummary& recipe);
 
 std::string index_page(const FolderState& folder);
+
+// What the index's search box looks in (/search), fetched by the page's
+// script once the user searches, so that the index itself stays small: a
+// line for each recipe, its page's URL as the index links it, a tab, and
+// its search text.
+std::string search_texts(const FolderState& folder);

@@ -48,7 +48,15 @@ std::string ingredient_lines(std::string_view page, Charset charset) {
   return lines.kept();
 }
 
-// The header's parts, and the recipe's entry in the index with what the
+// The text with its line ends made blanks: the search box looks for
+// words, which hold none.
+std::string one_line(std::string text) {
+  for (char& c : text)
+    if (c == '\n' || c == '\r') c = ' ';
+  return text;
+}
+
+// The header's parts, the recipe's entry in the index, and what the
 // search box looks in: the title, the short description and the
 // ingredient lines, in lower case.
 void describe_page(std::string_view page, RecipeSummary& summary) {
@@ -59,8 +67,9 @@ void describe_page(std::string_view page, RecipeSummary& summary) {
   summary.title = decode_text(header.title, charset);
   summary.type = decode_text(header.type_code, charset);
   summary.shortdesc = decode_text(header.shortdesc, charset);
-  summary.index_entry = index_entry(summary, lower_ascii(summary.title + "\n" + summary.shortdesc +
-                                                          "\n" + ingredient_lines(page, charset)));
+  summary.index_entry = index_entry(summary);
+  summary.search_text = one_line(
+      lower_ascii(summary.title + "\n" + summary.shortdesc + "\n" + ingredient_lines(page, charset)));
 }
 
 // A recipe that cannot be translated at all: the index shows its name
@@ -68,7 +77,7 @@ void describe_page(std::string_view page, RecipeSummary& summary) {
 RecipeSummary untranslated(RecipeSummary summary, std::string_view failure) {
   summary.errors = 1;
   summary.build_failure = failure;
-  summary.index_entry = index_entry(summary, "");
+  summary.index_entry = index_entry(summary);
   return summary;
 }
 

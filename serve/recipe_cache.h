@@ -25,6 +25,9 @@ struct RecipeSummary {
   // The recipe's entry in the index up to its counts of findings, made
   // once when it is translated (index_page.h).
   std::string index_entry;
+  // What the search box looks in, in lower case, on one line: the title,
+  // the short description and the ingredient lines.
+  std::string search_text;
 };
 
 // The recipes of the folder, in the order trevano builds them (which is

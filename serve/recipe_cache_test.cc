@@ -27,8 +27,7 @@ TEST(RecipeCache, SummarizesEachRecipeInBuildOrder) {
   EXPECT_EQ(lemonade.type, "DR");
   EXPECT_EQ(lemonade.shortdesc, "Still lemonade");
   EXPECT_EQ(lemonade.errors, 0u);
-  EXPECT_NE(lemonade.index_entry.find("data-search=\"lemonade\nstill lemonade\n4\tlemons\n\""),
-            std::string::npos);
+  EXPECT_EQ(lemonade.search_text, "lemonade still lemonade 4\tlemons ");
   const RecipeSummary& broken = *folder->recipes[1];
   EXPECT_EQ(broken.errors, 2u);
   EXPECT_EQ(broken.build_failure, "recipe title cannot contain spaces");

@@ -48,12 +48,14 @@ TEST(IndexPage, SummariesAreEscaped) {
   recipe->name = "A&B.REC";
   recipe->title = "<script>";
   recipe->shortdesc = "\"x\" 'y'";
-  recipe->index_entry = index_entry(*recipe, "\"><script>");
+  recipe->index_entry = index_entry(*recipe);
+  recipe->search_text = "\"><script>";
   FolderState folder;
   folder.recipes.push_back(recipe);
   const std::string page = index_page(folder);
   EXPECT_EQ(occurrences(page, "<script"), 1u);
-  EXPECT_NE(page.find("data-search=\"&quot;&gt;&lt;script&gt;\""), std::string::npos);
+  // The search text goes out as plain text, by a URL of its own.
+  EXPECT_EQ(search_texts(folder), "/recipe/A%26B.REC\t\"><script>\n");
   EXPECT_NE(page.find("<a href=\"/recipe/A%26B.REC\">A&amp;B.REC</a>"), std::string::npos);
   EXPECT_NE(page.find("&quot;x&quot; &#39;y&#39;"), std::string::npos);
 }

@@ -296,6 +296,19 @@ TEST(BrowserServe, ChromiumShowsRecipesAndFollowsASave) {
         "recipe title cannot contain spaces"})
     EXPECT_NE(index.find(expected), std::string::npos) << expected << " in\n" << index;
 
+  // A word typed in the search box that only an ingredient line holds
+  // leaves that recipe alone in the list.
+  const std::string searched = tab.dom_when(
+      "(() => { const box = document.getElementById('search');"
+      " if (box.value !== 'fresh') { box.value = 'fresh';"
+      " box.dispatchEvent(new Event('input')); }"
+      " const entry = (name) => document.querySelector(`a[href='/recipe/${name}']`).parentElement;"
+      " return entry('OATBREAD.REC').classList.contains('hidden') &&"
+      " !entry('CORDIAL.REC').classList.contains('hidden'); })()");
+  EXPECT_NE(searched.find("<li class=\"hidden\"><a href=\"/recipe/OATBREAD.REC\""),
+            std::string::npos)
+      << searched;
+
   tab.open(site + "/recipe/OATBREAD.REC");
   const std::string before = tab.dom_when("document.getElementById('diagnostics')");
   for (const char* expected : {"id=\"page\"", "Stir and bake.", "<li id=\"L4\"",
