@@ -712,6 +712,49 @@ def recipe_load(port, names):
     return sorted(latencies), sum(errors), time.perf_counter() - start
 
 
+WRK_SECONDS = 5
+
+
+def wrk_load(port, names, folder):
+    """The same load by wrk (Debian: apt-get install wrk), a client in C
+    whose own cost is small: SERVE_CLIENTS connections on 4 threads for
+    WRK_SECONDS, each request for a recipe picked at random. Its median
+    and 99th percentile in ms, the requests and the errors; None without
+    wrk."""
+    wrk = shutil.which("wrk")
+    if not wrk:
+        return None
+    script = os.path.join(folder, "pick.lua")
+    with open(script, "w") as f:
+        f.write("local names = {%s}\n" % ",".join('"/recipe/%s"' % n for n in names))
+        f.write("request = function()\n"
+                "  return wrk.format(\"GET\", names[math.random(#names)])\n"
+                "end\n")
+    out = subprocess.run([wrk, "-t4", "-c%d" % SERVE_CLIENTS, "-d%ds" % WRK_SECONDS, "--latency",
+                          "-s", script, "http://127.0.0.1:%d/" % port],
+                         capture_output=True, text=True, check=True).stdout
+    os.remove(script)
+
+    def ms(text):
+        for unit, scale in (("us", 0.001), ("ms", 1.0), ("s", 1000.0)):
+            if text.endswith(unit):
+                return float(text[:-len(unit)]) * scale
+        return float(text)
+
+    figures = {"errors": 0}
+    for line in out.splitlines():
+        words = line.split()
+        if words[:1] == ["50%"]:
+            figures["median"] = ms(words[1])
+        elif words[:1] == ["99%"]:
+            figures["p99"] = ms(words[1])
+        elif "requests in" in line:
+            figures["requests"] = int(words[0])
+        elif line.strip().startswith(("Non-2xx", "Socket errors")):
+            figures["errors"] += sum(int(w.strip(",")) for w in words if w.strip(",").isdigit())
+    return figures
+
+
 def peak_memory_of(pid):
     """The process's peak resident memory in KiB (VmHWM)."""
     with open("/proc/%d/status" % pid) as status:
@@ -723,9 +766,10 @@ def peak_memory_of(pid):
 
 def serve_figures(args):
     """trevano-serve on args.recipes generated recipes. Our own client
-    measures the load, not wrk: wrk runs for a time, not for a number of
-    requests. The client is Python, so its latencies carry the client's own
-    cost too: they are an upper bound of the server's."""
+    measures a bounded number of requests; it is Python, so its latencies
+    carry the client's own cost too: they are an upper bound of the
+    server's. Where wrk is installed, it measures the same load for a time,
+    nearer the server's own latency."""
     serve = os.path.join(os.path.dirname(args.trevano), "trevano-serve")
     if not os.access(serve, os.X_OK):
         sys.exit("no trevano-serve binary at %s: build it first (it needs cpp-httplib)" % serve)
@@ -743,6 +787,7 @@ def serve_figures(args):
                 sys.exit("the first index: status %d" % status)
             event, index, page = after_a_save(port, folder)
             latencies, errors, wall = recipe_load(port, names)
+            by_wrk = wrk_load(port, names, folder)
             peak = peak_memory_of(process.pid)
         finally:
             process.send_signal(signal.SIGINT)
@@ -757,6 +802,13 @@ def serve_figures(args):
           "(goal 5 ms), %d errors" %
           (count, SERVE_CLIENTS, wall, latencies[count // 2] * 1000,
            latencies[min(count - 1, int(count * 0.99))] * 1000, errors))
+    if by_wrk:
+        print("  by wrk           %d requests by %d connections in %d s: median %.2f ms, "
+              "p99 %.2f ms (goal 5 ms), %d errors" %
+              (by_wrk["requests"], SERVE_CLIENTS, WRK_SECONDS, by_wrk["median"], by_wrk["p99"],
+               by_wrk["errors"]))
+    else:
+        print("  by wrk           not run: wrk is not installed (apt-get install wrk)")
     print("  peak memory      %s (goal 64 MiB)" % ("%.1f MiB" % (peak / 1024) if peak else "unknown"))
     print("  stopped by SIGINT with status %d" % stopped)
 
