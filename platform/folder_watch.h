@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,12 @@ class FolderWatch {
   // Whether this watch looks at the listing again and again rather than
   // being told by the system.
   virtual bool polls() const = 0;
+  // The names of the entries that the changes seen by wait() since the
+  // last call touched, where the watch knows them: then a folder of many
+  // files need not be looked at whole again. Nothing where it does not
+  // (polling, or more changes than the system could queue): any entry
+  // may have changed.
+  virtual std::optional<std::set<std::string>> take_changed_names() { return std::nullopt; }
 
   // How often polling looks at the folder unless told otherwise: often
   // enough that a save shows within a second.

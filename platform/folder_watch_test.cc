@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <set>
 #include <tuple>
 
 #include "tests/support/temp_dir.h"
@@ -104,6 +105,32 @@ INSTANTIATE_TEST_SUITE_P(FolderWatch, EachChange, testing::Combine(testing::Valu
                          [](const auto& test) {
                            return std::string(std::get<0>(test.param).name) + std::get<1>(test.param).name;
                          });
+
+// The system's watch says which entries changed, so that a folder of many
+// need not be looked at whole; polling says it cannot.
+TEST(FolderWatch, NamesWhatChangedWhereItCan) {
+  TempDir dir;
+  write_file(dir.file("A.REC"), "first");
+#ifdef __linux__
+  Result<std::unique_ptr<FolderWatch>> told = FolderWatch::open(dir.file(""));
+  ASSERT_TRUE(told);
+  write_file(dir.file("B.REC"), "new");
+  std::filesystem::rename(dir.file("A.REC"), dir.file("C.REC"));
+  const std::set<std::string> expected{"A.REC", "B.REC", "C.REC"};
+  std::set<std::string> seen;
+  while (seen != expected && (*told)->wait(kPatience)) {
+    std::optional<std::set<std::string>> names = (*told)->take_changed_names();
+    ASSERT_TRUE(names);
+    seen.insert(names->begin(), names->end());
+  }
+  EXPECT_EQ(seen, expected);
+#endif
+  Result<std::unique_ptr<FolderWatch>> polling = FolderWatch::open_polling(dir.file(""), milliseconds(10));
+  ASSERT_TRUE(polling);
+  write_file(dir.file("D.REC"), "new");
+  ASSERT_TRUE((*polling)->wait(kPatience));
+  EXPECT_FALSE((*polling)->take_changed_names());
+}
 
 TEST(FolderWatch, SaysWhetherItPolls) {
   TempDir dir;

@@ -18,6 +18,13 @@ std::uint64_t ChangeFeed::generation() const {
   return generation_;
 }
 
+ChangeFeed::Changes ChangeFeed::take_changes() {
+  std::lock_guard lock(mutex_);
+  Changes changes{generation_, std::move(changed_names_)};
+  changed_names_.emplace();
+  return changes;
+}
+
 std::uint64_t ChangeFeed::wait_past(std::uint64_t seen, std::chrono::milliseconds timeout) {
   std::unique_lock lock(mutex_);
   changed_.wait_for(lock, timeout, [&] { return generation_ != seen || stopped_; });
@@ -40,9 +47,14 @@ bool ChangeFeed::stopped() const {
 void ChangeFeed::watch_until_stopped() {
   while (!stopped()) {
     if (!watch_->wait(kWatchSlice)) continue;
+    std::optional<std::set<std::string>> names = watch_->take_changed_names();
     {
       std::lock_guard lock(mutex_);
       ++generation_;
+      if (!names)
+        changed_names_.reset();
+      else if (changed_names_)
+        changed_names_->merge(*names);
     }
     changed_.notify_all();
   }

@@ -8,6 +8,9 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <set>
+#include <string>
 #include <thread>
 
 #include "platform/folder_watch.h"
@@ -20,6 +23,13 @@ class ChangeFeed {
   ChangeFeed& operator=(const ChangeFeed&) = delete;
 
   std::uint64_t generation() const;
+  // The generation now, and the names of the entries changed since the
+  // last call, where the watch knows them (nothing: any may have).
+  struct Changes {
+    std::uint64_t generation = 0;
+    std::optional<std::set<std::string>> names;
+  };
+  Changes take_changes();
   // Until the generation differs from `seen`, `timeout` passes or stop();
   // returns the generation then.
   std::uint64_t wait_past(std::uint64_t seen, std::chrono::milliseconds timeout);
@@ -37,6 +47,9 @@ class ChangeFeed {
   mutable std::mutex mutex_;
   std::condition_variable changed_;
   std::uint64_t generation_ = 0;
+  // Since the last take_changes(); nothing once a change of unknown names
+  // came.
+  std::optional<std::set<std::string>> changed_names_ = std::set<std::string>{};
   bool stopped_ = false;
   std::thread thread_;  // last, so that it starts once the rest is set
 };

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <future>
 
 #include "tests/support/temp_dir.h"
@@ -11,37 +12,43 @@ namespace {
 using std::chrono::hours;
 using std::chrono::milliseconds;
 
-// Changes the test tells it of, one per wait.
+using Names = std::optional<std::set<std::string>>;
+
+// Changes the test tells it of, one per wait, each with the names it
+// touched where they are known.
 class ToldChanges {
  public:
-  void tell() {
+  void tell(Names names = std::nullopt) {
     {
       std::lock_guard lock(mutex_);
-      ++untold_;
+      untold_.push_back(std::move(names));
     }
     told_.notify_all();
   }
-  bool wait(milliseconds timeout) {
+  bool wait(milliseconds timeout, Names& names) {
     std::unique_lock lock(mutex_);
-    if (!told_.wait_for(lock, timeout, [&] { return untold_ > 0; })) return false;
-    --untold_;
+    if (!told_.wait_for(lock, timeout, [&] { return !untold_.empty(); })) return false;
+    names = std::move(untold_.front());
+    untold_.pop_front();
     return true;
   }
 
  private:
   std::mutex mutex_;
   std::condition_variable told_;
-  int untold_ = 0;
+  std::deque<Names> untold_;
 };
 
 class ToldWatch final : public FolderWatch {
  public:
   explicit ToldWatch(std::shared_ptr<ToldChanges> changes) : changes_(std::move(changes)) {}
-  bool wait(milliseconds timeout) override { return changes_->wait(timeout); }
+  bool wait(milliseconds timeout) override { return changes_->wait(timeout, names_); }
   bool polls() const override { return false; }
+  Names take_changed_names() override { return std::move(names_); }
 
  private:
   std::shared_ptr<ToldChanges> changes_;
+  Names names_;
 };
 
 struct FeedOfToldChanges {
@@ -82,6 +89,29 @@ TEST(ChangeFeed, StopWakesEveryWaiterAndLaterWaitsReturnAtOnce) {
   EXPECT_EQ(waiting.get(), 0u);
   EXPECT_TRUE(told.feed.stopped());
   EXPECT_EQ(told.feed.wait_past(0, hours(1)), 0u);
+}
+
+// The names changed gather until they are taken; once a change of unknown
+// names comes, what changed is unknown until the next take.
+TEST(ChangeFeed, GathersTheNamesChangedUntilTaken) {
+  FeedOfToldChanges told;
+  told.changes->tell(std::set<std::string>{"A.REC"});
+  told.changes->tell(std::set<std::string>{"B.REC", "A.REC"});
+  while (told.feed.wait_past(1, hours(1)) < 2) {
+  }
+  ChangeFeed::Changes changes = told.feed.take_changes();
+  EXPECT_EQ(changes.generation, 2u);
+  EXPECT_EQ(changes.names, (std::set<std::string>{"A.REC", "B.REC"}));
+  EXPECT_EQ(told.feed.take_changes().names, std::set<std::string>{});
+
+  told.changes->tell();
+  told.changes->tell(std::set<std::string>{"C.REC"});
+  while (told.feed.wait_past(3, hours(1)) < 4) {
+  }
+  changes = told.feed.take_changes();
+  EXPECT_EQ(changes.generation, 4u);
+  EXPECT_FALSE(changes.names);
+  EXPECT_EQ(told.feed.take_changes().names, std::set<std::string>{});
 }
 
 // The feed over a real folder: a file saved there raises the generation.

@@ -124,17 +124,33 @@ void PreviewServer::route(const httplib::Request& request, httplib::Response& re
 }
 
 std::shared_ptr<const FolderState> PreviewServer::folder() {
-  const std::uint64_t generation = feed_.generation();
   std::lock_guard<std::mutex> hold(folder_mutex_);
-  if (!folder_ || folder_generation_ != generation) {
+  if (!folder_) {
+    // What changed before the folder is listed is in the listing.
+    folder_generation_ = feed_.take_changes().generation;
     folder_ = cache_.refresh();
-    folder_generation_ = generation;
+  } else if (feed_.generation() != folder_generation_) {
+    const ChangeFeed::Changes changes = feed_.take_changes();
+    folder_ = changes.names ? cache_.refresh(*folder_, *changes.names) : cache_.refresh();
+    folder_generation_ = changes.generation;
   }
   return folder_;
 }
 
+// The index goes out in pieces of about kSendPiece, gathered in one buffer
+// that stays in the cache, rather than made whole.
 void PreviewServer::serve_index(httplib::Response& response) {
-  response.set_content(index_page(*folder()), kHtml);
+  constexpr std::size_t kSendPiece = 64 * 1024;
+  auto page = std::make_shared<const IndexPage>(folder());
+  response.set_chunked_content_provider(
+      kHtml, [page, next = std::size_t{0}, buffer = std::string()](
+                 std::size_t, httplib::DataSink& sink) mutable {
+        buffer.clear();
+        while (next < page->pieces() && buffer.size() < kSendPiece) buffer.append(page->piece(next++));
+        if (!buffer.empty() && !sink.write(buffer.data(), buffer.size())) return false;
+        if (next == page->pieces()) sink.done();
+        return true;
+      });
 }
 
 void PreviewServer::serve_recipe(const std::string& requested, httplib::Response& response) {

@@ -25,15 +25,6 @@ std::string verdict(const FolderState& folder) {
   return out + "</p>\n";
 }
 
-// The entry's end: the counts of its findings, linked to them.
-void append_counts(std::string& out, const RecipeSummary& recipe) {
-  out.append(recipe.errors > 0 ? " has-errors\" href=\"" : "\" href=\"");
-  out.append(escaped(recipe_url(recipe.name)));
-  out.append("#diagnostics\">");
-  out.append(counted(recipe.errors, "error")).append(", ");
-  out.append(counted(recipe.warnings, "warning")).append("</a></li>\n");
-}
-
 constexpr const char* kSearchBox =
     "<p><input id=\"search\" type=\"search\" "
     "placeholder=\"Search titles, descriptions and ingredients\" "
@@ -51,30 +42,27 @@ std::optional<BuildFailure> first_build_failure(const FolderState& folder) {
 
 std::string index_entry(const RecipeSummary& recipe) {
   const std::string url = escaped(recipe_url(recipe.name));
-  return "<li><a href=\"" + url + "\">" +
-         shown_name(recipe.name) + "</a> <span class=\"title\">" + escaped(recipe.title) +
-         "</span> <span class=\"type\">" + escaped(recipe.type) +
-         "</span> <span class=\"shortdesc\">" + escaped(recipe.shortdesc) +
-         "</span> <a class=\"findings";
+  std::string out = "<li><a href=\"" + url + "\">" + shown_name(recipe.name) +
+                    "</a> <span class=\"title\">" + escaped(recipe.title) +
+                    "</span> <span class=\"type\">" + escaped(recipe.type) +
+                    "</span> <span class=\"shortdesc\">" + escaped(recipe.shortdesc) +
+                    "</span> <a class=\"findings";
+  out.append(recipe.errors > 0 ? " has-errors\" href=\"" : "\" href=\"");
+  out.append(url).append("#diagnostics\">");
+  out.append(counted(recipe.errors, "error")).append(", ");
+  out.append(counted(recipe.warnings, "warning")).append("</a></li>\n");
+  return out;
 }
 
-// Made in one string of the size it will have, since a large folder's
-// index runs to megabytes.
-std::string index_page(const FolderState& folder) {
-  constexpr std::size_t kCountsRoom = 128;
-  std::string out = page_start("Recipes", kSearchBox);
-  std::size_t size = out.size() + 1024;
-  for (const auto& recipe : folder.recipes) size += recipe->index_entry.size() + kCountsRoom;
-  out.reserve(size);
-  out += verdict(folder);
-  out += "<ul id=\"recipes\">\n";
-  for (const auto& recipe : folder.recipes) {
-    out += recipe->index_entry;
-    append_counts(out, *recipe);
-  }
-  out += "</ul>\n";
-  out += page_end();
-  return out;
+IndexPage::IndexPage(std::shared_ptr<const FolderState> folder)
+    : folder_(std::move(folder)),
+      head_(page_start("Recipes", kSearchBox) + verdict(*folder_) + "<ul id=\"recipes\">\n"),
+      tail_("</ul>\n" + page_end()) {}
+
+std::string_view IndexPage::piece(std::size_t i) const {
+  if (i == 0) return head_;
+  if (i <= folder_->recipes.size()) return folder_->recipes[i - 1]->index_entry;
+  return tail_;
 }
 
 std::string search_texts(const FolderState& folder) {

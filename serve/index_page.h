@@ -3,6 +3,7 @@
 // the count of its findings.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,11 +19,24 @@ struct BuildFailure {
 // Nothing when the folder would build.
 std::optional<BuildFailure> first_build_failure(const FolderState& folder);
 
-// A recipe's entry in the index up to its counts of findings: its name,
-// title, type and short description.
+// A recipe's entry in the index: its name, title, type, short description
+// and the counts of its findings, linked to them.
 std::string index_entry(const RecipeSummary& recipe);
 
-std::string index_page(const FolderState& folder);
+// The index in pieces: its head (down to the start of the list), each
+// recipe's entry as its summary keeps it, and its tail. The index of tens
+// of thousands of recipes runs to megabytes; it is sent a piece at a time,
+// never put together anew after each save.
+class IndexPage {
+ public:
+  explicit IndexPage(std::shared_ptr<const FolderState> folder);
+  std::size_t pieces() const { return folder_->recipes.size() + 2; }
+  std::string_view piece(std::size_t i) const;
+
+ private:
+  std::shared_ptr<const FolderState> folder_;
+  std::string head_, tail_;
+};
 
 // What the index's search box looks in (/search), fetched by the page's
 // script once the user searches, so that the index itself stays small: a

@@ -1,6 +1,7 @@
 // The recipe cache and a recipe's summary.
 #include "serve/recipe_cache.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "bookfiles/recipe_files.h"
@@ -134,6 +135,45 @@ std::shared_ptr<const FolderState> RecipeCache::refresh() {
   by_name_.clear();
   for (std::size_t i = 0; i < count; ++i)
     by_name_.emplace_hint(by_name_.end(), state->names[i], state->recipes[i]);
+  return state;
+}
+
+std::shared_ptr<const FolderState> RecipeCache::refresh(const FolderState& before,
+                                                        const std::set<std::string>& changed) {
+  auto state = std::make_shared<FolderState>(before);
+  std::vector<std::string>& names = state->names;
+  std::size_t translated = 0;
+  for (const std::string& name : changed) {
+    if (!has_recipe_name(name)) continue;
+    const auto place = std::lower_bound(names.begin(), names.end(), name);
+    const auto at = static_cast<std::ptrdiff_t>(place - names.begin());
+    const bool listed = place != names.end() && *place == name;
+    const std::optional<EntryStamp> stamp = file_stamp(name);
+    if (!stamp) {
+      if (listed) {
+        names.erase(place);
+        state->recipes.erase(state->recipes.begin() + at);
+      }
+      continue;
+    }
+    if (listed && state->recipes[static_cast<std::size_t>(at)]->stamp == *stamp) continue;
+    auto summary = std::make_shared<const RecipeSummary>(summarize_recipe(name, *stamp));
+    ++translated;
+    if (listed) {
+      state->recipes[static_cast<std::size_t>(at)] = std::move(summary);
+    } else {
+      names.insert(place, name);
+      state->recipes.insert(state->recipes.begin() + at, std::move(summary));
+    }
+  }
+  std::lock_guard<std::mutex> hold(mutex_);
+  translations_ += translated;
+  for (const std::string& name : changed) {
+    by_name_.erase(name);
+    const auto place = std::lower_bound(names.begin(), names.end(), name);
+    if (place != names.end() && *place == name)
+      by_name_.emplace(name, state->recipes[static_cast<std::size_t>(place - names.begin())]);
+  }
   return state;
 }
 

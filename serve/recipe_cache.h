@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,12 @@ class RecipeCache {
   // call, on every core and without holding the cache meanwhile. A folder
   // that cannot be listed in full fails (fatal.h).
   std::shared_ptr<const FolderState> refresh();
+  // `before` with the entries `changed` looked at again: a name that is
+  // now a recipe file is translated if it is new or changed, and one that
+  // is no longer is left out. What a save costs, where the names that
+  // changed are known, without listing the folder.
+  std::shared_ptr<const FolderState> refresh(const FolderState& before,
+                                             const std::set<std::string>& changed);
   // How many recipes have been translated in all.
   std::size_t translations() const;
 

@@ -66,6 +66,31 @@ TEST(RecipeCache, OnlyAChangedFileIsTranslatedAgain) {
   EXPECT_EQ(folder->names, std::vector<std::string>{"A.REC"});
 }
 
+// Where the watch names what changed, only those entries are looked at:
+// the result is what a whole listing gives, and only the saved and the
+// new recipe are translated.
+TEST(RecipeCache, TheNamesThatChangedGiveWhatAWholeListingGives) {
+  TempWorkDir work;
+  for (const char* name : {"A.REC", "B.REC", "C.REC"}) write_file(name, kLemonade);
+  RecipeCache cache;
+  const auto before = cache.refresh();
+  write_file("B.REC", kBroken);
+  std::filesystem::remove("C.REC");
+  write_file("AA.REC", kLemonade);
+  write_file("NOTES.TXT", "not a recipe");
+  const auto after = cache.refresh(*before, {"A.REC", "AA.REC", "B.REC", "C.REC", "NOTES.TXT"});
+  EXPECT_EQ(cache.translations(), 5u);
+  EXPECT_EQ(after->names, (std::vector<std::string>{"A.REC", "AA.REC", "B.REC"}));
+  ASSERT_EQ(after->recipes.size(), 3u);
+  for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(after->recipes[i]->name, after->names[i]);
+  EXPECT_EQ(after->recipes[0], before->recipes[0]);
+  EXPECT_EQ(after->recipes[2]->errors, 2u);
+
+  const auto listed = cache.refresh();
+  EXPECT_EQ(listed->names, after->names);
+  EXPECT_EQ(cache.translations(), 5u);
+}
+
 TEST(RecipeCache, AnEmptyFolderWouldNotBuild) {
   TempWorkDir work;
   RecipeCache cache;

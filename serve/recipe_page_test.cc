@@ -52,7 +52,9 @@ TEST(IndexPage, SummariesAreEscaped) {
   recipe->search_text = "\"><script>";
   FolderState folder;
   folder.recipes.push_back(recipe);
-  const std::string page = index_page(folder);
+  const IndexPage pieces(std::make_shared<FolderState>(folder));
+  std::string page;
+  for (std::size_t i = 0; i < pieces.pieces(); ++i) page.append(pieces.piece(i));
   EXPECT_EQ(occurrences(page, "<script"), 1u);
   // The search text goes out as plain text, by a URL of its own.
   EXPECT_EQ(search_texts(folder), "/recipe/A%26B.REC\t\"><script>\n");

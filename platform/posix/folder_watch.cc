@@ -42,7 +42,9 @@ using Opened = Result<std::unique_ptr<FolderWatch>>;
 
 // Every event of the folder counts as a change, its own removal or move
 // included; a queue that overflowed counts as one too. A file is seen
-// written when it is closed, so that a save is told once and whole.
+// written when it is closed, so that a save is told once and whole. An
+// event names the entry it is about, except those of the folder itself
+// and an overflow, after which any entry may have changed.
 constexpr std::uint32_t kEvents = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_CLOSE_WRITE |
                                   IN_ATTRIB | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR;
 
@@ -70,16 +72,35 @@ class InotifyWatch final : public FolderWatch {
 
   bool polls() const override { return false; }
 
+  std::optional<std::set<std::string>> take_changed_names() override {
+    std::optional<std::set<std::string>> taken;
+    if (!names_unknown_) taken = std::move(changed_);
+    changed_.clear();
+    names_unknown_ = false;
+    return taken;
+  }
+
  private:
-  // Reads every event queued: what they were does not matter, only that
-  // there were some.
+  // Reads every event queued, and keeps the names they are about.
   void drain() {
     alignas(inotify_event) char buffer[16 * 1024];
-    while (::read(events_.get(), buffer, sizeof buffer) > 0) {
+    for (;;) {
+      const ssize_t got = ::read(events_.get(), buffer, sizeof buffer);
+      if (got <= 0) break;
+      for (ssize_t at = 0; at < got;) {
+        const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+        if (event->len > 0 && !(event->mask & IN_Q_OVERFLOW))
+          changed_.emplace(event->name);
+        else
+          names_unknown_ = true;
+        at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+      }
     }
   }
 
   UniqueFd events_;
+  std::set<std::string> changed_;
+  bool names_unknown_ = false;
 };
 
 std::unique_ptr<FolderWatch> open_inotify(const std::string& folder) {
