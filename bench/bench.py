@@ -647,9 +647,16 @@ def first_event(port, ready):
 def after_a_save(port, folder):
     """Saves one recipe with a new title and returns the seconds from the
     save to its change event, then to the index and to the recipe's page,
-    each holding the new title."""
+    each holding the new title; and, first, the seconds an index takes
+    with nothing changed, which is mostly this client's own reading of
+    its megabytes."""
     name = "R%06d.REC" % 123
     path = os.path.join(folder, name)
+    connection = http.client.HTTPConnection("127.0.0.1", port, timeout=30)
+    start = time.perf_counter()
+    http_get(connection, "/")
+    unchanged = time.perf_counter() - start
+    connection.close()
     with open(path, "rb") as f:
         source = f.read()
     changed = source.replace(b"DISH-123", b"SAVED-123")
@@ -666,7 +673,7 @@ def after_a_save(port, folder):
     if not came:
         sys.exit("no change event came within 10 s of the save")
     connection = http.client.HTTPConnection("127.0.0.1", port, timeout=30)
-    figures = [came[0] - saved]
+    figures = [unchanged, came[0] - saved]
     for page in ("/", "/recipe/" + name):
         start = time.perf_counter()
         status, body = http_get(connection, page)
@@ -785,7 +792,7 @@ def serve_figures(args):
             connection.close()
             if status != 200:
                 sys.exit("the first index: status %d" % status)
-            event, index, page = after_a_save(port, folder)
+            unchanged, event, index, page = after_a_save(port, folder)
             latencies, errors, wall = recipe_load(port, names)
             by_wrk = wrk_load(port, names, folder)
             peak = peak_memory_of(process.pid)
@@ -797,6 +804,8 @@ def serve_figures(args):
           (first_index, lint_wall, first_index / lint_wall))
     print("  after a save     change event %.1f ms; then the index %.1f ms, the recipe %.1f ms (goal 20 ms)" %
           (event * 1000, index * 1000, page * 1000))
+    print("                   (an index with nothing changed: %.1f ms, mostly this client reading it)" %
+          (unchanged * 1000))
     count = len(latencies)
     print("  recipe pages     %d requests by %d clients in %.2f s: median %.2f ms, p99 %.2f ms "
           "(goal 5 ms), %d errors" %
