@@ -23,7 +23,7 @@ struct RecipeSummary {
   std::size_t errors = 0, warnings = 0;
   // The message a build stops at in this recipe; empty if it builds.
   std::string build_failure;
-  // The recipe's entry in the index up to its counts of findings, made
+  // The recipe's entry in the index, its counts of findings with it, made
   // once when it is translated (index_page.h).
   std::string index_entry;
   // What the search box looks in, in lower case, on one line: the title,
