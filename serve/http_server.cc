@@ -154,9 +154,10 @@ void PreviewServer::serve_index(httplib::Response& response) {
 }
 
 void PreviewServer::serve_recipe(const std::string& requested, httplib::Response& response) {
-  const std::optional<std::string> name = look_up_recipe(requested, folder()->names);
+  const std::shared_ptr<const FolderState> state = folder();
+  const std::optional<std::string> name = look_up_recipe(requested, state->names);
   if (!name) return not_found(response);
-  std::optional<std::string> page = recipe_page(*name);
+  std::optional<std::string> page = recipe_page(*name, *state->first_titles);
   if (!page) return not_found(response);
   response.set_content(std::move(*page), kHtml);
 }

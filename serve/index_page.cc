@@ -40,7 +40,7 @@ std::optional<BuildFailure> first_build_failure(const FolderState& folder) {
   return std::nullopt;
 }
 
-std::string index_entry(const RecipeSummary& recipe) {
+std::string index_entry(const RecipeSummary& recipe, std::size_t more_warnings) {
   const std::string url = escaped(recipe_url(recipe.name));
   std::string out = "<li><a href=\"" + url + "\">" + shown_name(recipe.name) +
                     "</a> <span class=\"title\">" + escaped(recipe.title) +
@@ -50,7 +50,7 @@ std::string index_entry(const RecipeSummary& recipe) {
   out.append(recipe.errors > 0 ? " has-errors\" href=\"" : "\" href=\"");
   out.append(url).append("#diagnostics\">");
   out.append(counted(recipe.errors, "error")).append(", ");
-  out.append(counted(recipe.warnings, "warning")).append("</a></li>\n");
+  out.append(counted(recipe.warnings + more_warnings, "warning")).append("</a></li>\n");
   return out;
 }
 
@@ -61,8 +61,11 @@ IndexPage::IndexPage(std::shared_ptr<const FolderState> folder)
 
 std::string_view IndexPage::piece(std::size_t i) const {
   if (i == 0) return head_;
-  if (i <= folder_->recipes.size()) return folder_->recipes[i - 1]->index_entry;
-  return tail_;
+  if (i > folder_->recipes.size()) return tail_;
+  const RecipeSummary* recipe = folder_->recipes[i - 1].get();
+  const auto shared = folder_->shared_titles->find(recipe);
+  return shared != folder_->shared_titles->end() ? shared->second.index_entry
+                                                 : recipe->index_entry;
 }
 
 std::string search_texts(const FolderState& folder) {

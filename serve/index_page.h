@@ -20,8 +20,9 @@ struct BuildFailure {
 std::optional<BuildFailure> first_build_failure(const FolderState& folder);
 
 // A recipe's entry in the index: its name, title, type, short description
-// and the counts of its findings, linked to them.
-std::string index_entry(const RecipeSummary& recipe);
+// and the counts of its findings, linked to them, with `more_warnings`
+// that only the folder shows counted among its own.
+std::string index_entry(const RecipeSummary& recipe, std::size_t more_warnings);
 
 // The index in pieces: its head (down to the start of the list), each
 // recipe's entry as its summary keeps it, and its tail. The index of tens

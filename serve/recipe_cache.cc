@@ -68,7 +68,7 @@ void describe_page(std::string_view page, RecipeSummary& summary) {
   summary.title = decode_text(header.title, charset);
   summary.type = decode_text(header.type_code, charset);
   summary.shortdesc = decode_text(header.shortdesc, charset);
-  summary.index_entry = index_entry(summary);
+  summary.index_entry = index_entry(summary, 0);
   summary.search_text = one_line(
       lower_ascii(summary.title + "\n" + summary.shortdesc + "\n" + ingredient_lines(page, charset)));
 }
@@ -78,7 +78,7 @@ void describe_page(std::string_view page, RecipeSummary& summary) {
 RecipeSummary untranslated(RecipeSummary summary, std::string_view failure) {
   summary.errors = 1;
   summary.build_failure = failure;
-  summary.index_entry = index_entry(summary);
+  summary.index_entry = index_entry(summary, 0);
   return summary;
 }
 
@@ -91,8 +91,9 @@ RecipeSummary summarize_recipe(const std::string& name, const EntryStamp& stamp)
   Result<ReadableFile> file = open_regular_file(name);
   if (!file) return untranslated(std::move(summary), kCannotOpenRecipe);
   RecipeSource in(file->fd.get(), RecipeSource::FileKind::kRegular);
-  const Translation translation = translate_kept(in, true);
+  Translation translation = translate_kept(in, true);
   if (!translation.read) return untranslated(std::move(summary), kUnreadableRecipe);
+  summary.titles = std::move(translation.titles);
   summary.errors = translation.count(Level::kError);
   summary.warnings = translation.count(Level::kWarning);
   for (const Diagnostic& finding : translation.findings) {
@@ -135,14 +136,19 @@ std::shared_ptr<const FolderState> RecipeCache::refresh() {
   by_name_.clear();
   for (std::size_t i = 0; i < count; ++i)
     by_name_.emplace_hint(by_name_.end(), state->names[i], state->recipes[i]);
+  find_shared_titles(*state);
   return state;
 }
 
 std::shared_ptr<const FolderState> RecipeCache::refresh(const FolderState& before,
                                                         const std::set<std::string>& changed) {
-  auto state = std::make_shared<FolderState>(before);
+  auto state = std::make_shared<FolderState>();
+  state->names = before.names;
+  state->recipes = before.recipes;
   std::vector<std::string>& names = state->names;
   std::size_t translated = 0;
+  std::vector<Replaced> replaced;
+  bool listing_changed = false;
   for (const std::string& name : changed) {
     if (!has_recipe_name(name)) continue;
     const auto place = std::lower_bound(names.begin(), names.end(), name);
@@ -153,6 +159,7 @@ std::shared_ptr<const FolderState> RecipeCache::refresh(const FolderState& befor
       if (listed) {
         names.erase(place);
         state->recipes.erase(state->recipes.begin() + at);
+        listing_changed = true;
       }
       continue;
     }
@@ -160,10 +167,13 @@ std::shared_ptr<const FolderState> RecipeCache::refresh(const FolderState& befor
     auto summary = std::make_shared<const RecipeSummary>(summarize_recipe(name, *stamp));
     ++translated;
     if (listed) {
-      state->recipes[static_cast<std::size_t>(at)] = std::move(summary);
+      auto& entry = state->recipes[static_cast<std::size_t>(at)];
+      replaced.emplace_back(entry.get(), summary);
+      entry = std::move(summary);
     } else {
       names.insert(place, name);
       state->recipes.insert(state->recipes.begin() + at, std::move(summary));
+      listing_changed = true;
     }
   }
   std::lock_guard<std::mutex> hold(mutex_);
@@ -174,6 +184,10 @@ std::shared_ptr<const FolderState> RecipeCache::refresh(const FolderState& befor
     if (place != names.end() && *place == name)
       by_name_.emplace(name, state->recipes[static_cast<std::size_t>(place - names.begin())]);
   }
+  if (listing_changed)
+    find_shared_titles(*state);
+  else
+    carry_shared_titles(before, replaced, *state);
   return state;
 }
 

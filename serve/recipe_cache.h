@@ -14,17 +14,22 @@
 #include <vector>
 
 #include "platform/folder_watch.h"
+#include "serve/shared_titles.h"
+#include "translate/translate.h"
 
 struct RecipeSummary {
   std::string name;  // the file's name as listed
   EntryStamp stamp;  // of zeros where the file could not be stamped
   // The header block's parts as UTF-8; empty where the page has none.
   std::string title, type, shortdesc;
+  // Each header block's title as the source gives it, with its line.
+  std::vector<GivenTitle> titles;
   std::size_t errors = 0, warnings = 0;
   // The message a build stops at in this recipe; empty if it builds.
   std::string build_failure;
   // The recipe's entry in the index, its counts of findings with it, made
-  // once when it is translated (index_page.h).
+  // once when it is translated (index_page.h); where its title is shared,
+  // the folder's entry for it is in FolderState::shared_titles.
   std::string index_entry;
   // What the search box looks in, in lower case, on one line: the title,
   // the short description and the ingredient lines.
@@ -36,6 +41,9 @@ struct RecipeSummary {
 struct FolderState {
   std::vector<std::shared_ptr<const RecipeSummary>> recipes;
   std::vector<std::string> names;  // sorted, for look_up_recipe
+  std::shared_ptr<const FirstTitles> first_titles = std::make_shared<FirstTitles>();
+  // The recipes that give a title a recipe before them gave.
+  std::shared_ptr<const SharedTitleMap> shared_titles = std::make_shared<SharedTitleMap>();
 };
 
 // Summarizes the recipe file `name`, whose stamp is `stamp`.

@@ -49,25 +49,26 @@ std::string source_lines(std::string_view source) {
   return out + "</ol>\n";
 }
 
-std::string findings_list(const Translation& translation) {
+std::string findings_list(const std::vector<Diagnostic>& findings) {
   std::string out = "<ul id=\"diagnostics\">\n";
-  for (const Diagnostic& finding : translation.findings) {
+  for (const Diagnostic& finding : findings) {
     out += "<li class=\"";
     out.append(level_name(finding.level));
     out += "\"><a href=\"#L" + std::to_string(finding.line) + "\">" +
            escaped(finding_text(finding)) + "</a></li>\n";
   }
-  if (translation.findings.empty()) out += "<li class=\"none\">No errors, no warnings.</li>\n";
+  if (findings.empty()) out += "<li class=\"none\">No errors, no warnings.</li>\n";
   return out + "</ul>\n";
 }
 
 }  // namespace
 
-std::string recipe_page_of(std::string_view name, std::string_view source) {
+std::string recipe_page_of(std::string_view name, std::string_view source,
+                           const FirstTitles& first) {
   const Translation translation = translate_in_memory(source, true);
   std::string out = page_start(decode_text(name, guess_charset(name)));
   out += "<h1>" + shown_name(name) + "</h1>\n<h2>Findings</h2>\n";
-  out += findings_list(translation);
+  out += findings_list(findings_with_shared_titles(translation, name, first));
   out += "<div class=\"side-by-side\">\n";
   out += rendered_page(translation.page);
   out += source_lines(source);
@@ -75,8 +76,8 @@ std::string recipe_page_of(std::string_view name, std::string_view source) {
   return out + page_end();
 }
 
-std::optional<std::string> recipe_page(const std::string& name) {
+std::optional<std::string> recipe_page(const std::string& name, const FirstTitles& first) {
   std::optional<std::string> source = read_whole(name);
   if (!source) return std::nullopt;
-  return recipe_page_of(name, *source);
+  return recipe_page_of(name, *source, first);
 }

@@ -7,9 +7,13 @@
 #include <string>
 #include <string_view>
 
-// The page of the listed recipe file `name`, translated now; nothing if
-// the file cannot be read.
-std::optional<std::string> recipe_page(const std::string& name);
+#include "serve/shared_titles.h"
+
+// The page of the listed recipe file `name`, translated now, warned of
+// the titles recipes before it gave first (`first`, the folder's); nothing
+// if the file cannot be read.
+std::optional<std::string> recipe_page(const std::string& name, const FirstTitles& first);
 
 // The page of a recipe whose source is `source`.
-std::string recipe_page_of(std::string_view name, std::string_view source);
+std::string recipe_page_of(std::string_view name, std::string_view source,
+                           const FirstTitles& first);

@@ -20,7 +20,7 @@ constexpr const char* kHostile =
     "<img src=x onerror=alert(2)>\n\\IT{<b>}\n";
 
 TEST(RecipePage, EverythingFromTheRecipeIsText) {
-  const std::string page = recipe_page_of("<i>.REC", kHostile);
+  const std::string page = recipe_page_of("<i>.REC", kHostile, {});
   EXPECT_EQ(occurrences(page, "<script"), 1u);  // our own script's tag alone
   EXPECT_EQ(occurrences(page, "<img"), 0u);
   EXPECT_EQ(occurrences(page, "<i>"), 0u);
@@ -34,7 +34,7 @@ TEST(RecipePage, EverythingFromTheRecipeIsText) {
 
 TEST(RecipePage, FindingsLinkToTheirLines) {
   const std::string page =
-      recipe_page_of("PIE.REC", ".TYPE\nPI\n.TITLE\nPIE\n.SHORTDESC\nA pie\nBake \\IT{well.\n");
+      recipe_page_of("PIE.REC", ".TYPE\nPI\n.TITLE\nPIE\n.SHORTDESC\nA pie\nBake \\IT{well.\n", {});
   EXPECT_NE(page.find("<ul id=\"diagnostics\">\n<li class=\"error\"><a href=\"#L7\">7:6: error: "
                       "&#39;}&#39; missing (must be on same line as &#39;{&#39;)</a></li>\n"),
             std::string::npos)
@@ -48,7 +48,7 @@ TEST(IndexPage, SummariesAreEscaped) {
   recipe->name = "A&B.REC";
   recipe->title = "<script>";
   recipe->shortdesc = "\"x\" 'y'";
-  recipe->index_entry = index_entry(*recipe);
+  recipe->index_entry = index_entry(*recipe, 0);
   recipe->search_text = "\"><script>";
   FolderState folder;
   folder.recipes.push_back(recipe);

@@ -22,6 +22,15 @@ std::string finding_text(const Diagnostic& diagnostic) {
   return text.append(diagnostic.message);
 }
 
+Diagnostic shared_title_warning(std::string_view title, std::size_t title_line,
+                                std::string_view first_file, std::size_t first_line) {
+  return {Level::kWarning,
+          "the title " + RecipeChecker::printable(title) + " is also the title of " +
+              RecipeChecker::printable(first_file) + ":" + std::to_string(first_line) +
+              ", and the reader's index shows both alike",
+          title_line, 0};
+}
+
 // Hears the translation of one recipe and writes what it hears.
 class CheckListener : public Diagnostics {
  public:
@@ -36,12 +45,7 @@ class CheckListener : public Diagnostics {
     auto [first, inserted] = checker_.titles_.try_emplace(std::string(title), name_, title_line);
     const auto& [file, first_line] = first->second;
     if (!inserted && file != name_)
-      checker_.finding(name_, {Level::kWarning,
-                               "the title " + RecipeChecker::printable(title) +
-                                   " is also the title of " + RecipeChecker::printable(file) +
-                                   ":" + std::to_string(first_line) +
-                                   ", and the reader's index shows both alike",
-                               title_line, 0});
+      checker_.finding(name_, shared_title_warning(title, title_line, file, first_line));
   }
 
  private:

@@ -30,6 +30,13 @@ std::string_view level_name(Level level);
 // applies), with no line end.
 std::string finding_text(const Diagnostic& diagnostic);
 
+// The warning for a header block whose title `title`, given at
+// `title_line`, the recipe `first_file` gave first, at `first_line`: the
+// reader's index of the book lists a page by its title, so two recipes
+// should not share one.
+Diagnostic shared_title_warning(std::string_view title, std::size_t title_line,
+                                std::string_view first_file, std::size_t first_line);
+
 class RecipeChecker {
  public:
   // `out` takes the lines of findings.
@@ -54,7 +61,6 @@ class RecipeChecker {
   std::function<void(std::string_view)> out_;
   std::size_t errors_ = 0;
   std::size_t warnings_ = 0;
-  // Where each title was first given a header block: the reader's index of
-  // the book lists a page by its title, so two recipes should not share one.
+  // Where each title was first given a header block (shared_title_warning).
   std::map<std::string, std::pair<std::string, std::size_t>> titles_;
 };

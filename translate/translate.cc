@@ -31,17 +31,23 @@ bool translate(RecipeSource& in, Diagnostics& diagnostics, PageSink& page) {
 
 namespace {
 
-// Keeps every finding.
+// Keeps every finding, and the title of each header block.
 class KeptDiagnostics : public Diagnostics {
  public:
-  KeptDiagnostics(bool with_warnings, std::vector<Diagnostic>& found)
-      : with_warnings_(with_warnings), found_(found) {}
+  KeptDiagnostics(bool with_warnings, Translation& translation)
+      : with_warnings_(with_warnings), translation_(translation) {}
   bool wants_warnings() const override { return with_warnings_; }
-  void report(const Diagnostic& diagnostic) override { found_.push_back(diagnostic); }
+  void report(const Diagnostic& diagnostic) override {
+    translation_.findings.push_back(diagnostic);
+  }
+  void header_block(std::string_view title, std::size_t title_line) override {
+    translation_.titles.push_back(
+        {std::string(title), title_line, translation_.findings.size()});
+  }
 
  private:
   bool with_warnings_;
-  std::vector<Diagnostic>& found_;
+  Translation& translation_;
 };
 
 // Keeps the page in a string.
@@ -63,7 +69,7 @@ std::size_t Translation::count(Level level) const {
 
 Translation translate_kept(RecipeSource& in, bool with_warnings, PageSink* page) {
   Translation translation;
-  KeptDiagnostics diagnostics(with_warnings, translation.findings);
+  KeptDiagnostics diagnostics(with_warnings, translation);
   if (page) {
     translation.read = translate(in, diagnostics, *page);
   } else {

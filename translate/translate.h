@@ -24,12 +24,23 @@ class RecipeSource;
 // checks at the end.
 bool translate(RecipeSource& in, Diagnostics& diagnostics, PageSink& page);
 
+// A header block's title as the recipe gives it, the line it stands at, and
+// how many findings came before the block was written: where a finding of
+// the block's own, heard at that moment, goes among the others.
+struct GivenTitle {
+  std::string title;
+  std::size_t line = 0;
+  std::size_t findings_before = 0;
+  bool operator==(const GivenTitle&) const = default;
+};
+
 // A recipe translated with every finding kept: for a program that makes a
 // recipe, or turns a page back into one, and checks that it translates.
 struct Translation {
   bool read = false;  // what translate() returned
   std::string page;   // empty where the page went to the caller's sink
   std::vector<Diagnostic> findings;
+  std::vector<GivenTitle> titles;  // of each header block, in order
 
   std::size_t count(Level level) const;
   bool operator==(const Translation&) const = default;
