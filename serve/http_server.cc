@@ -157,7 +157,7 @@ void PreviewServer::serve_recipe(const std::string& requested, httplib::Response
   const std::shared_ptr<const FolderState> state = folder();
   const std::optional<std::string> name = look_up_recipe(requested, state->names);
   if (!name) return not_found(response);
-  std::optional<std::string> page = recipe_page(*name, *state->first_titles);
+  std::optional<std::string> page = recipe_page(*name, *state->titles);
   if (!page) return not_found(response);
   response.set_content(std::move(*page), kHtml);
 }

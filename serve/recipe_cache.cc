@@ -147,8 +147,7 @@ std::shared_ptr<const FolderState> RecipeCache::refresh(const FolderState& befor
   state->recipes = before.recipes;
   std::vector<std::string>& names = state->names;
   std::size_t translated = 0;
-  std::vector<Replaced> replaced;
-  bool listing_changed = false;
+  std::vector<RecipeChange> changes;
   for (const std::string& name : changed) {
     if (!has_recipe_name(name)) continue;
     const auto place = std::lower_bound(names.begin(), names.end(), name);
@@ -157,9 +156,9 @@ std::shared_ptr<const FolderState> RecipeCache::refresh(const FolderState& befor
     const std::optional<EntryStamp> stamp = file_stamp(name);
     if (!stamp) {
       if (listed) {
+        changes.emplace_back(state->recipes[static_cast<std::size_t>(at)].get(), nullptr);
         names.erase(place);
         state->recipes.erase(state->recipes.begin() + at);
-        listing_changed = true;
       }
       continue;
     }
@@ -168,12 +167,12 @@ std::shared_ptr<const FolderState> RecipeCache::refresh(const FolderState& befor
     ++translated;
     if (listed) {
       auto& entry = state->recipes[static_cast<std::size_t>(at)];
-      replaced.emplace_back(entry.get(), summary);
+      changes.emplace_back(entry.get(), summary.get());
       entry = std::move(summary);
     } else {
+      changes.emplace_back(nullptr, summary.get());
       names.insert(place, name);
       state->recipes.insert(state->recipes.begin() + at, std::move(summary));
-      listing_changed = true;
     }
   }
   std::lock_guard<std::mutex> hold(mutex_);
@@ -184,10 +183,7 @@ std::shared_ptr<const FolderState> RecipeCache::refresh(const FolderState& befor
     if (place != names.end() && *place == name)
       by_name_.emplace(name, state->recipes[static_cast<std::size_t>(place - names.begin())]);
   }
-  if (listing_changed)
-    find_shared_titles(*state);
-  else
-    carry_shared_titles(before, replaced, *state);
+  update_shared_titles(before, changes, *state);
   return state;
 }
 

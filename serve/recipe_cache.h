@@ -41,7 +41,8 @@ struct RecipeSummary {
 struct FolderState {
   std::vector<std::shared_ptr<const RecipeSummary>> recipes;
   std::vector<std::string> names;  // sorted, for look_up_recipe
-  std::shared_ptr<const FirstTitles> first_titles = std::make_shared<FirstTitles>();
+  // Every title its recipes give.
+  std::shared_ptr<const FolderTitles> titles = std::make_shared<FolderTitles>();
   // The recipes that give a title a recipe before them gave.
   std::shared_ptr<const SharedTitleMap> shared_titles = std::make_shared<SharedTitleMap>();
 };

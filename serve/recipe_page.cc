@@ -64,11 +64,11 @@ std::string findings_list(const std::vector<Diagnostic>& findings) {
 }  // namespace
 
 std::string recipe_page_of(std::string_view name, std::string_view source,
-                           const FirstTitles& first) {
+                           const FolderTitles& titles) {
   const Translation translation = translate_in_memory(source, true);
   std::string out = page_start(decode_text(name, guess_charset(name)));
   out += "<h1>" + shown_name(name) + "</h1>\n<h2>Findings</h2>\n";
-  out += findings_list(findings_with_shared_titles(translation, name, first));
+  out += findings_list(findings_with_shared_titles(translation, name, titles));
   out += "<div class=\"side-by-side\">\n";
   out += rendered_page(translation.page);
   out += source_lines(source);
@@ -76,8 +76,8 @@ std::string recipe_page_of(std::string_view name, std::string_view source,
   return out + page_end();
 }
 
-std::optional<std::string> recipe_page(const std::string& name, const FirstTitles& first) {
+std::optional<std::string> recipe_page(const std::string& name, const FolderTitles& titles) {
   std::optional<std::string> source = read_whole(name);
   if (!source) return std::nullopt;
-  return recipe_page_of(name, *source, first);
+  return recipe_page_of(name, *source, titles);
 }

@@ -10,10 +10,10 @@
 #include "serve/shared_titles.h"
 
 // The page of the listed recipe file `name`, translated now, warned of
-// the titles recipes before it gave first (`first`, the folder's); nothing
+// the titles recipes before it gave first (`titles`, the folder's); nothing
 // if the file cannot be read.
-std::optional<std::string> recipe_page(const std::string& name, const FirstTitles& first);
+std::optional<std::string> recipe_page(const std::string& name, const FolderTitles& titles);
 
 // The page of a recipe whose source is `source`.
 std::string recipe_page_of(std::string_view name, std::string_view source,
-                           const FirstTitles& first);
+                           const FolderTitles& titles);

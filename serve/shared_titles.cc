@@ -2,6 +2,7 @@
 #include "serve/shared_titles.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "serve/index_page.h"
 #include "serve/recipe_cache.h"
@@ -10,73 +11,154 @@
 
 namespace {
 
-bool same_titles(const RecipeSummary& before, const RecipeSummary& after) {
-  return std::equal(before.titles.begin(), before.titles.end(), after.titles.begin(),
-                    after.titles.end(), [](const GivenTitle& a, const GivenTitle& b) {
-                      return a.title == b.title && a.line == b.line;
-                    });
+std::size_t hash_of(std::string_view title) { return std::hash<std::string_view>{}(title); }
+
+std::string_view title_of(const GivenBy& given) {
+  return given.recipe->titles[given.title].title;
+}
+
+// The order of FolderTitles: by hash, then in build order; the names are
+// looked at only where hashes are equal.
+bool comes_before(const GivenBy& a, const GivenBy& b) {
+  if (a.hash != b.hash) return a.hash < b.hash;
+  if (a.recipe != b.recipe) return a.recipe->name < b.recipe->name;
+  return a.title < b.title;
+}
+
+}  // namespace
+
+FolderTitles::FolderTitles(const std::vector<std::shared_ptr<const RecipeSummary>>& recipes) {
+  given_.reserve(recipes.size());
+  for (const auto& recipe : recipes)
+    for (std::size_t i = 0; i < recipe->titles.size(); ++i)
+      given_.push_back({hash_of(recipe->titles[i].title), recipe.get(), i});
+  std::sort(given_.begin(), given_.end(), comes_before);
+}
+
+void FolderTitles::replace(const RecipeSummary* before, const RecipeSummary* after) {
+  if (before) {
+    for (const GivenTitle& title : before->titles) {
+      const std::size_t hash = hash_of(title.title);
+      auto at = std::lower_bound(given_.begin(), given_.end(), hash,
+                                 [](const GivenBy& g, std::size_t h) { return g.hash < h; });
+      while (at != given_.end() && at->hash == hash)
+        at = at->recipe == before ? given_.erase(at) : at + 1;
+    }
+  }
+  if (after) {
+    for (std::size_t i = 0; i < after->titles.size(); ++i) {
+      const GivenBy given{hash_of(after->titles[i].title), after, i};
+      given_.insert(std::upper_bound(given_.begin(), given_.end(), given, comes_before), given);
+    }
+  }
+}
+
+const GivenBy* FolderTitles::first_giver(std::string_view title) const {
+  const std::size_t hash = hash_of(title);
+  auto at = std::lower_bound(given_.begin(), given_.end(), hash,
+                             [](const GivenBy& g, std::size_t h) { return g.hash < h; });
+  for (; at != given_.end() && at->hash == hash; ++at)
+    if (title_of(*at) == title) return &*at;
+  return nullptr;
+}
+
+std::vector<const RecipeSummary*> FolderTitles::givers(std::string_view title) const {
+  std::vector<const RecipeSummary*> recipes;
+  const std::size_t hash = hash_of(title);
+  auto at = std::lower_bound(given_.begin(), given_.end(), hash,
+                             [](const GivenBy& g, std::size_t h) { return g.hash < h; });
+  for (; at != given_.end() && at->hash == hash; ++at)
+    if (title_of(*at) == title) recipes.push_back(at->recipe);
+  return recipes;
+}
+
+std::vector<const RecipeSummary*> FolderTitles::sharers() const {
+  std::vector<const RecipeSummary*> recipes;
+  for (std::size_t i = 1; i < given_.size(); ++i)
+    if (given_[i].hash == given_[i - 1].hash && given_[i].recipe != given_[i - 1].recipe)
+      recipes.push_back(given_[i].recipe);
+  return recipes;
+}
+
+std::vector<Diagnostic> shared_title_warnings(const RecipeSummary& recipe,
+                                              const FolderTitles& titles) {
+  std::vector<Diagnostic> warnings;
+  for (const GivenTitle& given : recipe.titles) {
+    const GivenBy* first = titles.first_giver(given.title);
+    if (first && first->recipe->name != recipe.name)
+      warnings.push_back(shared_title_warning(given.title, given.line, first->recipe->name,
+                                              first->recipe->titles[first->title].line));
+  }
+  return warnings;
+}
+
+namespace {
+
+// Adds `recipe` to `shared` if it gives a title given before it.
+void note_shared_titles(const RecipeSummary& recipe, const FolderTitles& titles,
+                        SharedTitleMap& shared) {
+  std::vector<Diagnostic> warnings = shared_title_warnings(recipe, titles);
+  if (warnings.empty()) return;
+  const std::size_t count = warnings.size();
+  shared.emplace(&recipe, SharedTitles{std::move(warnings), index_entry(recipe, count)});
 }
 
 }  // namespace
 
 void find_shared_titles(FolderState& folder) {
-  auto first_titles = std::make_shared<FirstTitles>();
-  auto shared_titles = std::make_shared<SharedTitleMap>();
-  first_titles->reserve(folder.recipes.size());
-  for (const auto& recipe : folder.recipes) {
-    std::vector<Diagnostic> warnings;
-    for (const GivenTitle& given : recipe->titles) {
-      const auto [first, inserted] =
-          first_titles->try_emplace(given.title, TitleHolder{recipe, given.line});
-      const RecipeSummary& holder = *first->second.recipe;
-      if (!inserted && holder.name != recipe->name)
-        warnings.push_back(
-            shared_title_warning(given.title, given.line, holder.name, first->second.line));
-    }
-    if (warnings.empty()) continue;
-    const std::size_t count = warnings.size();
-    shared_titles->emplace(recipe.get(),
-                           SharedTitles{std::move(warnings), index_entry(*recipe, count)});
-  }
-  folder.first_titles = std::move(first_titles);
-  folder.shared_titles = std::move(shared_titles);
+  auto titles = std::make_shared<FolderTitles>(folder.recipes);
+  auto shared = std::make_shared<SharedTitleMap>();
+  for (const RecipeSummary* recipe : titles->sharers())
+    if (!shared->contains(recipe)) note_shared_titles(*recipe, *titles, *shared);
+  folder.titles = std::move(titles);
+  folder.shared_titles = std::move(shared);
 }
 
-void carry_shared_titles(const FolderState& before, const std::vector<Replaced>& replaced,
-                         FolderState& after) {
-  for (const auto& [old, now] : replaced)
-    if (!same_titles(*old, *now)) return find_shared_titles(after);
-  after.first_titles = before.first_titles;
-  after.shared_titles = before.shared_titles;
-  std::shared_ptr<SharedTitleMap> carried;
-  for (const auto& [old, now] : replaced) {
-    const auto shared = before.shared_titles->find(old);
-    if (shared == before.shared_titles->end()) continue;
-    if (!carried) carried = std::make_shared<SharedTitleMap>(*before.shared_titles);
-    std::vector<Diagnostic> warnings = shared->second.warnings;
-    const std::size_t count = warnings.size();
-    carried->erase(old);
-    carried->emplace(now.get(), SharedTitles{std::move(warnings), index_entry(*now, count)});
+void update_shared_titles(const FolderState& before, const std::vector<RecipeChange>& changes,
+                          FolderState& after) {
+  if (changes.empty()) {
+    after.titles = before.titles;
+    after.shared_titles = before.shared_titles;
+    return;
   }
-  if (carried) after.shared_titles = std::move(carried);
+  auto titles = std::make_shared<FolderTitles>(*before.titles);
+  auto shared = std::make_shared<SharedTitleMap>(*before.shared_titles);
+  // The titles whose givers may have changed; `before` holds the summaries
+  // they view.
+  std::vector<std::string_view> touched;
+  for (const auto& [old, now] : changes) {
+    titles->replace(old, now);
+    for (const RecipeSummary* recipe : {old, now}) {
+      if (!recipe) continue;
+      shared->erase(recipe);
+      for (const GivenTitle& given : recipe->titles) touched.push_back(given.title);
+    }
+  }
+  for (std::string_view title : touched) {
+    for (const RecipeSummary* recipe : titles->givers(title)) {
+      shared->erase(recipe);
+      note_shared_titles(*recipe, *titles, *shared);
+    }
+  }
+  after.titles = std::move(titles);
+  after.shared_titles = std::move(shared);
 }
 
 std::vector<Diagnostic> findings_with_shared_titles(const Translation& translation,
                                                     std::string_view name,
-                                                    const FirstTitles& first) {
+                                                    const FolderTitles& titles) {
   const std::vector<Diagnostic>& own = translation.findings;
   std::vector<Diagnostic> findings;
   std::size_t taken = 0;
   for (const GivenTitle& given : translation.titles) {
-    const auto holder = first.find(given.title);
+    const GivenBy* first = titles.first_giver(given.title);
     // Given first here, or only by recipes after this one.
-    if (holder == first.end() || !(holder->second.recipe->name < name)) continue;
+    if (!first || !(first->recipe->name < name)) continue;
     findings.insert(findings.end(), own.begin() + static_cast<std::ptrdiff_t>(taken),
                     own.begin() + static_cast<std::ptrdiff_t>(given.findings_before));
     taken = given.findings_before;
-    const TitleHolder& first_given = holder->second;
-    findings.push_back(shared_title_warning(given.title, given.line, first_given.recipe->name,
-                                            first_given.line));
+    findings.push_back(shared_title_warning(given.title, given.line, first->recipe->name,
+                                            first->recipe->titles[first->title].line));
   }
   findings.insert(findings.end(), own.begin() + static_cast<std::ptrdiff_t>(taken), own.end());
   return findings;

@@ -1,14 +1,16 @@
 // Titles that more than one recipe of the folder gives. The reader's index
 // of the book lists a page by its title, so a recipe whose title a recipe
 // before it (in build order) already gave is warned of it, in trevano-lint's
-// words. Only the folder as a whole shows this: it is found over the
-// summaries after each refresh, and kept beside them, never in a recipe's
-// own summary, which stands for its file alone.
+// words. Only the folder as a whole shows this, so it is kept beside the
+// summaries, never in a recipe's own summary, which stands for its file
+// alone; and it is kept up to date a saved recipe at a time, so that a save
+// costs the titles it touches, not a walk over every summary.
 #pragma once
 
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <utility>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -19,14 +21,40 @@ struct FolderState;
 struct RecipeSummary;
 struct Translation;
 
-// The recipe that gave a title first, and the title's line there.
-struct TitleHolder {
-  std::shared_ptr<const RecipeSummary> recipe;
-  std::size_t line = 0;
+// One title a recipe gives: its hash, the recipe, and which of the
+// recipe's titles (RecipeSummary::titles) it is.
+struct GivenBy {
+  std::size_t hash = 0;
+  const RecipeSummary* recipe = nullptr;
+  std::size_t title = 0;
 };
-// Each title given in the folder, as the recipe gives it, to its holder;
-// a key views the title in its holder's summary, which the holder keeps.
-using FirstTitles = std::unordered_map<std::string_view, TitleHolder>;
+
+// Every title the folder's recipes give, ordered by hash, then in build
+// order, so that the first of a title is its first giver. The recipes are
+// held by the folder state that holds this.
+class FolderTitles {
+ public:
+  FolderTitles() = default;
+  explicit FolderTitles(const std::vector<std::shared_ptr<const RecipeSummary>>& recipes);
+
+  // Where `before` gave its titles, `after` gives its own; either may be
+  // null, for a recipe added or removed.
+  void replace(const RecipeSummary* before, const RecipeSummary* after);
+
+  // The first giver of `title`; null if no recipe gives it.
+  const GivenBy* first_giver(std::string_view title) const;
+  // The recipes that give `title`.
+  std::vector<const RecipeSummary*> givers(std::string_view title) const;
+  // The recipes that give a title with another.
+  std::vector<const RecipeSummary*> sharers() const;
+
+ private:
+  std::vector<GivenBy> given_;
+};
+
+// The warnings of `recipe`'s titles given first by a recipe before it.
+std::vector<Diagnostic> shared_title_warnings(const RecipeSummary& recipe,
+                                              const FolderTitles& titles);
 
 // What a recipe that gives a title given before it adds to its summary.
 struct SharedTitles {
@@ -35,22 +63,22 @@ struct SharedTitles {
 };
 using SharedTitleMap = std::unordered_map<const RecipeSummary*, SharedTitles>;
 
-// Sets `folder.first_titles` and `folder.shared_titles` from its recipes.
+// Sets `folder.titles` and `folder.shared_titles` from its recipes.
 void find_shared_titles(FolderState& folder);
 
-// A summary replaced by a save: the one before, and the one after.
-using Replaced = std::pair<const RecipeSummary*, std::shared_ptr<const RecipeSummary>>;
+// A recipe's summary before a save and after it; null before for a recipe
+// added, after for one removed.
+using RecipeChange = std::pair<const RecipeSummary*, const RecipeSummary*>;
 
-// Sets the shared titles of `after`, which is `before` with the summaries
-// `replaced` and no other change: those of `before`, carried over to the
-// new summaries, where no save changed a title or its line (what saves
-// while writing mostly are), found anew where one did.
-void carry_shared_titles(const FolderState& before, const std::vector<Replaced>& replaced,
-                         FolderState& after);
+// Sets the titles and shared titles of `after`, which is `before` with
+// `changes`, from those of `before`: only the titles the changed recipes
+// gave or give are looked at.
+void update_shared_titles(const FolderState& before, const std::vector<RecipeChange>& changes,
+                          FolderState& after);
 
 // The findings of the recipe `name`, translated just now, with a warning
-// at each header block whose title a recipe before it in `first` gave, in
+// at each header block whose title a recipe before it in `titles` gave, in
 // the order trevano-lint gives them.
 std::vector<Diagnostic> findings_with_shared_titles(const Translation& translation,
                                                     std::string_view name,
-                                                    const FirstTitles& first);
+                                                    const FolderTitles& titles);

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
+#include <random>
 
 #include "platform/files.h"
 #include "serve/index_page.h"
@@ -49,7 +51,7 @@ TEST(SharedTitles, WarnedAsTheCheckerWarns) {
   std::string shown;
   for (const auto& [name, source] : kFolder)
     for (const Diagnostic& finding : findings_with_shared_titles(
-             translate_in_memory(source, true), name, *folder->first_titles))
+             translate_in_memory(source, true), name, *folder->titles))
       shown += name + ":" + finding_text(finding) + "\n";
   EXPECT_EQ(shown, lint_report());
   EXPECT_NE(shown.find("B.REC:9: warning: the title PIE is also the title of A.REC:4"),
@@ -90,6 +92,46 @@ TEST(SharedTitles, FollowTheSaves) {
   const auto alone = cache.refresh(*kept, {"A.REC"});
   EXPECT_TRUE(alone->shared_titles->empty());
   EXPECT_NE(entry_in_index(alone, 0).find(">1 error, 0 warnings<"), std::string::npos);
+}
+
+// Each recipe's shared-title warnings, by name.
+std::map<std::string, std::vector<Diagnostic>> warnings_by_name(const FolderState& folder) {
+  std::map<std::string, std::vector<Diagnostic>> warnings;
+  for (const auto& [recipe, shared] : *folder.shared_titles)
+    warnings[recipe->name] = shared.warnings;
+  return warnings;
+}
+
+// Saves, additions and removals drawn at random among a few titles, each
+// followed by the saved name alone: the shared titles kept up to date save
+// by save are those found anew over the whole folder.
+TEST(SharedTitles, KeptUpToDateAsFoundAnew) {
+  TempWorkDir work;
+  const std::vector<std::string> titles = {"PIE", "TART", "CAKE"};
+  std::mt19937 random(7);
+  auto pick = [&](std::size_t count) {
+    return std::uniform_int_distribution<std::size_t>(0, count - 1)(random);
+  };
+  auto recipe = [&] {
+    std::string source;
+    for (std::size_t block = pick(2); block < 2; ++block)
+      source += ".TYPE\nDS\n.TITLE\n" + titles[pick(titles.size())] + "\n.SHORTDESC\nd\n";
+    return source;
+  };
+  RecipeCache cache;
+  std::shared_ptr<const FolderState> folder = cache.refresh();
+  for (int step = 0; step < 200; ++step) {
+    const std::string name = "R" + std::to_string(pick(8)) + ".REC";
+    if (pick(4) == 0)
+      std::filesystem::remove(name);
+    else
+      write_file(name, recipe());
+    folder = cache.refresh(*folder, {name});
+    FolderState whole;
+    whole.recipes = folder->recipes;
+    find_shared_titles(whole);
+    ASSERT_EQ(warnings_by_name(*folder), warnings_by_name(whole)) << "step " << step;
+  }
 }
 
 }  // namespace
