@@ -39,9 +39,10 @@ memory.
     bench/bench.py --serve              # trevano-serve on the recipes: the first
                                         # index against trevano-lint of the same
                                         # folder, the index and the recipe's page
-                                        # after one recipe is saved, recipe pages
-                                        # under 16 concurrent clients (our own
-                                        # client), and peak memory
+                                        # after one recipe is saved (by curl where
+                                        # installed), recipe pages under 16
+                                        # concurrent clients (our own client, and
+                                        # wrk where installed), and peak memory
 
 Build trevano first (see README); --trevano names another binary.
 """
@@ -614,6 +615,28 @@ def http_get(connection, path):
     return response.status, response.read()
 
 
+def timed_get(port, path):
+    """Seconds, status and body of one GET. By curl where it is installed
+    (Debian: apt-get install curl), which reads a body as fast as it comes
+    and reports the time of the transfer alone; else by http.client, which
+    reads a chunked body a line and a chunk at a time, and for the
+    megabytes of the index takes longer than the server does to send it."""
+    curl = shutil.which("curl")
+    if curl:
+        with tempfile.NamedTemporaryFile() as body:
+            out = subprocess.run([curl, "-s", "-o", body.name, "-w", "%{http_code} %{time_total}",
+                                  "http://127.0.0.1:%d%s" % (port, path)],
+                                 capture_output=True, text=True, check=True)
+            status, seconds = out.stdout.split()
+            return float(seconds), int(status), body.read()
+    connection = http.client.HTTPConnection("127.0.0.1", port, timeout=30)
+    start = time.perf_counter()
+    status, body = http_get(connection, path)
+    seconds = time.perf_counter() - start
+    connection.close()
+    return seconds, status, body
+
+
 def start_server(serve, folder):
     """trevano-serve on a free port of the loopback; its process and port,
     read from its first line, and the seconds until that line came."""
@@ -648,15 +671,10 @@ def after_a_save(port, folder):
     """Saves one recipe with a new title and returns the seconds from the
     save to its change event, then to the index and to the recipe's page,
     each holding the new title; and, first, the seconds an index takes
-    with nothing changed, which is mostly this client's own reading of
-    its megabytes."""
+    with nothing changed."""
     name = "R%06d.REC" % 123
     path = os.path.join(folder, name)
-    connection = http.client.HTTPConnection("127.0.0.1", port, timeout=30)
-    start = time.perf_counter()
-    http_get(connection, "/")
-    unchanged = time.perf_counter() - start
-    connection.close()
+    unchanged = timed_get(port, "/")[0]
     with open(path, "rb") as f:
         source = f.read()
     changed = source.replace(b"DISH-123", b"SAVED-123")
@@ -672,16 +690,13 @@ def after_a_save(port, folder):
     listener.join(timeout=10)
     if not came:
         sys.exit("no change event came within 10 s of the save")
-    connection = http.client.HTTPConnection("127.0.0.1", port, timeout=30)
     figures = [unchanged, came[0] - saved]
     for page in ("/", "/recipe/" + name):
-        start = time.perf_counter()
-        status, body = http_get(connection, page)
-        figures.append(time.perf_counter() - start)
+        seconds, status, body = timed_get(port, page)
+        figures.append(seconds)
         if status != 200 or b"SAVED-123" not in body:
             sys.exit("%s after the save: status %d, new title %s" %
                      (page, status, "shown" if b"SAVED-123" in body else "missing"))
-    connection.close()
     return figures
 
 
@@ -804,8 +819,9 @@ def serve_figures(args):
           (first_index, lint_wall, first_index / lint_wall))
     print("  after a save     change event %.1f ms; then the index %.1f ms, the recipe %.1f ms (goal 20 ms)" %
           (event * 1000, index * 1000, page * 1000))
-    print("                   (an index with nothing changed: %.1f ms, mostly this client reading it)" %
-          (unchanged * 1000))
+    print("                   (an index with nothing changed: %.1f ms; by %s)" %
+          (unchanged * 1000, "curl" if shutil.which("curl") else
+           "http.client, whose own reading is most of both (curl is not installed)"))
     count = len(latencies)
     print("  recipe pages     %d requests by %d clients in %.2f s: median %.2f ms, p99 %.2f ms "
           "(goal 5 ms), %d errors" %
