@@ -79,6 +79,40 @@ std::string joined(const std::vector<std::string>& parts) {
 
 bool is_reflow_blank(char c) { return c == ' ' || c == '\t'; }  // a tab would be dropped, joining two words
 
+// Whether the words of `text` stand one blank apart, with no tab: then a
+// line of it, where a column is a byte, is a piece of it cut at a blank.
+bool is_single_spaced(std::string_view text) {
+  char before = '\0';
+  for (const char c : text) {
+    if (c == '\t' || (c == ' ' && before == ' ')) return false;
+    before = c;
+  }
+  return true;
+}
+
+// reflow_each of single-spaced text a byte a column: each line is cut at
+// the last blank that lets it fit, found from where the width ends, not
+// word by word.
+template <class Emit>
+void reflow_single_spaced(std::string_view text, std::size_t width, std::string_view indent,
+                          Emit&& emit) {
+  if (text.starts_with(' ')) text.remove_prefix(1);
+  if (text.ends_with(' ')) text.remove_suffix(1);
+  std::string_view lead;
+  while (!text.empty()) {
+    const std::size_t room = width > lead.size() ? width - lead.size() : 0;
+    std::size_t cut = text.size();
+    if (text.size() > room) {
+      cut = text[room] == ' ' ? room : text.rfind(' ', room);
+      // A word longer than the room stands whole on its line.
+      if (cut == 0 || cut == std::string_view::npos) cut = std::min(text.find(' '), text.size());
+    }
+    emit(lead, text.substr(0, cut));
+    text.remove_prefix(std::min(cut + 1, text.size()));
+    lead = indent;
+  }
+}
+
 // reflow, line by line: `emit` takes each line as its lead (the indent on
 // a continuation line) and its words. Words one blank apart, as text
 // mostly has them, are passed as they stand in `text`; only a line whose
@@ -86,6 +120,7 @@ bool is_reflow_blank(char c) { return c == ' ' || c == '\t'; }  // a tab would b
 template <class Emit>
 void reflow_each(std::string_view text, std::size_t width, std::string_view indent, bool utf8,
                  Emit&& emit) {
+  if (!utf8 && is_single_spaced(text)) return reflow_single_spaced(text, width, indent, emit);
   std::string_view lead;
   std::size_t used = 0;
   std::string_view words;  // the line's words so far, within `text` or `joined`
