@@ -240,7 +240,10 @@ bool is_end_line(std::string_view line, bool dashes) {
 
 }  // namespace
 
+// Every line is asked whether it begins a recipe: one without a run of
+// dashes, nearly all of them, is told at once.
 bool is_mealmaster_header(std::string_view line) {
+  if (line.find("-----") == std::string_view::npos) return false;
   line = trim(line);
   return (line.starts_with("MMMMM-----") || line.starts_with("----------")) &&
          contains_ignoring_case(line, "Meal-Master");
