@@ -271,7 +271,11 @@ class BodyWriter {
   }
   void ingredient(const IngredientLine& line) {
     space_after(Written::kParagraph);
-    source_.ingredient(kept(out_.encode(line.amount)), kept(out_.encode(line.text)));
+    amount_.clear();
+    append_output(line.amount, amount_);
+    name_.clear();
+    append_output(line.text, name_);
+    source_.ingredient(amount_, name_);
     last_ = Written::kIngredient;
   }
 
@@ -306,6 +310,12 @@ class BodyWriter {
     append_kept(text, out);
     return out;
   }
+  // `utf8` in output text as the writer keeps it, after what `out` holds.
+  void append_output(std::string_view utf8, std::string& out) {
+    encoded_.clear();
+    out_.append_encoded(utf8, encoded_);
+    append_kept(encoded_, out);
+  }
   void append_kept(std::string_view text, std::string& out) {
     while (!text.empty()) {
       const std::size_t run = control_free_length(text);
@@ -321,17 +331,17 @@ class BodyWriter {
   }
   // One line of a text field, re-flowed; a step's first line begins with
   // its number, and every other stands under its text. The number is
-  // ASCII, the same in every output set, so it is put before the line
-  // once encoded: no joined copy of the UTF-8 line is held beside its
+  // ASCII, the same in every output set, so the line is encoded right
+  // after it: no joined copy of the UTF-8 line is held beside its
   // encoding through the re-flow.
   void write_text_line(std::string_view line, std::string_view number, bool first) {
     const std::string indent(number.size(), ' ');
-    std::string text = out_.encode(line);
+    text_.assign(first ? number : "");
+    out_.append_encoded(line, text_);
     if (first) {
-      text.insert(0, number);
-      write_reflowed(text, kBodyWidth, indent, "");
+      write_reflowed(text_, kBodyWidth, indent, "");
     } else {
-      write_reflowed(text, kBodyWidth - indent.size(), "", indent);
+      write_reflowed(text_, kBodyWidth - indent.size(), "", indent);
     }
   }
 
@@ -341,7 +351,9 @@ class BodyWriter {
   Written last_ = Written::kHeading;
   std::vector<std::string> headings_;
   std::size_t controls_left_out_ = 0;
-  std::string line_;  // the line being written, its buffer kept from line to line
+  // The buffers of the line being written, of a text line encoded, and of
+  // an ingredient's parts, kept from line to line.
+  std::string line_, text_, encoded_, amount_, name_;
 };
 
 std::string yield_heading(const std::string& yield) {
