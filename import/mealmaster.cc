@@ -152,16 +152,13 @@ bool text_alone_at(const Characters& line, std::size_t at) {
 std::optional<IngredientLine> ingredient_of(const Fields& fields, std::string_view text) {
   std::string amount(fields.amount);
   if (!fields.unit.empty()) {
-    const std::optional<std::string> unit = mealmaster_unit(fields.unit);
-    amount.append(amount.empty() ? "" : " ");
-    if (unit)
-      amount.append(*unit);
-    else
-      amount.append(fields.unit);
+    if (!amount.empty()) amount.push_back(' ');
+    amount.append(mealmaster_unit(fields.unit).value_or(fields.unit));
   }
   std::string rest = squeezed(trim(text));
   if (amount.empty() && rest.empty()) return std::nullopt;
-  return IngredientLine{false, squeezed(amount), std::move(rest)};
+  squeeze(amount);
+  return IngredientLine{false, std::move(amount), std::move(rest)};
 }
 
 // An ingredient line's left and right ingredient, if it has that shape.
