@@ -235,6 +235,20 @@ bool is_end_line(std::string_view line, bool dashes) {
   return dashes ? line == "-----" : line == "MMMMM";
 }
 
+// Whether `line` names Meal-Master, in any case: looked for only where a
+// dash has an "M" after it, which few dashes of a line of them have.
+bool names_meal_master(std::string_view line) {
+  constexpr std::string_view kName = "Meal-Master";
+  constexpr std::size_t kDashAt = 4;
+  for (std::size_t dash = line.find('-', kDashAt);
+       dash != std::string_view::npos && dash - kDashAt + kName.size() <= line.size();
+       dash = line.find('-', dash + 1))
+    if ((line[dash + 1] == 'M' || line[dash + 1] == 'm') &&
+        equals_ignoring_case(line.substr(dash - kDashAt, kName.size()), kName))
+      return true;
+  return false;
+}
+
 }  // namespace
 
 // Every line is asked whether it begins a recipe: one without a run of
@@ -242,8 +256,7 @@ bool is_end_line(std::string_view line, bool dashes) {
 bool is_mealmaster_header(std::string_view line) {
   if (line.find("-----") == std::string_view::npos) return false;
   line = trim(line);
-  return (line.starts_with("MMMMM-----") || line.starts_with("----------")) &&
-         contains_ignoring_case(line, "Meal-Master");
+  return (line.starts_with("MMMMM-----") || line.starts_with("----------")) && names_meal_master(line);
 }
 
 MealMasterReader::MealMasterReader(std::string origin, std::string_view header)
