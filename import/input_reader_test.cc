@@ -74,6 +74,11 @@ TEST(InputReader, CleanTextReadsUtf8AndCodePagesAlike) {
       {"\xFF" "a\x1B", Charset::kCp437, " a", 1},
       {"caf\xE9\xA0" "b\x85\r", Charset::kLatin1, "caf\xC3\xA9 b ", 1},
       {"\x93q\x94\x81", Charset::kCp1252, "\xE2\x80\x9Cq\xE2\x80\x9D\xEF\xBF\xBD", 0},
+      // Long runs, with what is not printable ASCII inside eight bytes and
+      // on their edges.
+      {"abc\x7F" "defghijk\x01lmnopqrs\xC2\xA0tuvwxyz\xC3\xA9", Charset::kCp437,
+       "abcdefghijklmnopqrs tuvwxyz\xC3\xA9", 2},
+      {"abcdefgh\x82ijklmnop~\x1F", Charset::kCp437, "abcdefgh\xC3\xA9ijklmnop~", 1},
   };
   for (const Case& one : cases) {
     std::size_t dropped = 0;

@@ -152,16 +152,13 @@ bool text_alone_at(const Characters& line, std::size_t at) {
 std::optional<IngredientLine> ingredient_of(const Fields& fields, std::string_view text) {
   std::string amount(fields.amount);
   if (!fields.unit.empty()) {
-    const std::optional<std::string> unit = mealmaster_unit(fields.unit);
-    amount.append(amount.empty() ? "" : " ");
-    if (unit)
-      amount.append(*unit);
-    else
-      amount.append(fields.unit);
+    if (!amount.empty()) amount.push_back(' ');
+    amount.append(mealmaster_unit(fields.unit).value_or(fields.unit));
   }
   std::string rest = squeezed(trim(text));
   if (amount.empty() && rest.empty()) return std::nullopt;
-  return IngredientLine{false, squeezed(amount), std::move(rest)};
+  squeeze(amount);
+  return IngredientLine{false, std::move(amount), std::move(rest)};
 }
 
 // An ingredient line's left and right ingredient, if it has that shape.
@@ -238,12 +235,28 @@ bool is_end_line(std::string_view line, bool dashes) {
   return dashes ? line == "-----" : line == "MMMMM";
 }
 
+// Whether `line` names Meal-Master, in any case: looked for only where a
+// dash has an "M" after it, which few dashes of a line of them have.
+bool names_meal_master(std::string_view line) {
+  constexpr std::string_view kName = "Meal-Master";
+  constexpr std::size_t kDashAt = 4;
+  for (std::size_t dash = line.find('-', kDashAt);
+       dash != std::string_view::npos && dash - kDashAt + kName.size() <= line.size();
+       dash = line.find('-', dash + 1))
+    if ((line[dash + 1] == 'M' || line[dash + 1] == 'm') &&
+        equals_ignoring_case(line.substr(dash - kDashAt, kName.size()), kName))
+      return true;
+  return false;
+}
+
 }  // namespace
 
+// Every line is asked whether it begins a recipe: one without a run of
+// dashes, nearly all of them, is told at once.
 bool is_mealmaster_header(std::string_view line) {
+  if (line.find("-----") == std::string_view::npos) return false;
   line = trim(line);
-  return (line.starts_with("MMMMM-----") || line.starts_with("----------")) &&
-         contains_ignoring_case(line, "Meal-Master");
+  return (line.starts_with("MMMMM-----") || line.starts_with("----------")) && names_meal_master(line);
 }
 
 MealMasterReader::MealMasterReader(std::string origin, std::string_view header)

@@ -50,6 +50,20 @@ struct Case {
   Lines shown;
 };
 
+TEST(MealMaster, HeaderIsALineOfDashesThatNamesMealMasterInAnyCase) {
+  struct Line {
+    const char* line;
+    bool header;
+  };
+  for (const Line& c : {Line{"MMMMM----- Recipe via Meal-Master (tm) v8.05", true},
+                        Line{"  ---------- MEAL-MASTER export\r", true},
+                        Line{"----------meal-master", true},
+                        Line{"MMMMM-----SAUCE----------------------------", false},
+                        Line{"---------- Meal-Maste", false},
+                        Line{"Recipe via Meal-Master", false}})
+    EXPECT_EQ(is_mealmaster_header(c.line), c.header) << c.line;
+}
+
 TEST(MealMaster, IngredientLinesByTheirFieldsShape) {
   const Case cases[] = {
       {"one column, running past column 40",

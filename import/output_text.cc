@@ -88,6 +88,11 @@ void OutputText::append(char32_t code, std::string& out) {
 std::string OutputText::encode(std::string_view utf8) {
   std::string out;
   out.reserve(utf8.size());
+  append_encoded(utf8, out);
+  return out;
+}
+
+void OutputText::append_encoded(std::string_view utf8, std::string& out) {
   while (!utf8.empty()) {
     // ASCII is itself in every output set.
     const std::size_t ascii = ascii_prefix_length(utf8);
@@ -103,7 +108,6 @@ std::string OutputText::encode(std::string_view utf8) {
     append(decode_utf8(utf8, length), out);
     utf8.remove_prefix(length);
   }
-  return out;
 }
 
 std::string OutputText::encode_upper(std::string_view utf8) {

@@ -19,6 +19,8 @@ class OutputText {
 
   // `utf8` in the output character set.
   std::string encode(std::string_view utf8);
+  // The same, after what `out` holds: for a buffer used again.
+  void append_encoded(std::string_view utf8, std::string& out);
   // The same in upper case, for a title: a letter whose capital the set
   // lacks keeps its base letter (ê becomes E in code page 437, é É).
   std::string encode_upper(std::string_view utf8);

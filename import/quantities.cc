@@ -136,7 +136,7 @@ AmountAndText split_amount(std::string_view utf8) {
   return {result_amount, std::string(after)};
 }
 
-std::optional<std::string> mealmaster_unit(std::string_view code) {
+std::optional<std::string_view> mealmaster_unit(std::string_view code) {
   struct Code {
     std::string_view code, unit;
   };
@@ -151,10 +151,10 @@ std::optional<std::string> mealmaster_unit(std::string_view code) {
       {"l", "l"},           {"mg", "mg"},     {"cg", "cg"},     {"dg", "dg"},
       {"g", "g"},           {"kg", "kg"}};
   for (const Code& known : kCodes)
-    if (known.code == code) return std::string(known.unit);
+    if (known.code == code) return known.unit;
   // Other programs write the codes in capitals too ("C", "Lb", "OZ").
   for (const Code& known : kCodes)
-    if (equals_ignoring_case(known.code, code)) return std::string(known.unit);
+    if (equals_ignoring_case(known.code, code)) return known.unit;
   return std::nullopt;
 }
 

@@ -20,7 +20,7 @@ AmountAndText split_amount(std::string_view utf8);
 // The unit a MealMaster code of one or two letters stands for, written
 // out: "tb" and "TB" give "tbsp", "c" and "C" "cup"; "T" is "tbsp" and "t"
 // "tsp". Nothing for an unknown code.
-std::optional<std::string> mealmaster_unit(std::string_view code);
+std::optional<std::string_view> mealmaster_unit(std::string_view code);
 
 // An ISO 8601 duration as a person writes it: "PT1H30M" gives
 // "1 h 30 min", "PT30S" "30 s". Nothing for what cannot be read: "PT", "", a negative or

@@ -2,6 +2,9 @@
 #include "import/source_maker.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 
 #include "import/text_fields.h"
 #include "text/unicode.h"
@@ -79,6 +82,58 @@ std::string joined(const std::vector<std::string>& parts) {
 
 bool is_reflow_blank(char c) { return c == ' ' || c == '\t'; }  // a tab would be dropped, joining two words
 
+// The high bit of each byte of `word` that is `c`, and maybe of one right
+// after such a byte (a borrow runs on); none where `c` is not.
+std::uint64_t bytes_that_are(std::uint64_t word, char c) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101, kHighs = 0x8080808080808080;
+  const std::uint64_t differ = word ^ (kOnes * static_cast<unsigned char>(c));
+  return (differ - kOnes) & ~differ & kHighs;
+}
+
+// Whether the words of `text` stand one blank apart, with no tab: then a
+// line of it, where a column is a byte, is a piece of it cut at a blank.
+// Read eight bytes at a time; a byte taken for a blank that is not one
+// only sends the text the longer way.
+bool is_single_spaced(std::string_view text) {
+  std::size_t i = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    std::uint64_t blank_before = 0;  // the high bit of the word's first byte
+    for (; i + 8 <= text.size(); i += 8) {
+      std::uint64_t word;
+      std::memcpy(&word, text.data() + i, sizeof word);
+      const std::uint64_t blanks = bytes_that_are(word, ' ');
+      if (bytes_that_are(word, '\t') || (blanks & ((blanks << 8) | blank_before))) return false;
+      blank_before = blanks >> 56;
+    }
+  }
+  for (char before = i > 0 ? text[i - 1] : '\0'; i < text.size(); before = text[i++])
+    if (text[i] == '\t' || (text[i] == ' ' && before == ' ')) return false;
+  return true;
+}
+
+// reflow_each of single-spaced text a byte a column: each line is cut at
+// the last blank that lets it fit, found from where the width ends, not
+// word by word.
+template <class Emit>
+void reflow_single_spaced(std::string_view text, std::size_t width, std::string_view indent,
+                          Emit&& emit) {
+  if (text.starts_with(' ')) text.remove_prefix(1);
+  if (text.ends_with(' ')) text.remove_suffix(1);
+  std::string_view lead;
+  while (!text.empty()) {
+    const std::size_t room = width > lead.size() ? width - lead.size() : 0;
+    std::size_t cut = text.size();
+    if (text.size() > room) {
+      cut = text[room] == ' ' ? room : text.rfind(' ', room);
+      // A word longer than the room stands whole on its line.
+      if (cut == 0 || cut == std::string_view::npos) cut = std::min(text.find(' '), text.size());
+    }
+    emit(lead, text.substr(0, cut));
+    text.remove_prefix(std::min(cut + 1, text.size()));
+    lead = indent;
+  }
+}
+
 // reflow, line by line: `emit` takes each line as its lead (the indent on
 // a continuation line) and its words. Words one blank apart, as text
 // mostly has them, are passed as they stand in `text`; only a line whose
@@ -86,6 +141,7 @@ bool is_reflow_blank(char c) { return c == ' ' || c == '\t'; }  // a tab would b
 template <class Emit>
 void reflow_each(std::string_view text, std::size_t width, std::string_view indent, bool utf8,
                  Emit&& emit) {
+  if (!utf8 && is_single_spaced(text)) return reflow_single_spaced(text, width, indent, emit);
   std::string_view lead;
   std::size_t used = 0;
   std::string_view words;  // the line's words so far, within `text` or `joined`
@@ -215,7 +271,11 @@ class BodyWriter {
   }
   void ingredient(const IngredientLine& line) {
     space_after(Written::kParagraph);
-    source_.ingredient(kept(out_.encode(line.amount)), kept(out_.encode(line.text)));
+    amount_.clear();
+    append_output(line.amount, amount_);
+    name_.clear();
+    append_output(line.text, name_);
+    source_.ingredient(amount_, name_);
     last_ = Written::kIngredient;
   }
 
@@ -250,6 +310,12 @@ class BodyWriter {
     append_kept(text, out);
     return out;
   }
+  // `utf8` in output text as the writer keeps it, after what `out` holds.
+  void append_output(std::string_view utf8, std::string& out) {
+    encoded_.clear();
+    out_.append_encoded(utf8, encoded_);
+    append_kept(encoded_, out);
+  }
   void append_kept(std::string_view text, std::string& out) {
     while (!text.empty()) {
       const std::size_t run = control_free_length(text);
@@ -265,17 +331,17 @@ class BodyWriter {
   }
   // One line of a text field, re-flowed; a step's first line begins with
   // its number, and every other stands under its text. The number is
-  // ASCII, the same in every output set, so it is put before the line
-  // once encoded: no joined copy of the UTF-8 line is held beside its
+  // ASCII, the same in every output set, so the line is encoded right
+  // after it: no joined copy of the UTF-8 line is held beside its
   // encoding through the re-flow.
   void write_text_line(std::string_view line, std::string_view number, bool first) {
     const std::string indent(number.size(), ' ');
-    std::string text = out_.encode(line);
+    text_.assign(first ? number : "");
+    out_.append_encoded(line, text_);
     if (first) {
-      text.insert(0, number);
-      write_reflowed(text, kBodyWidth, indent, "");
+      write_reflowed(text_, kBodyWidth, indent, "");
     } else {
-      write_reflowed(text, kBodyWidth - indent.size(), "", indent);
+      write_reflowed(text_, kBodyWidth - indent.size(), "", indent);
     }
   }
 
@@ -285,7 +351,9 @@ class BodyWriter {
   Written last_ = Written::kHeading;
   std::vector<std::string> headings_;
   std::size_t controls_left_out_ = 0;
-  std::string line_;  // the line being written, its buffer kept from line to line
+  // The buffers of the line being written, of a text line encoded, and of
+  // an ingredient's parts, kept from line to line.
+  std::string line_, text_, encoded_, amount_, name_;
 };
 
 std::string yield_heading(const std::string& yield) {

@@ -258,6 +258,13 @@ TEST(ImportedSource, ReflowBreaksAtWordsAndNeverSplitsOne) {
   EXPECT_EQ(reflow("  aa   bb\tcc dd \t", 8, "  "),
             (std::vector<std::string>{"aa bb cc", "  dd"}));
   EXPECT_EQ(reflow("aa bb\t\tcc dd ee", 12), (std::vector<std::string>{"aa bb cc dd", "ee"}));
+  // Two blanks across eight bytes, and a tab well in.
+  EXPECT_EQ(reflow("aaaaaaa  bbbbbb cc dd\tee", 80),
+            (std::vector<std::string>{"aaaaaaa bbbbbb cc dd ee"}));
+  // A word that crosses the width goes to the next line; an indent wider
+  // than the width still gives each line a word.
+  EXPECT_EQ(reflow(" aa bbb cc ", 5), (std::vector<std::string>{"aa", "bbb", "cc"}));
+  EXPECT_EQ(reflow("aa bb cc", 2, "   "), (std::vector<std::string>{"aa", "   bb", "   cc"}));
 }
 
 }  // namespace
