@@ -2,6 +2,7 @@
 #include "import/jsonld.h"
 
 #include <algorithm>
+#include <array>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -43,6 +44,28 @@ std::string tidy_text(std::string_view text) {
   return out;
 }
 
+// Whether `text` is one line that html_text and tidy_text both give back
+// as it is, as most fields are: UTF-8 without a control character, a
+// no-break space, markup, a reference, or blanks at its ends or doubled.
+bool is_plain_line(std::string_view text) {
+  // What each byte is: one sweep ORs them, with no branch per byte.
+  enum : unsigned char { kAscii = 0, kHigh = 1, kStop = 2 };
+  static constexpr auto kKinds = [] {
+    std::array<unsigned char, 256> kinds{};
+    for (std::size_t byte = 0; byte < kinds.size(); ++byte)
+      kinds[byte] = byte < 0x20 || byte == 0x7F || byte == 0xC2 || byte == '<' || byte == '&' ? kStop
+                    : byte >= 0x80                                                              ? kHigh
+                                                                                                : kAscii;
+    return kinds;
+  }();
+  unsigned char seen = kAscii;
+  for (const char c : text) seen |= kKinds[static_cast<unsigned char>(c)];
+  if ((seen & kStop) || text.empty() || text.front() == ' ' || text.back() == ' ' ||
+      text.find("  ") != std::string_view::npos)
+    return false;
+  return !(seen & kHigh) || is_valid_utf8(text);
+}
+
 // The parts of `text` between each `separator`, trimmed, empty ones left out.
 std::vector<std::string> parts_of(std::string_view text, std::string_view separator) {
   std::vector<std::string> parts;
@@ -56,6 +79,7 @@ std::vector<std::string> parts_of(std::string_view text, std::string_view separa
 
 // Every line and paragraph break made a blank.
 std::string one_line(std::string_view text) {
+  if (text.find('\n') == std::string_view::npos) return std::string(trim(text));
   std::string out;
   for (const std::string& line : parts_of(text, "\n")) out += (out.empty() ? "" : " ") + line;
   return out;
@@ -296,7 +320,10 @@ const Json& member(const Json& object, const char* key) {
 // "text" or "@value", or a QuantitativeValue's value and unit; else nothing.
 std::string text_of(const Json& value, int depth = 0) {
   if (depth > kDeepestJson) return "";
-  if (value.is_string()) return tidy_text(html_text(value.get_ref<const std::string&>()));
+  if (value.is_string()) {
+    const std::string& text = value.get_ref<const std::string&>();
+    return is_plain_line(text) ? text : tidy_text(html_text(text));
+  }
   if (value.is_number_integer()) return std::to_string(value.get<long long>());
   if (value.is_number()) return value.dump();
   if (value.is_array()) {
