@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <cstring>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -95,16 +97,27 @@ std::string one_line_start(std::string_view text, std::size_t length) {
   }
 }
 
+// Whether a byte of `text` is a control character (below 0x20), as most
+// blocks hold none: one sweep that keeps no state, eight bytes at a time.
+bool holds_control(std::string_view text) {
+  constexpr std::uint64_t kEachByte = 0x0101010101010101, kHighBits = 0x8080808080808080;
+  std::size_t at = 0;
+  for (; at + sizeof(std::uint64_t) <= text.size(); at += sizeof(std::uint64_t)) {
+    std::uint64_t word;
+    std::memcpy(&word, text.data() + at, sizeof word);
+    // A byte below 0x20 borrows into its high bit, which it did not have.
+    if ((word - kEachByte * 0x20) & ~word & kHighBits) return true;
+  }
+  return std::any_of(text.begin() + static_cast<std::ptrdiff_t>(at), text.end(),
+                     [](char c) { return static_cast<unsigned char>(c) < 0x20; });
+}
+
 // Raw control characters inside JSON strings escaped, which real pages
 // hold and JSON forbids; everything else is left to the parser. Nothing
 // when there are none, so that a block is not copied for nothing.
 std::optional<std::string> escaped_raw_controls(std::string_view text) {
   std::optional<std::string> out;
-  // Most blocks hold no control character at all, which one sweep that
-  // keeps no state tells.
-  unsigned char lowest = 0xFF;
-  for (const char c : text) lowest = std::min(lowest, static_cast<unsigned char>(c));
-  if (lowest >= 0x20) return out;
+  if (!holds_control(text)) return out;
   bool in_string = false, escaped = false;
   for (std::size_t at = 0; at < text.size(); ++at) {
     const char c = text[at];
