@@ -51,13 +51,16 @@ std::string tidy_text(std::string_view text) {
 // no-break space, markup, a reference, or blanks at its ends or doubled.
 bool is_plain_line(std::string_view text) {
   // What each byte is: one sweep ORs them, with no branch per byte.
-  enum : unsigned char { kAscii = 0, kHigh = 1, kStop = 2 };
+  // 0xC2 leads U+0080 to U+00BF, of which only the C1 controls and the
+  // no-break space are tidied: "\u00bd" is not.
+  enum : unsigned char { kAscii = 0, kHigh = 1, kStop = 2, kLatinLead = 4 };
   static constexpr auto kKinds = [] {
     std::array<unsigned char, 256> kinds{};
     for (std::size_t byte = 0; byte < kinds.size(); ++byte)
-      kinds[byte] = byte < 0x20 || byte == 0x7F || byte == 0xC2 || byte == '<' || byte == '&' ? kStop
-                    : byte >= 0x80                                                              ? kHigh
-                                                                                                : kAscii;
+      kinds[byte] = byte < 0x20 || byte == 0x7F || byte == '<' || byte == '&' ? kStop
+                    : byte == 0xC2                                            ? kHigh | kLatinLead
+                    : byte >= 0x80                                            ? kHigh
+                                                                              : kAscii;
     return kinds;
   }();
   unsigned char seen = kAscii;
@@ -65,6 +68,9 @@ bool is_plain_line(std::string_view text) {
   if ((seen & kStop) || text.empty() || text.front() == ' ' || text.back() == ' ' ||
       text.find("  ") != std::string_view::npos)
     return false;
+  if (seen & kLatinLead)
+    for (std::size_t at = text.find('\xC2'); at != std::string_view::npos; at = text.find('\xC2', at + 1))
+      if (at + 1 == text.size() || static_cast<unsigned char>(text[at + 1]) <= 0xA0) return false;
   return !(seen & kHigh) || is_valid_utf8(text);
 }
 
