@@ -74,7 +74,9 @@ class CappedBuilder {
   Json* slot() {
     if (open_.empty()) return nullptr;
     Open& parent = open_.back();
-    if (parent.built && parent.is_object) return &(*parent.built)[parent.key];
+    // The key is read no more once its value is: it is moved, not copied.
+    if (parent.built && parent.is_object)
+      return &parent.built->get_ref<Json::object_t&>().insert_or_assign(std::move(parent.key), Json()).first->second;
     if (parent.built) {
       parent.built->push_back(Json());
       return &parent.built->back();

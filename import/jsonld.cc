@@ -2,6 +2,9 @@
 #include "import/jsonld.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstring>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -43,6 +46,34 @@ std::string tidy_text(std::string_view text) {
   return out;
 }
 
+// Whether `text` is one line that html_text and tidy_text both give back
+// as it is, as most fields are: UTF-8 without a control character, a
+// no-break space, markup, a reference, or blanks at its ends or doubled.
+bool is_plain_line(std::string_view text) {
+  // What each byte is: one sweep ORs them, with no branch per byte.
+  // 0xC2 leads U+0080 to U+00BF, of which only the C1 controls and the
+  // no-break space are tidied: "\u00bd" is not.
+  enum : unsigned char { kAscii = 0, kHigh = 1, kStop = 2, kLatinLead = 4 };
+  static constexpr auto kKinds = [] {
+    std::array<unsigned char, 256> kinds{};
+    for (std::size_t byte = 0; byte < kinds.size(); ++byte)
+      kinds[byte] = byte < 0x20 || byte == 0x7F || byte == '<' || byte == '&' ? kStop
+                    : byte == 0xC2                                            ? kHigh | kLatinLead
+                    : byte >= 0x80                                            ? kHigh
+                                                                              : kAscii;
+    return kinds;
+  }();
+  unsigned char seen = kAscii;
+  for (const char c : text) seen |= kKinds[static_cast<unsigned char>(c)];
+  if ((seen & kStop) || text.empty() || text.front() == ' ' || text.back() == ' ' ||
+      text.find("  ") != std::string_view::npos)
+    return false;
+  if (seen & kLatinLead)
+    for (std::size_t at = text.find('\xC2'); at != std::string_view::npos; at = text.find('\xC2', at + 1))
+      if (at + 1 == text.size() || static_cast<unsigned char>(text[at + 1]) <= 0xA0) return false;
+  return !(seen & kHigh) || is_valid_utf8(text);
+}
+
 // The parts of `text` between each `separator`, trimmed, empty ones left out.
 std::vector<std::string> parts_of(std::string_view text, std::string_view separator) {
   std::vector<std::string> parts;
@@ -56,6 +87,7 @@ std::vector<std::string> parts_of(std::string_view text, std::string_view separa
 
 // Every line and paragraph break made a blank.
 std::string one_line(std::string_view text) {
+  if (text.find('\n') == std::string_view::npos) return std::string(trim(text));
   std::string out;
   for (const std::string& line : parts_of(text, "\n")) out += (out.empty() ? "" : " ") + line;
   return out;
@@ -71,16 +103,27 @@ std::string one_line_start(std::string_view text, std::size_t length) {
   }
 }
 
+// Whether a byte of `text` is a control character (below 0x20), as most
+// blocks hold none: one sweep that keeps no state, eight bytes at a time.
+bool holds_control(std::string_view text) {
+  constexpr std::uint64_t kEachByte = 0x0101010101010101, kHighBits = 0x8080808080808080;
+  std::size_t at = 0;
+  for (; at + sizeof(std::uint64_t) <= text.size(); at += sizeof(std::uint64_t)) {
+    std::uint64_t word;
+    std::memcpy(&word, text.data() + at, sizeof word);
+    // A byte below 0x20 borrows into its high bit, which it did not have.
+    if ((word - kEachByte * 0x20) & ~word & kHighBits) return true;
+  }
+  return std::any_of(text.begin() + static_cast<std::ptrdiff_t>(at), text.end(),
+                     [](char c) { return static_cast<unsigned char>(c) < 0x20; });
+}
+
 // Raw control characters inside JSON strings escaped, which real pages
 // hold and JSON forbids; everything else is left to the parser. Nothing
 // when there are none, so that a block is not copied for nothing.
 std::optional<std::string> escaped_raw_controls(std::string_view text) {
   std::optional<std::string> out;
-  // Most blocks hold no control character at all, which one sweep that
-  // keeps no state tells.
-  unsigned char lowest = 0xFF;
-  for (const char c : text) lowest = std::min(lowest, static_cast<unsigned char>(c));
-  if (lowest >= 0x20) return out;
+  if (!holds_control(text)) return out;
   bool in_string = false, escaped = false;
   for (std::size_t at = 0; at < text.size(); ++at) {
     const char c = text[at];
@@ -296,7 +339,10 @@ const Json& member(const Json& object, const char* key) {
 // "text" or "@value", or a QuantitativeValue's value and unit; else nothing.
 std::string text_of(const Json& value, int depth = 0) {
   if (depth > kDeepestJson) return "";
-  if (value.is_string()) return tidy_text(html_text(value.get_ref<const std::string&>()));
+  if (value.is_string()) {
+    const std::string& text = value.get_ref<const std::string&>();
+    return is_plain_line(text) ? text : tidy_text(html_text(text));
+  }
   if (value.is_number_integer()) return std::to_string(value.get<long long>());
   if (value.is_number()) return value.dump();
   if (value.is_array()) {

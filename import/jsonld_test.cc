@@ -187,6 +187,12 @@ TEST(JsonLd, FieldsAsRealPagesWriteThem) {
            {R"("prepTime":"PT","cookTime":"PT0M","totalTime":"P1DT2H")", times, "//1 day 2 h"},
            {R"("description":"<p>First.</p><p>Second,<br>on two lines.</p>")", description,
             "First.\n\nSecond,\non two lines."},
+           // One line: as it is, unless it holds what tidying changes.
+           {R"("description":"Caf\u00e9 au lait, \u00bd cup.")", description, "Caf\u00e9 au lait, \u00bd cup."},
+           {R"("description":"  Blanks  around\tand between ")", description, "Blanks around and between"},
+           {R"("description":"No\u00a0break, no\u0085 C1, no\u007f delete")", description,
+            "No break, no C1, no delete"},
+           {R"("description":"Salt &amp; pepper")", description, "Salt & pepper"},
            {R"("recipeCategory":"Dessert","recipeCuisine":["French","Breton"],"keywords":"apple, tart,caramel")",
             words, "[Dessert]/[French][Breton]/[apple][tart][caramel]"},
            {R"("keywords":["quick","easy, cheap"])", words, "//[quick][easy][cheap]"},
