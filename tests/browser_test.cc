@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <deque>
@@ -270,26 +271,66 @@ constexpr const char* kGoodRecipe =
 constexpr const char* kFaultyRecipe =
     ".TYPE\nBR\n.TITLE\nOAT BREAD\n.SHORTDESC\nA quick loaf\n.Method\nStir and bake.\n";
 
+RunOptions serve_options() {
+  RunOptions options;
+  options.program = TREVANO_SERVE_BINARY;
+  return options;
+}
+
+// The address trevano-serve, started in `server`, serves; empty (and the
+// test failed) if it did not start.
+std::string served_site(ToolProcess& server) {
+  if (!server.wait_for_output_ending(" (Ctrl-C to stop)\n")) {
+    ADD_FAILURE() << server.finish().err;
+    return "";
+  }
+  const std::string port = served_port(server.output());
+  if (port.empty()) ADD_FAILURE() << server.output();
+  return port.empty() ? "" : "http://127.0.0.1:" + port;
+}
+
+// trevano-serve on a free port in a folder, and a Chromium tab to look
+// at it with.
+class ServedFolder {
+ public:
+  explicit ServedFolder(const std::string& folder)
+      : server_(folder, {"--port", "0", folder}, serve_options()),
+        site_(served_site(server_)),
+        browser_(profile_.path()),
+        tab_(browser_) {}
+
+  bool started() const { return !site_.empty(); }
+  BrowserTab& tab() { return tab_; }
+  // The DOM of the page at `path`, once `ready` holds in it.
+  std::string page(const std::string& path, const std::string& ready) {
+    tab_.open(site_ + path);
+    return tab_.dom_when(ready);
+  }
+  // The server's status after `signal`.
+  int stop(int signal) {
+    kill(server_.pid(), signal);
+    return server_.finish().status;
+  }
+
+ private:
+  ToolProcess server_;
+  std::string site_;
+  TempDir profile_;
+  DevToolsBrowser browser_;
+  BrowserTab tab_;
+};
+
 TEST(BrowserServe, ChromiumShowsRecipesAndFollowsASave) {
   SKIP_ON_WINDOWS_BUILD("trevano-serve is built for Linux only");
   if (!have_chromium()) GTEST_SKIP() << "Chromium is not installed (Debian package chromium)";
   TempDir folder;
   write_file(folder.file("CORDIAL.REC"), kGoodRecipe);
   write_file(folder.file("OATBREAD.REC"), kFaultyRecipe);
-  RunOptions options;
-  options.program = TREVANO_SERVE_BINARY;
-  ToolProcess server(folder.path(), {"--port", "0", folder.path()}, options);
-  ASSERT_TRUE(server.wait_for_output_ending(" (Ctrl-C to stop)\n")) << server.finish().err;
-  const std::string port = served_port(server.output());
-  ASSERT_NE(port, "") << server.output();
-  const std::string site = "http://127.0.0.1:" + port;
+  ServedFolder served(folder.path());
+  ASSERT_TRUE(served.started());
+  BrowserTab& tab = served.tab();
 
-  TempDir profile;
-  DevToolsBrowser browser(profile.path());
-  BrowserTab tab(browser);
-
-  tab.open(site + "/");
-  const std::string index = tab.dom_when("document.getElementById('recipes')");
+  const std::string index = served.page("/", "document.getElementById('recipes')");
   for (const char* expected :
        {"<a href=\"/recipe/CORDIAL.REC\"", "GINGER-CORDIAL", "A warming syrup to dilute",
         "<a href=\"/recipe/OATBREAD.REC\"", "id=\"search\"", "id=\"verdict\"",
@@ -309,8 +350,8 @@ TEST(BrowserServe, ChromiumShowsRecipesAndFollowsASave) {
             std::string::npos)
       << searched;
 
-  tab.open(site + "/recipe/OATBREAD.REC");
-  const std::string before = tab.dom_when("document.getElementById('diagnostics')");
+  const std::string before =
+      served.page("/recipe/OATBREAD.REC", "document.getElementById('diagnostics')");
   for (const char* expected : {"id=\"page\"", "Stir and bake.", "<li id=\"L4\"",
                                "<a href=\"#L4\"", "4:4: error: recipe title cannot contain spaces"})
     EXPECT_NE(before.find(expected), std::string::npos) << expected << " in\n" << before;
@@ -327,9 +368,38 @@ TEST(BrowserServe, ChromiumShowsRecipesAndFollowsASave) {
     EXPECT_NE(after.find(expected), std::string::npos) << expected << " in\n" << after;
   EXPECT_EQ(after.find("cannot contain spaces"), std::string::npos) << after;
   EXPECT_EQ(after.find("data-live-updates=\"0\""), std::string::npos) << after;
+  EXPECT_EQ(served.stop(SIGTERM), 0);
+}
 
-  kill(server.pid(), SIGTERM);
-  EXPECT_EQ(server.finish().status, 0);
+// The bundled examples as an author meets them: the index lists the four,
+// and a fault typed into one shows in its open page without a reload.
+TEST(BrowserServe, AFaultTypedIntoAnExampleShowsLive) {
+  SKIP_ON_WINDOWS_BUILD("trevano-serve is built for Linux only");
+  if (!have_chromium()) GTEST_SKIP() << "Chromium is not installed (Debian package chromium)";
+  TempDir folder;
+  for (const auto& entry : fs::directory_iterator(TREVANO_SOURCE_DIR "/examples"))
+    if (entry.path().extension() == ".REC")
+      fs::copy_file(entry.path(), folder.file(entry.path().filename().string()));
+  ServedFolder served(folder.path());
+  ASSERT_TRUE(served.started());
+
+  const std::string index = served.page("/", "document.getElementById('recipes')");
+  for (const char* expected : {"LEMONADE.REC", "RISOTTO.REC", "SCONES.REC", "SHAKSHUK.REC",
+                               "The folder builds: 4 recipes."})
+    EXPECT_NE(index.find(expected), std::string::npos) << expected << " in\n" << index;
+
+  const std::string before =
+      served.page("/recipe/SCONES.REC", "document.getElementById('diagnostics')");
+  EXPECT_NE(before.find("No errors, no warnings."), std::string::npos) << before;
+
+  const std::string source = read_file(folder.file("SCONES.REC"));
+  write_file(folder.file("SCONES.REC"), source + "Serve \\IT{warm.\n");
+  const std::string line = std::to_string(std::count(source.begin(), source.end(), '\n') + 1);
+  const std::string after =
+      served.tab().dom_when("document.querySelector('#diagnostics li.error')");
+  EXPECT_NE(after.find("<a href=\"#L" + line + "\">" + line + ":7: error: "), std::string::npos)
+      << after;
+  EXPECT_EQ(served.stop(SIGINT), 0);
 }
 
 #else
