@@ -2,13 +2,12 @@
 #include "import/input_reader.h"
 
 #include <algorithm>
-#include <cstdint>
-#include <cstring>
 #include <utility>
 
 #include "import/jsonld.h"
 #include "import/text_fields.h"
 #include "import/text_format.h"
+#include "text/byte_words.h"
 #include "translate/line_reader.h"
 
 namespace {
@@ -152,13 +151,6 @@ void append_control(unsigned char byte, std::string& out, std::size_t& dropped) 
     ++dropped;
 }
 
-// Whether the eight bytes of `word` are all printable ASCII: no high bit,
-// none below a blank (which borrows), and no DEL (which carries).
-bool is_printable_ascii_word(std::uint64_t word) {
-  constexpr std::uint64_t kOnes = 0x0101010101010101, kHighs = 0x8080808080808080;
-  return ((word | (word - 0x20 * kOnes) | (word + kOnes)) & kHighs) == 0;
-}
-
 // Copies the runs of `text` whose bytes `keep` passes to `out` whole, and
 // hands each other byte's place to `other`, which says how many bytes it
 // took. Every `keep` passes printable ASCII, which is skipped eight bytes
@@ -167,10 +159,8 @@ template <class Keep, class Other>
 void copy_runs(std::string_view text, std::string& out, Keep keep, Other other) {
   for (std::size_t i = 0; i < text.size();) {
     const std::size_t run = i;
-    for (std::uint64_t word; i + sizeof word <= text.size(); i += sizeof word) {
-      std::memcpy(&word, text.data() + i, sizeof word);
-      if (!is_printable_ascii_word(word)) break;
-    }
+    for (; i + 8 <= text.size(); i += 8)
+      if (!is_printable_ascii(load_word(text.data() + i))) break;
     while (i < text.size() && keep(static_cast<unsigned char>(text[i]))) ++i;
     out.append(text, run, i - run);
     if (i < text.size()) i += other(i);

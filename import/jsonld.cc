@@ -3,8 +3,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdint>
-#include <cstring>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -16,6 +14,7 @@
 #include "import/json_reader.h"
 #include "import/quantities.h"
 #include "import/text_fields.h"
+#include "text/byte_words.h"
 
 namespace {
 
@@ -106,14 +105,9 @@ std::string one_line_start(std::string_view text, std::size_t length) {
 // Whether a byte of `text` is a control character (below 0x20), as most
 // blocks hold none: one sweep that keeps no state, eight bytes at a time.
 bool holds_control(std::string_view text) {
-  constexpr std::uint64_t kEachByte = 0x0101010101010101, kHighBits = 0x8080808080808080;
   std::size_t at = 0;
-  for (; at + sizeof(std::uint64_t) <= text.size(); at += sizeof(std::uint64_t)) {
-    std::uint64_t word;
-    std::memcpy(&word, text.data() + at, sizeof word);
-    // A byte below 0x20 borrows into its high bit, which it did not have.
-    if ((word - kEachByte * 0x20) & ~word & kHighBits) return true;
-  }
+  for (; at + 8 <= text.size(); at += 8)
+    if (bytes_below(load_word(text.data() + at), 0x20)) return true;
   return std::any_of(text.begin() + static_cast<std::ptrdiff_t>(at), text.end(),
                      [](char c) { return static_cast<unsigned char>(c) < 0x20; });
 }

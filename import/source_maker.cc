@@ -2,11 +2,10 @@
 #include "import/source_maker.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstdint>
-#include <cstring>
 
 #include "import/text_fields.h"
+#include "text/byte_words.h"
 #include "text/unicode.h"
 #include "translate/page_parts.h"
 #include "translate/recipe_format.h"
@@ -82,29 +81,18 @@ std::string joined(const std::vector<std::string>& parts) {
 
 bool is_reflow_blank(char c) { return c == ' ' || c == '\t'; }  // a tab would be dropped, joining two words
 
-// The high bit of each byte of `word` that is `c`, and maybe of one right
-// after such a byte (a borrow runs on); none where `c` is not.
-std::uint64_t bytes_that_are(std::uint64_t word, char c) {
-  constexpr std::uint64_t kOnes = 0x0101010101010101, kHighs = 0x8080808080808080;
-  const std::uint64_t differ = word ^ (kOnes * static_cast<unsigned char>(c));
-  return (differ - kOnes) & ~differ & kHighs;
-}
-
 // Whether the words of `text` stand one blank apart, with no tab: then a
 // line of it, where a column is a byte, is a piece of it cut at a blank.
 // Read eight bytes at a time; a byte taken for a blank that is not one
 // only sends the text the longer way.
 bool is_single_spaced(std::string_view text) {
   std::size_t i = 0;
-  if constexpr (std::endian::native == std::endian::little) {
-    std::uint64_t blank_before = 0;  // the high bit of the word's first byte
-    for (; i + 8 <= text.size(); i += 8) {
-      std::uint64_t word;
-      std::memcpy(&word, text.data() + i, sizeof word);
-      const std::uint64_t blanks = bytes_that_are(word, ' ');
-      if (bytes_that_are(word, '\t') || (blanks & ((blanks << 8) | blank_before))) return false;
-      blank_before = blanks >> 56;
-    }
+  std::uint64_t blank_before = 0;  // the high bit of the word's first byte
+  for (; i + 8 <= text.size(); i += 8) {
+    const std::uint64_t word = load_word(text.data() + i);
+    const std::uint64_t blanks = bytes_equal(word, ' ');
+    if (bytes_equal(word, '\t') || (blanks & ((blanks << 8) | blank_before))) return false;
+    blank_before = blanks >> 56;
   }
   for (char before = i > 0 ? text[i - 1] : '\0'; i < text.size(); before = text[i++])
     if (text[i] == '\t' || (text[i] == ' ' && before == ' ')) return false;

@@ -3,10 +3,9 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdint>
-#include <cstring>
 
 #include "text/ascii_case.h"
+#include "text/byte_words.h"
 
 namespace {
 
@@ -89,13 +88,9 @@ void append_utf8(char32_t code, std::string& out) {
 }
 
 std::size_t ascii_prefix_length(std::string_view bytes) {
-  constexpr std::uint64_t kHighs = 0x8080808080808080;
   std::size_t i = 0;
-  for (; i + 8 <= bytes.size(); i += 8) {
-    std::uint64_t word;
-    std::memcpy(&word, bytes.data() + i, sizeof word);
-    if (word & kHighs) break;
-  }
+  for (; i + 8 <= bytes.size(); i += 8)
+    if (load_word(bytes.data() + i) & kHighBits) break;
   while (i < bytes.size() && byte_at(bytes, i) < 0x80) ++i;
   return i;
 }

@@ -4,10 +4,9 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cstdint>
-#include <cstring>
 
+#include "text/byte_words.h"
 #include "translate/page_format.h"
 #include "translate/page_sink.h"
 #include "translate/recipe_format.h"
@@ -68,23 +67,6 @@ constexpr StopBytes stop_bytes() {
 }
 constexpr StopBytes kStops = stop_bytes();
 
-// Eight bytes as one number, the first byte lowest, whatever the host's
-// byte order.
-std::uint64_t load_le64(const char* bytes) {
-  std::uint64_t word;
-  std::memcpy(&word, bytes, sizeof word);
-  if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
-  return word;
-}
-
-// A mark in the high bit of each of the eight bytes of `word` that is zero.
-// Exact up to the first zero byte: a byte above it may be marked falsely
-// (it borrows from the zero one), so only the lowest mark is to be used.
-std::uint64_t zero_bytes(std::uint64_t word) {
-  constexpr std::uint64_t kOnes = 0x0101010101010101, kHighs = 0x8080808080808080;
-  return (word - kOnes) & ~word & kHighs;
-}
-
 bool is_stop(char byte) {
   for (std::size_t i = 0; i < kStops.count; ++i)
     if (byte == kStops.bytes[i]) return true;
@@ -119,14 +101,12 @@ const BodyToken* body_token_at(std::string_view text) {
 // Plain text is most of a recipe, so it is passed over eight bytes at a
 // time; the standard find_first_of would search its set once per byte.
 std::size_t plain_run(std::string_view text) {
-  constexpr std::uint64_t kOnes = 0x0101010101010101;
   std::size_t n = 0;
   for (; n + 8 <= text.size(); n += 8) {
-    const std::uint64_t word = load_le64(text.data() + n);
+    const std::uint64_t word = load_word(text.data() + n);
     std::uint64_t marks = 0;
-    for (std::size_t i = 0; i < kStops.count; ++i)
-      marks |= zero_bytes(word ^ (kOnes * static_cast<unsigned char>(kStops.bytes[i])));
-    if (marks != 0) return n + static_cast<std::size_t>(std::countr_zero(marks)) / 8;
+    for (std::size_t i = 0; i < kStops.count; ++i) marks |= bytes_equal(word, kStops.bytes[i]);
+    if (marks != 0) return n + first_marked(marks);
   }
   while (n < text.size() && !is_stop(text[n])) ++n;
   return n;

@@ -3,10 +3,9 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cstdint>
-#include <cstring>
 
+#include "text/byte_words.h"
 #include "translate/body_markup.h"
 #include "translate/recipe_format.h"
 #include "translate/section_reader.h"
@@ -27,16 +26,6 @@ bool can_follow_directive(std::string_view text) {
 bool is_control(char c) {
   const auto byte = static_cast<unsigned char>(c);
   return byte < 0x20 || byte == 0x7f;
-}
-
-// A word of eight bytes with the high bit set in the byte of each control
-// character, and maybe in some after one (a borrow runs on): the lowest
-// set bit is the first control character's.
-std::uint64_t control_bytes(std::uint64_t word) {
-  constexpr std::uint64_t kOnes = 0x0101010101010101, kHighs = 0x8080808080808080;
-  const std::uint64_t below_blank = (word - 0x20 * kOnes) & ~word & kHighs;
-  const std::uint64_t del = word ^ (0x7F * kOnes);
-  return below_blank | ((del - kOnes) & ~del & kHighs);
 }
 
 // The reader's markers, shown in text mode with their first letter
@@ -74,13 +63,8 @@ bool is_clean_text(std::string_view text) {
 
 std::size_t control_free_length(std::string_view text) {
   std::size_t i = 0;
-  if constexpr (std::endian::native == std::endian::little) {
-    for (; i + 8 <= text.size(); i += 8) {
-      std::uint64_t word;
-      std::memcpy(&word, text.data() + i, sizeof word);
-      if (const std::uint64_t found = control_bytes(word)) return i + std::countr_zero(found) / 8;
-    }
-  }
+  for (; i + 8 <= text.size(); i += 8)
+    if (const std::uint64_t found = control_bytes(load_word(text.data() + i))) return i + first_marked(found);
   while (i < text.size() && !is_control(text[i])) ++i;
   return i;
 }

@@ -1,0 +1,51 @@
+// Tests of eight bytes at once, for the loops that pass over long runs of
+// plain text. A word is eight bytes of text loaded by load_word, the first
+// byte lowest on any host. Each test gives a mark, the high bit, in each
+// byte that passes it. The marks are exact up to the first byte that
+// passes; a byte above it may be marked falsely (the subtraction borrows
+// from the passing byte), so only the lowest mark, first_marked, tells
+// where: any mark at all tells that some byte passes.
+#pragma once
+
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+inline constexpr std::uint64_t kEachByte = 0x0101010101010101;
+inline constexpr std::uint64_t kHighBits = 0x8080808080808080;
+
+inline std::uint64_t load_word(const char* bytes) {
+  std::uint64_t word;
+  std::memcpy(&word, bytes, sizeof word);
+  if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
+  return word;
+}
+
+// Which byte of the word holds the lowest mark; `marks` is not 0.
+inline std::size_t first_marked(std::uint64_t marks) {
+  return static_cast<std::size_t>(std::countr_zero(marks)) / 8;
+}
+
+// The bytes below `limit`, which is at most 0x80: such a byte borrows into
+// its high bit, which it did not have.
+inline constexpr std::uint64_t bytes_below(std::uint64_t word, unsigned char limit) {
+  return (word - kEachByte * limit) & ~word & kHighBits;
+}
+
+// The bytes equal to `c`: those that `c` turns to zero.
+inline constexpr std::uint64_t bytes_equal(std::uint64_t word, char c) {
+  return bytes_below(word ^ (kEachByte * static_cast<unsigned char>(c)), 1);
+}
+
+// The ASCII control characters: below a blank, and DEL.
+inline constexpr std::uint64_t control_bytes(std::uint64_t word) {
+  return bytes_below(word, 0x20) | bytes_equal(word, 0x7F);
+}
+
+// Whether all eight bytes are printable ASCII, in fewer steps than the
+// tests above: no high bit, none below a blank (which borrows into one),
+// and no DEL (which carries into one).
+inline constexpr bool is_printable_ascii(std::uint64_t word) {
+  return ((word | (word - 0x20 * kEachByte) | (word + kEachByte)) & kHighBits) == 0;
+}
