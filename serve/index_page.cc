@@ -64,8 +64,7 @@ std::string_view IndexPage::piece(std::size_t i) const {
   if (i > folder_->recipes.size()) return tail_;
   const RecipeSummary* recipe = folder_->recipes[i - 1].get();
   const auto shared = folder_->shared_titles->find(recipe);
-  return shared != folder_->shared_titles->end() ? shared->second.index_entry
-                                                 : recipe->index_entry;
+  return shared != folder_->shared_titles->end() ? shared->second : recipe->index_entry;
 }
 
 std::string search_texts(const FolderState& folder) {

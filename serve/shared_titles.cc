@@ -25,6 +25,12 @@ bool comes_before(const GivenBy& a, const GivenBy& b) {
   return a.title < b.title;
 }
 
+// The warning of `given`, a title that `first` gave before it.
+Diagnostic given_before(const GivenTitle& given, const GivenBy& first) {
+  return shared_title_warning(given.title, given.line, first.recipe->name,
+                              first.recipe->titles[first.title].line);
+}
+
 }  // namespace
 
 FolderTitles::FolderTitles(const std::vector<std::shared_ptr<const RecipeSummary>>& recipes) {
@@ -35,14 +41,24 @@ FolderTitles::FolderTitles(const std::vector<std::shared_ptr<const RecipeSummary
   std::sort(given_.begin(), given_.end(), comes_before);
 }
 
+std::pair<std::size_t, std::size_t> FolderTitles::run_of(std::size_t hash) const {
+  struct ByHash {
+    bool operator()(const GivenBy& g, std::size_t h) const { return g.hash < h; }
+    bool operator()(std::size_t h, const GivenBy& g) const { return h < g.hash; }
+  };
+  const auto [first, last] = std::equal_range(given_.begin(), given_.end(), hash, ByHash{});
+  return {static_cast<std::size_t>(first - given_.begin()),
+          static_cast<std::size_t>(last - given_.begin())};
+}
+
 void FolderTitles::replace(const RecipeSummary* before, const RecipeSummary* after) {
   if (before) {
     for (const GivenTitle& title : before->titles) {
-      const std::size_t hash = hash_of(title.title);
-      auto at = std::lower_bound(given_.begin(), given_.end(), hash,
-                                 [](const GivenBy& g, std::size_t h) { return g.hash < h; });
-      while (at != given_.end() && at->hash == hash)
-        at = at->recipe == before ? given_.erase(at) : at + 1;
+      const auto [first, last] = run_of(hash_of(title.title));
+      const auto end = given_.begin() + static_cast<std::ptrdiff_t>(last);
+      given_.erase(std::remove_if(given_.begin() + static_cast<std::ptrdiff_t>(first), end,
+                                  [&](const GivenBy& g) { return g.recipe == before; }),
+                   end);
     }
   }
   if (after) {
@@ -54,21 +70,17 @@ void FolderTitles::replace(const RecipeSummary* before, const RecipeSummary* aft
 }
 
 const GivenBy* FolderTitles::first_giver(std::string_view title) const {
-  const std::size_t hash = hash_of(title);
-  auto at = std::lower_bound(given_.begin(), given_.end(), hash,
-                             [](const GivenBy& g, std::size_t h) { return g.hash < h; });
-  for (; at != given_.end() && at->hash == hash; ++at)
-    if (title_of(*at) == title) return &*at;
+  const auto [first, last] = run_of(hash_of(title));
+  for (std::size_t at = first; at < last; ++at)
+    if (title_of(given_[at]) == title) return &given_[at];
   return nullptr;
 }
 
 std::vector<const RecipeSummary*> FolderTitles::givers(std::string_view title) const {
   std::vector<const RecipeSummary*> recipes;
-  const std::size_t hash = hash_of(title);
-  auto at = std::lower_bound(given_.begin(), given_.end(), hash,
-                             [](const GivenBy& g, std::size_t h) { return g.hash < h; });
-  for (; at != given_.end() && at->hash == hash; ++at)
-    if (title_of(*at) == title) recipes.push_back(at->recipe);
+  const auto [first, last] = run_of(hash_of(title));
+  for (std::size_t at = first; at < last; ++at)
+    if (title_of(given_[at]) == title) recipes.push_back(given_[at].recipe);
   return recipes;
 }
 
@@ -85,9 +97,7 @@ std::vector<Diagnostic> shared_title_warnings(const RecipeSummary& recipe,
   std::vector<Diagnostic> warnings;
   for (const GivenTitle& given : recipe.titles) {
     const GivenBy* first = titles.first_giver(given.title);
-    if (first && first->recipe->name != recipe.name)
-      warnings.push_back(shared_title_warning(given.title, given.line, first->recipe->name,
-                                              first->recipe->titles[first->title].line));
+    if (first && first->recipe->name != recipe.name) warnings.push_back(given_before(given, *first));
   }
   return warnings;
 }
@@ -97,10 +107,8 @@ namespace {
 // Adds `recipe` to `shared` if it gives a title given before it.
 void note_shared_titles(const RecipeSummary& recipe, const FolderTitles& titles,
                         SharedTitleMap& shared) {
-  std::vector<Diagnostic> warnings = shared_title_warnings(recipe, titles);
-  if (warnings.empty()) return;
-  const std::size_t count = warnings.size();
-  shared.emplace(&recipe, SharedTitles{std::move(warnings), index_entry(recipe, count)});
+  const std::size_t count = shared_title_warnings(recipe, titles).size();
+  if (count > 0) shared.emplace(&recipe, index_entry(recipe, count));
 }
 
 }  // namespace
@@ -157,8 +165,7 @@ std::vector<Diagnostic> findings_with_shared_titles(const Translation& translati
     findings.insert(findings.end(), own.begin() + static_cast<std::ptrdiff_t>(taken),
                     own.begin() + static_cast<std::ptrdiff_t>(given.findings_before));
     taken = given.findings_before;
-    findings.push_back(shared_title_warning(given.title, given.line, first->recipe->name,
-                                            first->recipe->titles[first->title].line));
+    findings.push_back(given_before(given, *first));
   }
   findings.insert(findings.end(), own.begin() + static_cast<std::ptrdiff_t>(taken), own.end());
   return findings;

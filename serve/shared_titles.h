@@ -49,6 +49,9 @@ class FolderTitles {
   std::vector<const RecipeSummary*> sharers() const;
 
  private:
+  // Where the titles of `hash` lie in given_: [first, last).
+  std::pair<std::size_t, std::size_t> run_of(std::size_t hash) const;
+
   std::vector<GivenBy> given_;
 };
 
@@ -56,12 +59,9 @@ class FolderTitles {
 std::vector<Diagnostic> shared_title_warnings(const RecipeSummary& recipe,
                                               const FolderTitles& titles);
 
-// What a recipe that gives a title given before it adds to its summary.
-struct SharedTitles {
-  std::vector<Diagnostic> warnings;
-  std::string index_entry;  // its entry in the index, these counted
-};
-using SharedTitleMap = std::unordered_map<const RecipeSummary*, SharedTitles>;
+// The entry in the index, its warnings counted, of each recipe that gives a
+// title given before it.
+using SharedTitleMap = std::unordered_map<const RecipeSummary*, std::string>;
 
 // Sets `folder.titles` and `folder.shared_titles` from its recipes.
 void find_shared_titles(FolderState& folder);

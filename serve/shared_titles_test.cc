@@ -94,11 +94,16 @@ TEST(SharedTitles, FollowTheSaves) {
   EXPECT_NE(entry_in_index(alone, 0).find(">1 error, 0 warnings<"), std::string::npos);
 }
 
-// Each recipe's shared-title warnings, by name.
-std::map<std::string, std::vector<Diagnostic>> warnings_by_name(const FolderState& folder) {
-  std::map<std::string, std::vector<Diagnostic>> warnings;
-  for (const auto& [recipe, shared] : *folder.shared_titles)
-    warnings[recipe->name] = shared.warnings;
+// Each recipe's shared-title warnings and index entry, by name.
+std::map<std::string, std::pair<std::vector<Diagnostic>, std::string>> warnings_by_name(
+    const FolderState& folder) {
+  std::map<std::string, std::pair<std::vector<Diagnostic>, std::string>> warnings;
+  for (const auto& recipe : folder.recipes) {
+    const auto shared = folder.shared_titles->find(recipe.get());
+    warnings[recipe->name] = {
+        shared_title_warnings(*recipe, *folder.titles),
+        shared != folder.shared_titles->end() ? shared->second : recipe->index_entry};
+  }
   return warnings;
 }
 
