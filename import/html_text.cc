@@ -133,26 +133,21 @@ void set_up(htmlParserCtxtPtr context, const char* encoding, HtmlEvents& events)
   htmlCtxtUseOptions(context, options);
 }
 
-// How much of a text the push parser is given at a time: a page of this
-// size or less goes in one piece, which it reads fastest; a larger one is
-// never copied whole into the parser's buffer.
-constexpr std::size_t kPushedPiece = 64 * 1024;
+// The largest text the push parser reads: it holds a copy of all it is
+// given, so a larger one goes to the reader of files, which holds a window.
+constexpr std::size_t kLargestPushed = 1024 * 1024;
 
-// Runs libxml2's push parser over `bytes`; whether it read them all. It
-// stops where a document has ended and more follows (a second <html>, a
-// script after </html>), which its reader of files goes on to read.
+// Runs libxml2's push parser over `bytes`, given in one piece; whether it
+// read them all. It stops where a document has ended and more follows (a
+// second <html>, a script after </html>), which its reader of files goes
+// on to read.
 bool push_parse_html(std::string_view bytes, const char* encoding, HtmlEvents& events) {
   htmlSAXHandler handler = telling_handler();
   htmlParserCtxtPtr context = htmlCreatePushParserCtxt(&handler, nullptr, nullptr, 0, nullptr, XML_CHAR_ENCODING_NONE);
   if (!context) return false;
   set_up(context, encoding, events);
-  for (bool last = false; !last && context->instate != XML_PARSER_EOF;) {
-    const std::size_t length = std::min(bytes.size(), kPushedPiece);
-    last = length == bytes.size();
-    htmlParseChunk(context, bytes.data(), static_cast<int>(length), last ? 1 : 0);
-    bytes.remove_prefix(length);
-  }
-  const bool whole = bytes.empty() && context->input && context->input->cur == context->input->end;
+  htmlParseChunk(context, bytes.data(), static_cast<int>(bytes.size()), 1);
+  const bool whole = context->input && context->input->cur == context->input->end;
   if (context->myDoc) xmlFreeDoc(context->myDoc);
   htmlFreeParserCtxt(context);
   return whole;
@@ -190,10 +185,11 @@ void pull_parse_html(std::string_view bytes, const char* encoding, HtmlEvents& e
 }
 
 // What `Reader(arguments...)` hears of `bytes`: read by the push parser,
-// the faster, or where that stops short, read again by the reader of files.
+// the faster, where they are not large; else, or where that stops short,
+// by the reader of files.
 template <typename Reader, typename... Arguments>
 Reader parsed_html(std::string_view bytes, const char* encoding, const Arguments&... arguments) {
-  {
+  if (bytes.size() <= kLargestPushed) {
     Reader reader(arguments...);
     if (push_parse_html(bytes, encoding, reader)) return reader;
   }
