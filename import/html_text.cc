@@ -105,37 +105,21 @@ void on_text(void* context, const xmlChar* text, int length) {
   events_of(context).text(std::string_view(reinterpret_cast<const char*>(text), static_cast<std::size_t>(length)));
 }
 
-// libxml2's reader of input: the next piece of the text left in `context`.
-int read_piece(void* context, char* into, int room) {
-  std::string_view& rest = *static_cast<std::string_view*>(context);
-  const std::size_t length = std::min(rest.size(), static_cast<std::size_t>(room));
-  std::memcpy(into, rest.data(), length);
-  rest.remove_prefix(length);
-  return static_cast<int>(length);
+// A handler that tells an HtmlEvents (the parser's _private) each event.
+htmlSAXHandler telling_handler() {
+  htmlSAXHandler handler;
+  std::memset(&handler, 0, sizeof handler);
+  handler.startElement = on_start;
+  handler.endElement = on_end;
+  handler.characters = on_text;
+  handler.ignorableWhitespace = on_text;
+  handler.cdataBlock = on_text;
+  return handler;
 }
 
-// Runs libxml2's HTML parser over `bytes`, forgiving every fault, never
-// touching the network, and telling `events` what it reads.
-void parse_html(const std::string& bytes, const char* encoding, HtmlEvents& events) {
-  // Read through a window, as a file is: a parser made for memory would
-  // copy the page whole first.
-  std::string_view rest = bytes;
-  htmlParserCtxtPtr context = htmlNewParserCtxt();
-  if (!context) return;
-  xmlParserInputBufferPtr buffer = xmlParserInputBufferCreateIO(read_piece, nullptr, &rest, XML_CHAR_ENCODING_NONE);
-  xmlParserInputPtr input = buffer ? xmlNewIOInputStream(context, buffer, XML_CHAR_ENCODING_NONE) : nullptr;
-  if (!input) {
-    if (buffer) xmlFreeParserInputBuffer(buffer);
-    htmlFreeParserCtxt(context);
-    return;
-  }
-  inputPush(context, input);
-  std::memset(context->sax, 0, sizeof(*context->sax));
-  context->sax->startElement = on_start;
-  context->sax->endElement = on_end;
-  context->sax->characters = on_text;
-  context->sax->ignorableWhitespace = on_text;
-  context->sax->cdataBlock = on_text;
+// Makes a parser forgive every fault, never touch the network, read
+// `encoding` (or what the page declares, if null) and tell `events`.
+void set_up(htmlParserCtxtPtr context, const char* encoding, HtmlEvents& events) {
   context->_private = &events;
   int options = HTML_PARSE_RECOVER | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_NONET;
   if (encoding) {
@@ -147,9 +131,71 @@ void parse_html(const std::string& bytes, const char* encoding, HtmlEvents& even
       xmlSwitchToEncoding(context, handler);
   }
   htmlCtxtUseOptions(context, options);
+}
+
+// The largest text the push parser reads: it holds a copy of all it is
+// given, so a larger one goes to the reader of files, which holds a window.
+constexpr std::size_t kLargestPushed = 1024 * 1024;
+
+// Runs libxml2's push parser over `bytes`, given in one piece; whether it
+// read them all. It stops where a document has ended and more follows (a
+// second <html>, a script after </html>), which its reader of files goes
+// on to read.
+bool push_parse_html(std::string_view bytes, const char* encoding, HtmlEvents& events) {
+  htmlSAXHandler handler = telling_handler();
+  htmlParserCtxtPtr context = htmlCreatePushParserCtxt(&handler, nullptr, nullptr, 0, nullptr, XML_CHAR_ENCODING_NONE);
+  if (!context) return false;
+  set_up(context, encoding, events);
+  htmlParseChunk(context, bytes.data(), static_cast<int>(bytes.size()), 1);
+  const bool whole = context->input && context->input->cur == context->input->end;
+  if (context->myDoc) xmlFreeDoc(context->myDoc);
+  htmlFreeParserCtxt(context);
+  return whole;
+}
+
+// libxml2's reader of input: the next piece of the text left in `context`.
+int read_piece(void* context, char* into, int room) {
+  std::string_view& rest = *static_cast<std::string_view*>(context);
+  const std::size_t length = std::min(rest.size(), static_cast<std::size_t>(room));
+  std::memcpy(into, rest.data(), length);
+  rest.remove_prefix(length);
+  return static_cast<int>(length);
+}
+
+// Runs libxml2's reader of files over `bytes`, which reads past the end of
+// a document.
+void pull_parse_html(std::string_view bytes, const char* encoding, HtmlEvents& events) {
+  // Read through a window, as a file is: a parser made for memory would
+  // copy the page whole first.
+  htmlParserCtxtPtr context = htmlNewParserCtxt();
+  if (!context) return;
+  xmlParserInputBufferPtr buffer = xmlParserInputBufferCreateIO(read_piece, nullptr, &bytes, XML_CHAR_ENCODING_NONE);
+  xmlParserInputPtr input = buffer ? xmlNewIOInputStream(context, buffer, XML_CHAR_ENCODING_NONE) : nullptr;
+  if (!input) {
+    if (buffer) xmlFreeParserInputBuffer(buffer);
+    htmlFreeParserCtxt(context);
+    return;
+  }
+  inputPush(context, input);
+  *context->sax = telling_handler();
+  set_up(context, encoding, events);
   htmlParseDocument(context);
   if (context->myDoc) xmlFreeDoc(context->myDoc);
   htmlFreeParserCtxt(context);
+}
+
+// What `Reader(arguments...)` hears of `bytes`: read by the push parser,
+// the faster, where they are not large; else, or where that stops short,
+// by the reader of files.
+template <typename Reader, typename... Arguments>
+Reader parsed_html(std::string_view bytes, const char* encoding, const Arguments&... arguments) {
+  if (bytes.size() <= kLargestPushed) {
+    Reader reader(arguments...);
+    if (push_parse_html(bytes, encoding, reader)) return reader;
+  }
+  Reader reader(arguments...);
+  pull_parse_html(bytes, encoding, reader);
+  return reader;
 }
 
 std::string_view attribute(const xmlChar** attributes, std::string_view name) {
@@ -173,11 +219,11 @@ void note_url(PageScripts& found, std::string_view element, Attributes attribute
   if (element == "meta" && attribute("property") == "og:url") found.url = attribute("content");
 }
 
-// The JSON-LD blocks and address a parse of a page reports, each block's
-// text gathered in `held`.
+// The JSON-LD blocks and address a parse of a page reports, the blocks'
+// text gathered in one string.
 class ScriptFinder final : public HtmlEvents {
  public:
-  explicit ScriptFinder(PageScripts& found) : found_(found) { found_.held = std::make_unique<std::string>(); }
+  ScriptFinder() { found_.held = std::make_unique<std::string>(); }
   void start(std::string_view name, const xmlChar** attributes, std::size_t line) override {
     if (name == "script" && is_json_ld_type(attribute(attributes, "type"))) {
       in_json_ = true;
@@ -195,17 +241,18 @@ class ScriptFinder final : public HtmlEvents {
   void text(std::string_view text) override {
     if (in_json_) found_.held->append(text);
   }
-  // Points each block at its text, once all is held.
-  void finish() {
+  // What was found, once all is heard: each block pointed at its text.
+  PageScripts found() && {
     const std::string_view held = *found_.held;
     for (std::size_t n = 0; n < starts_.size(); ++n) {
       const std::size_t end = n + 1 < starts_.size() ? starts_[n + 1] : held.size();
       found_.json_ld[n].text = held.substr(starts_[n], end - starts_[n]);
     }
+    return std::move(found_);
   }
 
  private:
-  PageScripts& found_;
+  PageScripts found_;
   std::vector<std::size_t> starts_;
   bool in_json_ = false;
 };
@@ -274,11 +321,7 @@ bool holds_markup_or_reference(std::string_view text) {
 }  // namespace
 
 PageScripts read_page_scripts(const std::string& page, const char* encoding) {
-  PageScripts found;
-  ScriptFinder finder(found);
-  parse_html(page, encoding, finder);
-  finder.finish();
-  return found;
+  return parsed_html<ScriptFinder>(page, encoding).found();
 }
 
 std::string declared_charset(std::string_view page) {
@@ -315,9 +358,9 @@ std::string html_text(const std::string& fragment) {
     document.reserve(source.size() + 32);  // a long text is copied once
     append_with_numeric_references(source, document);
     document.append("</body></html>");
-    TextCollector collector(round == 0 && holds_markup(fragment), source.size());
-    parse_html(document, "UTF-8", collector);
-    text = std::move(collector.collected());
+    text = std::move(
+        parsed_html<TextCollector>(document, "UTF-8", round == 0 && holds_markup(fragment), source.size())
+            .collected());
     if (!holds_reference(text)) break;
   }
   return text;

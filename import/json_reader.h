@@ -22,7 +22,8 @@ struct ObjectHead {
   const Json* type = nullptr;  // its "@type", if it has one
   const Json* id = nullptr;    // its "@id"
   bool others = false;         // whether it has members besides these
-  const Json* value = nullptr; // the object itself, where it is built
+  Json* value = nullptr;       // the object itself, where it is built: read no
+                               // more, a walker may take it at its end
   bool asked = false;          // the object asked for: built() is given it next
 };
 

@@ -222,7 +222,8 @@ struct KeptRecipe {
 // of its objects are Recipes, and which are nodes named by "@id" (with
 // other members), by their number. A block read with its recipes kept is
 // built whole as it is read, and keeps each Recipe not within another,
-// in the order they start; of another, a second reading builds them.
+// in the order they start; of another block, or one where a Recipe holds
+// another, a second reading builds them.
 class BlockSurvey final : public JsonWalker {
  public:
   // The "@id"s that references name, in a block that parses, are added
@@ -252,7 +253,9 @@ class BlockSurvey final : public JsonWalker {
     if (alone) references_.insert(std::move(id));
   }
 
-  bool keeps_recipes() const { return keeps_recipes_; }
+  // Whether the recipes kept are whole: one that held another lost it
+  // when that was taken, so a second reading builds them instead.
+  bool keeps_recipes() const { return keeps_recipes_ && !nested_; }
 
   JsonRead read;
   std::vector<bool> recipes, nodes;
@@ -260,17 +263,19 @@ class BlockSurvey final : public JsonWalker {
 
  private:
   // A Recipe ends after those within it, which are part of it: any kept
-  // with a later number. The object asked for is given whole next, so it
-  // is taken then, not copied.
+  // with a later number, taken out of it already. The object asked for is
+  // given whole next, so it is taken then; one within it is taken out of
+  // it now, not copied.
   void keep(std::size_t ordinal, const ObjectHead& head) {
-    while (!kept.empty() && kept.back().ordinal > ordinal) kept.pop_back();
+    if (!kept.empty() && kept.back().ordinal > ordinal) nested_ = true;
     awaits_value_ = head.asked;
-    kept.push_back({ordinal, head.asked ? Json() : *head.value});
+    kept.push_back({ordinal, head.asked ? Json() : std::move(*head.value)});
   }
 
   std::unordered_set<std::string> references_;
   const bool keeps_recipes_;
   bool awaits_value_ = false;
+  bool nested_ = false;  // a Recipe held another
 };
 
 // The nodes of a page named by "@id", so that a reference {"@id": ...}

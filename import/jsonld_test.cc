@@ -347,6 +347,18 @@ TEST(JsonLd, SmallAndLargeBlocksGiveTheSameRecipes) {
   }
 }
 
+// A Recipe within another is part of it, whether that stands alone or in
+// a graph: the step it makes is read.
+TEST(JsonLd, ARecipeWithinAnotherStaysPartOfIt) {
+  const std::string outer =
+      R"({"@type":"Recipe","name":"A","recipeInstructions":[{"@type":["HowToStep","Recipe"],"name":"B","text":"Stir."}]})";
+  for (const std::string& json : {outer, R"({"@graph":[{"@type":"WebSite"},)" + outer + "]}"}) {
+    const std::vector<ImportedRecipe> found = recipes_of(json);
+    ASSERT_EQ(found.size(), 1u) << json;
+    EXPECT_EQ(method_of(found[0]), "# B | Stir.") << json;
+  }
+}
+
 TEST(JsonLd, APageWithoutJsonLdHoldsNoRecipe) {
   std::vector<std::string> problems;
   EXPECT_TRUE(recipes_of("<html><body itemscope itemtype=\"http://schema.org/Recipe\"></body></html>",
