@@ -75,13 +75,22 @@ struct Fields {
   std::size_t text_at = 0;
 };
 
+// A field without the blanks at either end, for a field whose characters
+// were found to be blanks, amount characters or letters: no other blank
+// kind is there to trim.
+std::string_view without_blanks(std::string_view field) {
+  while (field.starts_with(' ')) field.remove_prefix(1);
+  while (field.ends_with(' ')) field.remove_suffix(1);
+  return field;
+}
+
 std::optional<Fields> fields_at(const Characters& line, std::size_t at) {
   for (std::size_t i = 0; i < kAmountWidth; ++i)
     if (!is_amount_character(line.at(at + i))) return std::nullopt;
   if (line.at(at + 7) != ' ') return std::nullopt;
   for (std::size_t i = 8; i < 10; ++i)
     if (line.at(at + i) != ' ' && !is_letter(line.at(at + i))) return std::nullopt;
-  Fields fields{trim(line.part(at, kAmountWidth)), trim(line.part(at + 8, 2)),
+  Fields fields{without_blanks(line.part(at, kAmountWidth)), without_blanks(line.part(at + 8, 2)),
                 at + kTextColumn};
   if (!fields.amount.empty() && !is_digit(fields.amount.front()) && fields.amount.front() != '.')
     return std::nullopt;
