@@ -75,13 +75,22 @@ struct Fields {
   std::size_t text_at = 0;
 };
 
+// A field without the blanks at either end, for a field whose characters
+// were found to be blanks, amount characters or letters: no other blank
+// kind is there to trim.
+std::string_view without_blanks(std::string_view field) {
+  while (field.starts_with(' ')) field.remove_prefix(1);
+  while (field.ends_with(' ')) field.remove_suffix(1);
+  return field;
+}
+
 std::optional<Fields> fields_at(const Characters& line, std::size_t at) {
   for (std::size_t i = 0; i < kAmountWidth; ++i)
     if (!is_amount_character(line.at(at + i))) return std::nullopt;
   if (line.at(at + 7) != ' ') return std::nullopt;
   for (std::size_t i = 8; i < 10; ++i)
     if (line.at(at + i) != ' ' && !is_letter(line.at(at + i))) return std::nullopt;
-  Fields fields{trim(line.part(at, kAmountWidth)), trim(line.part(at + 8, 2)),
+  Fields fields{without_blanks(line.part(at, kAmountWidth)), without_blanks(line.part(at + 8, 2)),
                 at + kTextColumn};
   if (!fields.amount.empty() && !is_digit(fields.amount.front()) && fields.amount.front() != '.')
     return std::nullopt;
@@ -203,9 +212,9 @@ void add(std::vector<IngredientLine>& column, IngredientLine ingredient) {
 }
 
 // A line of dashes, after "MMMMM" or not, with the text within it ("SAUCE",
-// or empty for a plain rule); nothing for any other line.
+// or empty for a plain rule); nothing for any other line. `line` comes
+// trimmed.
 std::optional<std::string> dashed_line(std::string_view line) {
-  line = trim(line);
   if (line.starts_with("MMMMM")) line.remove_prefix(5);
   if (!line.starts_with("---")) return std::nullopt;
   while (line.starts_with('-')) line.remove_prefix(1);
@@ -213,9 +222,9 @@ std::optional<std::string> dashed_line(std::string_view line) {
   return squeezed(trim(line));
 }
 
-// The text of a "~-----" line that begins the notes, or nothing.
+// The text of a "~-----" line that begins the notes, or nothing. `line`
+// comes trimmed.
 std::optional<std::string> notes_line(std::string_view line) {
-  line = trim(line);
   if (!line.starts_with("~---")) return std::nullopt;
   return dashed_line(line.substr(1));
 }
@@ -302,11 +311,12 @@ void MealMasterReader::take_field(std::size_t number, std::string_view line) {
 }
 
 void MealMasterReader::take_ingredient_line(std::size_t number, std::string_view line) {
-  if (trim(line).empty()) {
+  const std::string_view text = trim(line);
+  if (text.empty()) {
     directions_may_begin_ = true;
     return;
   }
-  if (std::optional<std::string> dashed = dashed_line(line)) {
+  if (std::optional<std::string> dashed = dashed_line(text)) {
     end_ingredient_group();
     if (!dashed->empty()) take_heading(std::move(*dashed));
     directions_may_begin_ = true;
@@ -324,7 +334,7 @@ void MealMasterReader::take_ingredient_line(std::size_t number, std::string_view
   if (!read) {
     recipe_.warnings.push_back(
         {number, "the line does not have an ingredient's layout: kept as an ingredient with no amount"});
-    left_.push_back({false, "", squeezed(trim(line))});
+    left_.push_back({false, "", squeezed(text)});
     return;
   }
   if (read->ambiguous)

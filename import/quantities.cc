@@ -150,8 +150,11 @@ std::optional<std::string_view> mealmaster_unit(std::string_view code) {
       {"ml", "ml"},         {"cb", "cubic cm"}, {"cl", "cl"},   {"dl", "dl"},
       {"l", "l"},           {"mg", "mg"},     {"cg", "cg"},     {"dg", "dg"},
       {"g", "g"},           {"kg", "kg"}};
+  // Told apart by the first letter before the whole code is compared:
+  // one code of an ingredient line after another.
+  if (code.empty()) return std::nullopt;
   for (const Code& known : kCodes)
-    if (known.code == code) return known.unit;
+    if (known.code.front() == code.front() && known.code == code) return known.unit;
   // Other programs write the codes in capitals too ("C", "Lb", "OZ").
   for (const Code& known : kCodes)
     if (equals_ignoring_case(known.code, code)) return known.unit;

@@ -322,7 +322,7 @@ std::optional<RecipeFolder::Index> RecipeFolder::already_there(const std::string
 }
 
 unsigned RecipeFolder::next_number(const std::string& stem) {
-  for (unsigned n = 1;;) {
+  for (unsigned n = std::max(1u, stem_taken_below_[stem]);;) {
     unsigned& taken_below = taken_below_[number_width_key(stem, n)];
     if (taken_below > n) {
       n = taken_below;
@@ -389,6 +389,7 @@ RecipeFolder::Placed RecipeFolder::place(const std::string& title, const std::st
   const auto index = static_cast<Index>(files_.size());
   files_.push_back({name, true, bytes.size(), hash, true});
   names_.emplace(upper(name), index);
+  stem_taken_below_[stem] = n + 1;
   by_hash_.emplace(hash, index);
   return {Outcome::kWritten, name, "", same_title ? files_[*same_title].name : ""};
 }

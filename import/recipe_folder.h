@@ -85,12 +85,15 @@ class RecipeFolder {
   Options options_;
   std::vector<File> files_;
   // Every entry's name in upper case, to its file.
-  std::map<std::string, Index> names_;
+  std::unordered_map<std::string, Index> names_;
   // Per prefix and width of number ("PANCAK/2" for PANCAK10...PANCAK99),
   // the number below which every such name is taken: names are only ever
   // added, so a search resumes there, and titles whose stems share a
   // prefix do not search the same names again.
-  std::map<std::string, unsigned> taken_below_;
+  std::unordered_map<std::string, unsigned> taken_below_;
+  // Per stem, the same for its whole series: the next recipe of a title
+  // already placed starts its search past the names the last one took.
+  std::unordered_map<std::string, unsigned> stem_taken_below_;
   // The recipe files there before the run by the key of each part of a
   // name series they are in (see `number_width_key`) and their size, until
   // their bytes are asked for; then all files by the hash of their bytes.

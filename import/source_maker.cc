@@ -2,6 +2,7 @@
 #include "import/source_maker.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 
 #include "import/text_fields.h"
@@ -411,18 +412,30 @@ std::string check_translation(const std::string& source, const PageHeader& heade
   for (const Diagnostic& found : translation.findings)
     return "the recipe written would not build cleanly: line " + std::to_string(found.line) +
            ": " + found.message;
-  std::vector<std::string_view> lines;
-  for_each_page_line(translation.page, [&](std::string_view line) { lines.push_back(line); });
+  // The page is read once, as it stands: its first three lines, the
+  // header block, kept aside, and each bold line after them matched with
+  // the next heading meant.
+  std::array<std::string_view, 3> block;
+  std::size_t lines = 0, headings_found = 0;
+  bool headings_as_meant = true;
+  for_each_page_line(translation.page, [&](std::string_view line) {
+    if (lines < block.size()) {
+      block[lines++] = line;
+      return;
+    }
+    std::optional<std::string> bold = headings_as_meant ? struck_text(line, Style::kBold) : std::nullopt;
+    if (!bold || bold->empty()) return;
+    const std::string_view heading = std::string_view(*bold).substr(bold->front() == ' ' ? 1 : 0);
+    headings_as_meant = headings_found < headings.size() && heading == headings[headings_found];
+    ++headings_found;
+  });
   std::optional<PageHeader> written =
-      lines.size() >= 3 ? match_header_block(lines[0], lines[1], lines[2]) : std::nullopt;
+      lines == block.size() ? match_header_block(block[0], block[1], block[2]) : std::nullopt;
   if (!written || written->title != header.title || written->type_code != header.type_code ||
       written->shortdesc != header.shortdesc)
     return "the recipe written does not give the header block meant";
-  std::vector<std::string> found_headings;
-  for (std::size_t i = 3; i < lines.size(); ++i)
-    if (std::optional<std::string> bold = struck_text(lines[i], Style::kBold); bold && !bold->empty())
-      found_headings.push_back(bold->front() == ' ' ? bold->substr(1) : *bold);
-  if (found_headings != headings) return "the recipe written does not give the headings meant";
+  if (!headings_as_meant || headings_found != headings.size())
+    return "the recipe written does not give the headings meant";
   return "";
 }
 
