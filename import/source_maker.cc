@@ -18,6 +18,9 @@ namespace {
 constexpr std::size_t kBodyWidth = 76;
 constexpr std::size_t kLongestShortDescription = 60;
 constexpr std::string_view kCut = "...";
+// The most a buffer kept from line to line may hold on to: more than any
+// ordinary line, less than the memory a page's long field may take.
+constexpr std::size_t kLongestKeptBuffer = 64 * 1024;
 
 // Common categories and their codes; a category matches a row as a whole
 // or by one of its words. The codes of the bundled examples are among them.
@@ -255,6 +258,7 @@ class BodyWriter {
   void fact(std::string_view utf8_text) {
     space_after(Written::kParagraph);
     write_reflowed(out_.encode(utf8_text), kBodyWidth, "", "");
+    let_go_of_long_buffers();
     last_ = Written::kFact;
   }
   void ingredient(const IngredientLine& line) {
@@ -264,6 +268,7 @@ class BodyWriter {
     name_.clear();
     append_output(line.text, name_);
     source_.ingredient(amount_, name_);
+    let_go_of_long_buffers();
     last_ = Written::kIngredient;
   }
 
@@ -330,6 +335,17 @@ class BodyWriter {
       write_reflowed(text_, kBodyWidth, indent, "");
     } else {
       write_reflowed(text_, kBodyWidth - indent.size(), "", indent);
+    }
+    let_go_of_long_buffers();
+  }
+  // Lets go of the kept buffers that a long line has grown: kept, they
+  // would stand beside all that the rest of the recipe takes, as its page
+  // is made to check it.
+  void let_go_of_long_buffers() {
+    for (std::string* buffer : {&line_, &text_, &encoded_, &amount_, &name_}) {
+      if (buffer->capacity() <= kLongestKeptBuffer) continue;
+      buffer->clear();
+      buffer->shrink_to_fit();
     }
   }
 
