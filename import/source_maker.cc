@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "import/text_fields.h"
+#include "import/written_check.h"
 #include "text/byte_words.h"
 #include "text/unicode.h"
 #include "translate/page_parts.h"
@@ -419,29 +420,6 @@ void write_body(const ImportedRecipe& recipe, const std::string& shortdesc_utf8,
   if (!recipe.source.empty()) body.text("Source: " + recipe.source);
 }
 
-// The recipe translated as trevano will: no fault, no warning, and the
-// header block and headings meant.
-std::string check_translation(const std::string& source, const PageHeader& header,
-                              const std::vector<std::string>& headings) {
-  const Translation translation = translate_in_memory(source, true);
-  for (const Diagnostic& found : translation.findings)
-    return "the recipe written would not build cleanly: line " + std::to_string(found.line) +
-           ": " + found.message;
-  std::vector<std::string_view> lines;
-  for_each_page_line(translation.page, [&](std::string_view line) { lines.push_back(line); });
-  std::optional<PageHeader> written =
-      lines.size() >= 3 ? match_header_block(lines[0], lines[1], lines[2]) : std::nullopt;
-  if (!written || written->title != header.title || written->type_code != header.type_code ||
-      written->shortdesc != header.shortdesc)
-    return "the recipe written does not give the header block meant";
-  std::vector<std::string> found_headings;
-  for (std::size_t i = 3; i < lines.size(); ++i)
-    if (std::optional<std::string> bold = struck_text(lines[i], Style::kBold); bold && !bold->empty())
-      found_headings.push_back(bold->front() == ' ' ? bold->substr(1) : *bold);
-  if (found_headings != headings) return "the recipe written does not give the headings meant";
-  return "";
-}
-
 }  // namespace
 
 std::optional<std::string> TypeCodes::encoded(std::string_view code) const {
@@ -532,7 +510,7 @@ MadeSource make_recipe_source(const ImportedRecipe& recipe, const TypeCodes& typ
   if (std::size_t unknown = out.take_unknown())
     made.warnings.push_back(counted(unknown, "character", "characters") +
                             " that the character set cannot show written as \"?\"");
-  made.fault = check_translation(source.source(), header, body.headings());
+  made.fault = check_written(source.source(), header, body.headings());
   made.title = title;
   made.source = std::move(source.source());
   return made;
