@@ -2,10 +2,10 @@
 #include "import/source_maker.h"
 
 #include <algorithm>
-#include <array>
 #include <cstdint>
 
 #include "import/text_fields.h"
+#include "import/written_check.h"
 #include "text/byte_words.h"
 #include "text/unicode.h"
 #include "translate/page_parts.h"
@@ -19,6 +19,9 @@ namespace {
 constexpr std::size_t kBodyWidth = 76;
 constexpr std::size_t kLongestShortDescription = 60;
 constexpr std::string_view kCut = "...";
+// The most a buffer kept from line to line may hold on to: more than any
+// ordinary line, less than the memory a page's long field may take.
+constexpr std::size_t kLongestKeptBuffer = 64 * 1024;
 
 // Common categories and their codes; a category matches a row as a whole
 // or by one of its words. The codes of the bundled examples are among them.
@@ -256,6 +259,7 @@ class BodyWriter {
   void fact(std::string_view utf8_text) {
     space_after(Written::kParagraph);
     write_reflowed(out_.encode(utf8_text), kBodyWidth, "", "");
+    let_go_of_long_buffers();
     last_ = Written::kFact;
   }
   void ingredient(const IngredientLine& line) {
@@ -265,6 +269,7 @@ class BodyWriter {
     name_.clear();
     append_output(line.text, name_);
     source_.ingredient(amount_, name_);
+    let_go_of_long_buffers();
     last_ = Written::kIngredient;
   }
 
@@ -331,6 +336,17 @@ class BodyWriter {
       write_reflowed(text_, kBodyWidth, indent, "");
     } else {
       write_reflowed(text_, kBodyWidth - indent.size(), "", indent);
+    }
+    let_go_of_long_buffers();
+  }
+  // Lets go of the kept buffers that a long line has grown: kept, they
+  // would stand beside all that the rest of the recipe takes, as its page
+  // is made to check it.
+  void let_go_of_long_buffers() {
+    for (std::string* buffer : {&line_, &text_, &encoded_, &amount_, &name_}) {
+      if (buffer->capacity() <= kLongestKeptBuffer) continue;
+      buffer->clear();
+      buffer->shrink_to_fit();
     }
   }
 
@@ -402,41 +418,6 @@ void write_body(const ImportedRecipe& recipe, const std::string& shortdesc_utf8,
     for (const std::string& paragraph : part.paragraphs) body.text(paragraph);
   }
   if (!recipe.source.empty()) body.text("Source: " + recipe.source);
-}
-
-// The recipe translated as trevano will: no fault, no warning, and the
-// header block and headings meant.
-std::string check_translation(const std::string& source, const PageHeader& header,
-                              const std::vector<std::string>& headings) {
-  const Translation translation = translate_in_memory(source, true);
-  for (const Diagnostic& found : translation.findings)
-    return "the recipe written would not build cleanly: line " + std::to_string(found.line) +
-           ": " + found.message;
-  // The page is read once, as it stands: its first three lines, the
-  // header block, kept aside, and each bold line after them matched with
-  // the next heading meant.
-  std::array<std::string_view, 3> block;
-  std::size_t lines = 0, headings_found = 0;
-  bool headings_as_meant = true;
-  for_each_page_line(translation.page, [&](std::string_view line) {
-    if (lines < block.size()) {
-      block[lines++] = line;
-      return;
-    }
-    std::optional<std::string> bold = headings_as_meant ? struck_text(line, Style::kBold) : std::nullopt;
-    if (!bold || bold->empty()) return;
-    const std::string_view heading = std::string_view(*bold).substr(bold->front() == ' ' ? 1 : 0);
-    headings_as_meant = headings_found < headings.size() && heading == headings[headings_found];
-    ++headings_found;
-  });
-  std::optional<PageHeader> written =
-      lines == block.size() ? match_header_block(block[0], block[1], block[2]) : std::nullopt;
-  if (!written || written->title != header.title || written->type_code != header.type_code ||
-      written->shortdesc != header.shortdesc)
-    return "the recipe written does not give the header block meant";
-  if (!headings_as_meant || headings_found != headings.size())
-    return "the recipe written does not give the headings meant";
-  return "";
 }
 
 }  // namespace
@@ -529,7 +510,7 @@ MadeSource make_recipe_source(const ImportedRecipe& recipe, const TypeCodes& typ
   if (std::size_t unknown = out.take_unknown())
     made.warnings.push_back(counted(unknown, "character", "characters") +
                             " that the character set cannot show written as \"?\"");
-  made.fault = check_translation(source.source(), header, body.headings());
+  made.fault = check_written(source.source(), header, body.headings());
   made.title = title;
   made.source = std::move(source.source());
   return made;

@@ -1,0 +1,101 @@
+// The check of a recipe written, over its page as it is made.
+#include "import/written_check.h"
+
+#include <algorithm>
+#include <array>
+#include <functional>
+#include <optional>
+
+#include "translate/page_sink.h"
+#include "translate/recipe_source.h"
+#include "translate/translate.h"
+
+namespace {
+
+// The lines of a page as the translator makes it, each kept only up to
+// `longest` bytes and handed on as it ends, with whether it was cut.
+class CutPageLines : public PageSink {
+ public:
+  using Visit = std::function<void(std::string_view line, bool cut)>;
+  CutPageLines(std::size_t longest, Visit visit) : longest_(longest), visit_(std::move(visit)) {}
+
+  // The page has been flushed: a last line without a line feed is a line
+  // too.
+  void end() {
+    if (!line_.empty() || cut_) hand_on();
+  }
+
+ private:
+  void take(std::string_view run) override {
+    split_lines(run, [&](std::string_view bytes, bool ends) {
+      const std::size_t room = longest_ - line_.size();
+      line_.append(bytes.substr(0, room));
+      cut_ = cut_ || bytes.size() > room;
+      if (ends) hand_on();
+      return true;
+    });
+  }
+  void hand_on() {
+    visit_(line_, cut_);
+    line_.clear();
+    cut_ = false;
+  }
+
+  std::size_t longest_;
+  Visit visit_;
+  std::string line_;
+  bool cut_ = false;
+};
+
+// A length that no line of the page meant reaches: the header block's
+// lines hold the title (struck, three bytes a character), the type code
+// and the short description with the reader's markers, and a heading's
+// line is its text struck, after a blank at most. A multiple of three, so
+// that a line cut there ends on a whole struck character.
+std::size_t longest_line_meant(const PageHeader& header, const std::vector<std::string>& headings) {
+  std::size_t longest_heading = 0;
+  for (const std::string& heading : headings) longest_heading = std::max(longest_heading, heading.size());
+  const std::size_t markers =
+      kRhPrefix.size() + kRhSuffix.size() + kTitleSeparator.size() + kEndMarker.size();
+  return 3 * (header.title.size() + header.type_code.size() + header.shortdesc.size() +
+              longest_heading + 1 + markers);
+}
+
+}  // namespace
+
+std::string check_written(std::string_view source, const PageHeader& header,
+                          const std::vector<std::string>& headings) {
+  std::array<std::string, 3> block;
+  std::size_t lines = 0, headings_found = 0;
+  bool block_cut = false, headings_as_meant = true;
+  CutPageLines page(longest_line_meant(header, headings), [&](std::string_view line, bool cut) {
+    if (lines < block.size()) {
+      block[lines++] = line;
+      block_cut = block_cut || cut;
+      return;
+    }
+    if (!headings_as_meant) return;
+    const std::optional<std::string> bold = struck_text(line, Style::kBold);
+    if (!bold || bold->empty()) return;
+    // A line cut short that is bold as far as it was kept is a heading
+    // longer than any meant.
+    const std::string_view heading = std::string_view(*bold).substr(bold->front() == ' ' ? 1 : 0);
+    headings_as_meant = !cut && headings_found < headings.size() && heading == headings[headings_found];
+    ++headings_found;
+  });
+  RecipeSource in(source);
+  const Translation translation = translate_kept(in, true, &page);
+  page.end();
+  for (const Diagnostic& found : translation.findings)
+    return "the recipe written would not build cleanly: line " + std::to_string(found.line) +
+           ": " + found.message;
+  const std::optional<PageHeader> written =
+      lines == block.size() && !block_cut ? match_header_block(block[0], block[1], block[2])
+                                          : std::nullopt;
+  if (!written || written->title != header.title || written->type_code != header.type_code ||
+      written->shortdesc != header.shortdesc)
+    return "the recipe written does not give the header block meant";
+  if (!headings_as_meant || headings_found != headings.size())
+    return "the recipe written does not give the headings meant";
+  return "";
+}
