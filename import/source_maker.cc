@@ -12,7 +12,6 @@
 #include "translate/recipe_format.h"
 #include "translate/section_reader.h"
 #include "translate/source_writer.h"
-#include "translate/translate.h"
 
 namespace {
 
