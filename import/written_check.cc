@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <array>
-#include <functional>
 #include <optional>
 
 #include "translate/page_sink.h"
@@ -13,10 +12,12 @@
 namespace {
 
 // The lines of a page as the translator makes it, each kept only up to
-// `longest` bytes and handed on as it ends, with whether it was cut.
+// `longest` bytes and handed on to `visit(line, cut)` as it ends, with
+// whether it was cut. A line that lies within one run of the page is
+// handed on where it lies; only one that spans runs is gathered.
+template <class Visit>
 class CutPageLines : public PageSink {
  public:
-  using Visit = std::function<void(std::string_view line, bool cut)>;
   CutPageLines(std::size_t longest, Visit visit) : longest_(longest), visit_(std::move(visit)) {}
 
   // The page has been flushed: a last line without a line feed is a line
@@ -28,6 +29,10 @@ class CutPageLines : public PageSink {
  private:
   void take(std::string_view run) override {
     split_lines(run, [&](std::string_view bytes, bool ends) {
+      if (ends && line_.empty() && !cut_) {
+        visit_(bytes.substr(0, longest_), bytes.size() > longest_);
+        return true;
+      }
       const std::size_t room = longest_ - line_.size();
       line_.append(bytes.substr(0, room));
       cut_ = cut_ || bytes.size() > room;
