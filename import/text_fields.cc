@@ -4,9 +4,32 @@
 #include <algorithm>
 #include <cstring>
 
+#include "text/byte_words.h"
+
 namespace {
 
 bool is_blank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+bool is_double_blank(const std::string& text, std::size_t at) {
+  return text[at] == ' ' && text[at + 1] == ' ';
+}
+
+// Where the first run of two blanks in text[from, end) begins, or `end`;
+// text[end] is there to be read. Eight places at a time: the bytes at
+// each place, and at the one after it, tested for blanks together. A test
+// never misses a blank but may mark a byte above one falsely, so eight
+// places with a mark are looked at one by one.
+std::size_t double_blank(const std::string& text, std::size_t from, std::size_t end) {
+  for (; from + 9 <= end; from += 8) {
+    const std::uint64_t pairs = bytes_equal(load_word(text.data() + from), ' ') &
+                                bytes_equal(load_word(text.data() + from + 1), ' ');
+    if (pairs == 0) continue;
+    for (std::size_t at = from; at < from + 8; ++at)
+      if (is_double_blank(text, at)) return at;
+  }
+  while (from < end && !is_double_blank(text, from)) ++from;
+  return from;
+}
 
 }  // namespace
 
@@ -31,7 +54,7 @@ void squeeze(std::string& text) {
   while (from < end) {
     const std::size_t piece = from;
     // No blank ends the text, so a blank has a byte after it.
-    while (from < end && !(text[from] == ' ' && text[from + 1] == ' ')) ++from;
+    from = double_blank(text, from, end);
     if (from < end) ++from;  // the run's first blank stands for it
     std::memmove(text.data() + to, text.data() + piece, from - piece);
     to += from - piece;

@@ -19,6 +19,14 @@ TEST(TextFields, SqueezedKeepsOneBlankOfEachRun) {
       {"a b  c   d    e", "a b c d e"},
       {"a\t\tb ", "a\t\tb"},
       {" x", "x"},
+      // Runs found eight bytes at a time: across two words, at a word's
+      // start, and past a blank before '!', which a byte test can mistake
+      // for a second blank.
+      {"abcdefg  hij", "abcdefg hij"},
+      {"01234567  x", "01234567 x"},
+      {"a !b !c !d !e !f  g", "a !b !c !d !e !f g"},
+      {"one two three four five six seven", "one two three four five six seven"},
+      {"one two three four five six seven    eight", "one two three four five six seven eight"},
   };
   for (const Case& one : cases) EXPECT_EQ(squeezed(one.text), one.squeezed) << "[" << one.text << "]";
 }
