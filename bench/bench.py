@@ -29,7 +29,8 @@ memory.
                                         # trevano building the result
     bench/bench.py --page-memory        # trevano-import's peak memory on pages of
                                         # about 16 MB: one block, 16,026 blocks, a
-                                        # 15 MB body, a 12 MB field
+                                        # 15 MB body, a 12 MB description, step or
+                                        # ingredient
     bench/bench.py --view --baseline OTHER/trevano-view
                                         # the same, each paired round by round
                                         # against another build's viewer
@@ -490,6 +491,7 @@ def big_pages(rng):
             ("a 15 MB body", page([one], body)),
             ("a 12 MB description", page([dict(one, description=field(12_000_000))])),
             ("a 12 MB step", page([step])),
+            ("a 12 MB ingredient", page([dict(one, recipeIngredient=["1 cup " + field(12_000_000)])])),
             ("a tiny page", page([one])))
 
 
