@@ -308,6 +308,7 @@ class BodyWriter {
     encoded_.clear();
     out_.append_encoded(utf8, encoded_);
     append_kept(encoded_, out);
+    let_go_if_long(encoded_);
   }
   void append_kept(std::string_view text, std::string& out) {
     while (!text.empty()) {
@@ -342,11 +343,12 @@ class BodyWriter {
   // would stand beside all that the rest of the recipe takes, as its page
   // is made to check it.
   void let_go_of_long_buffers() {
-    for (std::string* buffer : {&line_, &text_, &encoded_, &amount_, &name_}) {
-      if (buffer->capacity() <= kLongestKeptBuffer) continue;
-      buffer->clear();
-      buffer->shrink_to_fit();
-    }
+    for (std::string* buffer : {&line_, &text_, &encoded_, &amount_, &name_}) let_go_if_long(*buffer);
+  }
+  static void let_go_if_long(std::string& buffer) {
+    if (buffer.capacity() <= kLongestKeptBuffer) return;
+    buffer.clear();
+    buffer.shrink_to_fit();
   }
 
   SourceWriter& source_;
@@ -359,6 +361,22 @@ class BodyWriter {
   // an ingredient's parts, kept from line to line.
   std::string line_, text_, encoded_, amount_, name_;
 };
+
+// About how much text a recipe's source holds: its fields together.
+std::size_t text_size(const ImportedRecipe& recipe) {
+  std::size_t size = recipe.title.size() + recipe.description.size() + recipe.yield.size() +
+                     recipe.prep_time.size() + recipe.cook_time.size() +
+                     recipe.total_time.size() + recipe.source.size();
+  for (const auto* list : {&recipe.categories, &recipe.cuisines, &recipe.keywords})
+    for (const std::string& item : *list) size += item.size() + 2;
+  for (const IngredientLine& line : recipe.ingredients) size += line.amount.size() + line.text.size();
+  for (const MethodLine& line : recipe.method) size += line.text.size();
+  for (const ExtraPart& part : recipe.extras) {
+    size += part.heading.size();
+    for (const std::string& paragraph : part.paragraphs) size += paragraph.size();
+  }
+  return size;
+}
 
 std::string yield_heading(const std::string& yield) {
   const std::string lower = lower_ascii(yield);
@@ -497,6 +515,10 @@ MadeSource make_recipe_source(const ImportedRecipe& recipe, const TypeCodes& typ
                           header_text(short_description(out.encode(shortdesc_utf8), utf8))};
 
   SourceWriter source(SourceWriter::Mode::kText);
+  // Room for the whole source at once: grown by doubling, a long field's
+  // source would take up to three times its size as it is copied.
+  const std::size_t text = text_size(recipe);
+  source.source().reserve(text + text / 8 + 1024);
   if (!source.header_block(header)) {
     made.fault = "no recipe can give the title " + title;
     return made;

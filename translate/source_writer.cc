@@ -146,10 +146,13 @@ void SourceWriter::underlined(std::string_view text) {
 // so that the plain text is escaped against the source that truly follows
 // it (say, "\IT" right before the tab token).
 void SourceWriter::tab_tail(std::string_view text) {
+  // Only the head of the markup bears on the plain text's escaping, so a
+  // long tail goes into the source with no copy of its own.
   markup_.assign(kTabToken);
-  append_cleaned(text, markup_);
+  append_cleaned(text.substr(0, longest_looked_for()), markup_);
   flush_plain(markup_);
-  out_.append(markup_);
+  out_.append(kTabToken);
+  append_cleaned(text, out_);
 }
 
 void SourceWriter::end_line() {
