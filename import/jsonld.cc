@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -19,30 +20,36 @@
 namespace {
 
 // Each line's blanks collapsed and control characters dropped; a run of
-// empty lines kept as one paragraph break ("\n\n"). A text of one line is
-// made in place.
-std::string tidy_text(std::string_view text) {
-  std::string out;
-  const std::size_t whole = text.size();
+// empty lines kept as one paragraph break ("\n\n"). Made in place, so
+// that a long text is not held twice: a line of UTF-8 never grows as it is
+// cleaned. Should one grow (a stray byte made UTF-8), the rest is made
+// apart, never over what is still to be read.
+std::string tidy_text(std::string text) {
+  std::string line, out;  // `out` only once the text outgrows its place
+  std::size_t made = 0, read = 0, dropped = 0;
   bool paragraph_ends = false;
-  while (!text.empty()) {
-    const std::size_t end = text.find('\n');
+  while (read < text.size()) {
+    const std::size_t end = std::min(text.find('\n', read), text.size());
     // Cleaned, a line holds no blank but spaces, which squeezing trims.
-    std::string line = clean_text(text.substr(0, end), Charset::kCp1252);
+    clean_text_into(std::string_view(text).substr(read, end - read), Charset::kCp1252, dropped, line);
     squeeze(line);
+    read = end + 1;
     if (line.empty()) {
       paragraph_ends = true;
-    } else if (out.empty()) {
-      out = std::move(line);
-      paragraph_ends = false;
-    } else {
-      out.reserve(whole);  // no larger than the text; grown, a long one is held twice
-      out.append(paragraph_ends ? "\n\n" : "\n").append(line);
-      paragraph_ends = false;
+      continue;
     }
-    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+    const std::string_view gap = made == 0 && out.empty() ? "" : paragraph_ends ? "\n\n" : "\n";
+    paragraph_ends = false;
+    if (out.empty() && made + gap.size() + line.size() <= std::min(read, text.size())) {
+      made = std::copy(line.begin(), line.end(), std::copy(gap.begin(), gap.end(), text.begin() + made)) - text.begin();
+      continue;
+    }
+    if (out.empty()) out.assign(text, 0, made);
+    out.append(gap).append(line);
   }
-  return out;
+  if (!out.empty()) return out;
+  text.resize(made);
+  return text;
 }
 
 // Whether `text` is one line that html_text and tidy_text both give back
@@ -84,12 +91,24 @@ std::vector<std::string> parts_of(std::string_view text, std::string_view separa
   return parts;
 }
 
-// Every line and paragraph break made a blank.
-std::string one_line(std::string_view text) {
-  if (text.find('\n') == std::string_view::npos) return std::string(trim(text));
-  std::string out;
-  for (const std::string& line : parts_of(text, "\n")) out += (out.empty() ? "" : " ") + line;
-  return out;
+// Every line and paragraph break made a blank: each line trimmed, empty
+// ones left out. Made in place, as the text never grows: a long field is
+// not held twice.
+std::string one_line(std::string text) {
+  std::size_t made = 0;
+  std::string_view rest = text;
+  while (!rest.empty()) {
+    const std::size_t end = rest.find('\n');
+    // What is written lies before `line`, which lies before `rest`.
+    if (const std::string_view line = trim(rest.substr(0, end)); !line.empty()) {
+      if (made > 0) text[made++] = ' ';
+      std::memmove(text.data() + made, line.data(), line.size());
+      made += line.size();
+    }
+    rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
+  }
+  text.resize(made);
+  return text;
 }
 
 // The first `length` bytes of one_line(text), or all of it if shorter,
@@ -97,7 +116,7 @@ std::string one_line(std::string_view text) {
 // the start of one_line of the text.
 std::string one_line_start(std::string_view text, std::size_t length) {
   for (std::size_t taken = length + 1;; taken *= 2) {
-    std::string start = one_line(text.substr(0, taken));
+    std::string start = one_line(std::string(text.substr(0, taken)));
     if (start.size() >= length || taken >= text.size()) return start.substr(0, length);
   }
 }
@@ -382,8 +401,8 @@ std::vector<std::string> texts_of(const Json& value) {
 // A list of words in one field or many: "a, b" or ["a", "b"].
 std::vector<std::string> word_list_of(const Json& value) {
   std::vector<std::string> words;
-  for (const std::string& text : texts_of(value))
-    for (std::string& one : comma_list(one_line(text))) words.push_back(std::move(one));
+  for (std::string& text : texts_of(value))
+    for (std::string& one : comma_list(one_line(std::move(text)))) words.push_back(std::move(one));
   return words;
 }
 
@@ -400,7 +419,7 @@ std::string yield_of(const Json& value) {
   std::string best;
   for (const std::string& text : texts_of(value))
     if (text.size() > best.size()) best = text;
-  return one_line(best);
+  return one_line(std::move(best));
 }
 
 std::string nutrition_of(const Json& value) {
@@ -469,7 +488,7 @@ class RecipeReader {
     std::vector<std::string> others = texts_of(names);
     if (others.size() < 2) return;
     others.erase(others.begin());
-    for (std::string& other : others) other = "\"" + one_line(other) + "\"";
+    for (std::string& other : others) other = "\"" + one_line(std::move(other)) + "\"";
     recipe_.warnings.push_back({0, "the other names " + as_a_list(others) + " are left out"});
   }
 
@@ -498,7 +517,7 @@ class RecipeReader {
   // one text alone holds an ingredient on each line.
   void add_ingredients(const Json& value) {
     if (!value.is_array()) {
-      for (const std::string& line : parts_of(text_of(value), "\n")) add_ingredient(line);
+      for (std::string& line : parts_of(text_of(value), "\n")) add_ingredient(std::move(line));
       return;
     }
     for (const Json& one : value) add_ingredient(one_line(ingredient_text_of(one)));
@@ -512,10 +531,10 @@ class RecipeReader {
     return amount.empty() || name.empty() ? amount + name : amount + " " + name;
   }
 
-  void add_ingredient(const std::string& line) {
+  void add_ingredient(std::string line) {
     if (line.empty()) return;
-    AmountAndText split = split_amount(line);
-    recipe_.ingredients.push_back({false, split.amount, split.text});
+    AmountAndText split = split_amount(std::move(line));
+    recipe_.ingredients.push_back({false, std::move(split.amount), std::move(split.text)});
   }
 
   // recipeInstructions (or HowTo's "step") in any of its shapes, in one

@@ -174,6 +174,7 @@ TEST(JsonLd, FieldsAsRealPagesWriteThem) {
            {R"("recipeYield":{"@type":"QuantitativeValue","minValue":4,"maxValue":6,"unitText":"servings"})", yield,
             "4-6 servings"},
            {R"("name":["R","Other","More"])", title, "R / 0: the other names \"Other\" and \"More\" are left out"},
+           {R"("name":"\n  Apple \n\n tart\n")", title, "Apple tart / "},
            {R"("recipeIngredient":[{"@type":"PropertyValue","name":"flour","value":"2 cups"}])", ingredients,
             "[2 cups|flour]"},
            {R"("recipeIngredient":["1 large egg<br>beaten","salt"])", ingredients, "[1|large egg beaten][|salt]"},
@@ -187,6 +188,8 @@ TEST(JsonLd, FieldsAsRealPagesWriteThem) {
            {R"("prepTime":"PT","cookTime":"PT0M","totalTime":"P1DT2H")", times, "//1 day 2 h"},
            {R"("description":"<p>First.</p><p>Second,<br>on two lines.</p>")", description,
             "First.\n\nSecond,\non two lines."},
+           {R"("description":"\n\n  First  line \n\n\n\u00a0Second\u00a0 line\nthird\n\n")", description,
+            "First line\n\nSecond line\nthird"},
            // One line: as it is, unless it holds what tidying changes.
            {R"("description":"Caf\u00e9 au lait, \u00bd cup.")", description, "Caf\u00e9 au lait, \u00bd cup."},
            {R"("description":"  Blanks  around\tand between ")", description, "Blanks around and between"},

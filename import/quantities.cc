@@ -34,35 +34,50 @@ constexpr Vulgar kVulgarFractions[] = {
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
+// The fraction slash, made a plain one.
+constexpr Vulgar kFractionSlash = {"\u2044", "/"};
+
+// The vulgar fraction or fraction slash `text` starts with, if any.
+const Vulgar* fraction_at(std::string_view text) {
+  for (const Vulgar& vulgar : kVulgarFractions)
+    if (text.starts_with(vulgar.utf8)) return &vulgar;
+  return text.starts_with(kFractionSlash.utf8) ? &kFractionSlash : nullptr;
+}
+
+// Where the first vulgar fraction or fraction slash of `text` starts, or
+// its size if it holds none.
+std::size_t first_fraction(std::string_view text) {
+  std::size_t at = 0;
+  while (at < text.size()) {
+    // Each of them begins with a byte past ASCII: ASCII goes a run at a time.
+    at += ascii_prefix_length(text.substr(at));
+    if (at == text.size() || fraction_at(text.substr(at))) return at;
+    ++at;
+  }
+  return at;
+}
+
 // Vulgar fractions and the fraction slash as ASCII, a vulgar fraction
 // right after a digit parted from it by a blank ("1½" is "1 1/2").
-std::string ascii_fractions(std::string_view text) {
-  std::string out;
+// A text with none, as most are, is given back as it is, not copied.
+std::string ascii_fractions(std::string text) {
+  const std::size_t first = first_fraction(text);
+  if (first == text.size()) return text;
+  std::string out(text, 0, first);
   out.reserve(text.size());
-  while (!text.empty()) {
-    // Each of them begins with a byte past ASCII: ASCII goes a run at a time.
-    if (const std::size_t ascii = ascii_prefix_length(text)) {
-      out.append(text.substr(0, ascii));
-      text.remove_prefix(ascii);
-      continue;
+  std::string_view rest = std::string_view(text).substr(first);
+  while (!rest.empty()) {
+    if (const std::size_t ascii = ascii_prefix_length(rest)) {
+      out.append(rest.substr(0, ascii));
+      rest.remove_prefix(ascii);
+    } else if (const Vulgar* fraction = fraction_at(rest)) {
+      if (fraction != &kFractionSlash && !out.empty() && is_digit(out.back())) out.push_back(' ');
+      out.append(fraction->ascii);
+      rest.remove_prefix(fraction->utf8.size());
+    } else {
+      out.push_back(rest.front());
+      rest.remove_prefix(1);
     }
-    bool replaced = false;
-    for (const Vulgar& vulgar : kVulgarFractions) {
-      if (!text.starts_with(vulgar.utf8)) continue;
-      if (!out.empty() && is_digit(out.back())) out.push_back(' ');
-      out.append(vulgar.ascii);
-      text.remove_prefix(vulgar.utf8.size());
-      replaced = true;
-      break;
-    }
-    if (replaced) continue;
-    if (text.starts_with("\u2044")) {  // fraction slash
-      out.push_back('/');
-      text.remove_prefix(3);
-      continue;
-    }
-    out.push_back(text.front());
-    text.remove_prefix(1);
   }
   return out;
 }
@@ -119,11 +134,11 @@ std::size_t unit_length(std::string_view text) {
 
 }  // namespace
 
-AmountAndText split_amount(std::string_view utf8) {
-  const std::string text = ascii_fractions(utf8);
+AmountAndText split_amount(std::string utf8) {
+  std::string text = ascii_fractions(std::move(utf8));
   std::string_view rest = text;
   const std::size_t amount = amount_length(rest);
-  if (amount == 0) return {"", text};
+  if (amount == 0) return {"", std::move(text)};
   std::string_view after = rest.substr(amount);
   while (after.starts_with(' ')) after.remove_prefix(1);
   const std::size_t unit = unit_length(after);
@@ -133,7 +148,10 @@ AmountAndText split_amount(std::string_view utf8) {
     after.remove_prefix(unit);
     while (after.starts_with(' ')) after.remove_prefix(1);
   }
-  return {result_amount, std::string(after)};
+  // The rest is the text's own tail, kept where it lies: a long
+  // ingredient is not copied.
+  text.erase(0, text.size() - after.size());
+  return {std::move(result_amount), std::move(text)};
 }
 
 std::optional<std::string_view> mealmaster_unit(std::string_view code) {

@@ -21,6 +21,8 @@ TEST(Quantities, AmountAndUnitFromTheFrontOfAnIngredient) {
                         Case{"\u2153 cup milk", "1/3 cup", "milk"},
                         Case{"1 gallon milk", "1 gallon", "milk"},
                         Case{"3 great apples", "3", "great apples"},
+                        Case{"2 cups apples, in \u00BD-inch dice", "2 cups", "apples, in 1/2-inch dice"},
+                        Case{"1 cr\u00E8me fra\u00EEche, \u2153 of it", "1", "cr\u00E8me fra\u00EEche, 1/3 of it"},
                         Case{"salt to taste", "", "salt to taste"},
                         Case{"", "", ""}}) {
     AmountAndText split = split_amount(c.text);
