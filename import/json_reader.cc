@@ -21,8 +21,10 @@ class CappedBuilder {
   bool number_float(Json::number_float_t number, const Json::string_t&) {
     return value([number] { return Json(number); });
   }
+  // Strings and keys are copied, not moved: the parser's buffer keeps its
+  // room for the next one, which it would otherwise grow again by doubling.
   bool string(Json::string_t& text) {
-    return value([&text] { return Json(std::move(text)); });
+    return value([&text] { return Json(text); });
   }
   bool binary(Json::binary_t&) { return true; }  // JSON text holds none
   bool start_object(std::size_t) { return open(true); }
@@ -34,7 +36,7 @@ class CappedBuilder {
   bool key(Json::string_t& key) {
     if (passed_over_ > 0 || too_deep()) return true;  // its value tells the cut
     Open& object = open_.back();
-    object.key = std::move(key);
+    object.key = key;
     if (!is_head_key(object.key)) object.others = true;
     return true;
   }
