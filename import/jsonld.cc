@@ -599,7 +599,10 @@ class RecipeReader {
   std::string names_of(const char* key) {
     const Json& value = field(key);
     std::vector<std::string> names;
-    for (const Json& one : value.is_array() ? value : Json::array({value})) {
+    // One value is read where it stands: a list made of it would copy it.
+    const std::span<const Json> each =
+        value.is_array() ? std::span<const Json>(value.get_ref<const Json::array_t&>()) : std::span(&value, 1);
+    for (const Json& one : each) {
       const Json& who = nodes_.resolved(one);
       if (std::string name = one_line(text_of(who)); !name.empty()) {
         names.push_back(name);
