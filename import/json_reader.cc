@@ -137,8 +137,8 @@ class CappedBuilder {
       head.others = object.others;
       return head;
     }
-    if (auto type = members.find("@type"); type != members.end()) head.type = &*type;
-    if (auto id = members.find("@id"); id != members.end()) head.id = &*id;
+    if (auto type = members.find(std::string_view("@type")); type != members.end()) head.type = &*type;
+    if (auto id = members.find(std::string_view("@id")); id != members.end()) head.id = &*id;
     const std::size_t named = (head.type ? 1 : 0) + (head.id ? 1 : 0);
     head.others = object.built ? members.size() > named : object.others;
     return head;
