@@ -10,6 +10,15 @@ namespace {
 
 bool is_head_key(std::string_view key) { return key == "@type" || key == "@id"; }
 
+// The longest string or key copied out of the parser's buffer.
+constexpr std::size_t kLongestCopied = 4096;
+
+// Whether a string or key the parser read is copied where it is kept: a
+// short one is, so that the parser's buffer keeps its room for the next
+// (moved, it would grow again by doubling for each); a long one is moved,
+// so that it is not held twice while the rest is read.
+bool is_copied(const Json::string_t& read) { return read.size() <= kLongestCopied; }
+
 class CappedBuilder {
  public:
   explicit CappedBuilder(JsonWalker& walker) : walker_(walker) {}
@@ -22,7 +31,7 @@ class CappedBuilder {
     return value([number] { return Json(number); });
   }
   bool string(Json::string_t& text) {
-    return value([&text] { return Json(std::move(text)); });
+    return value([&text] { return is_copied(text) ? Json(text) : Json(std::move(text)); });
   }
   bool binary(Json::binary_t&) { return true; }  // JSON text holds none
   bool start_object(std::size_t) { return open(true); }
@@ -34,7 +43,8 @@ class CappedBuilder {
   bool key(Json::string_t& key) {
     if (passed_over_ > 0 || too_deep()) return true;  // its value tells the cut
     Open& object = open_.back();
-    object.key = std::move(key);
+    if (is_copied(key)) object.key = key;
+    else object.key = std::move(key);
     if (!is_head_key(object.key)) object.others = true;
     return true;
   }
@@ -135,8 +145,8 @@ class CappedBuilder {
       head.others = object.others;
       return head;
     }
-    if (auto type = members.find("@type"); type != members.end()) head.type = &*type;
-    if (auto id = members.find("@id"); id != members.end()) head.id = &*id;
+    if (auto type = members.find(std::string_view("@type")); type != members.end()) head.type = &*type;
+    if (auto id = members.find(std::string_view("@id")); id != members.end()) head.id = &*id;
     const std::size_t named = (head.type ? 1 : 0) + (head.id ? 1 : 0);
     head.others = object.built ? members.size() > named : object.others;
     return head;

@@ -19,6 +19,9 @@
 
 namespace {
 
+// Members are looked up by views, which are compared with no strlen.
+using namespace std::string_view_literals;
+
 // Each line's blanks collapsed and control characters dropped; a run of
 // empty lines kept as one paragraph break ("\n\n"). Made in place, so
 // that a long text is not held twice: a line of UTF-8 never grows as it is
@@ -227,7 +230,7 @@ bool names_recipe(const Json& type) {
 std::string id_text(const Json* id) { return id && id->is_string() ? id->get<std::string>() : ""; }
 
 std::string id_of(const Json& value) {
-  const auto id = value.find("@id");
+  const auto id = value.find("@id"sv);
   return id_text(id != value.end() ? &*id : nullptr);
 }
 
@@ -346,7 +349,7 @@ class Nodes final : public JsonWalker {
 std::string range_of(const Json& value, int depth);
 
 // An object's member, or null if it has none; never a copy of it.
-const Json& member(const Json& object, const char* key) {
+const Json& member(const Json& object, std::string_view key) {
   static const Json kNone;
   const auto found = object.find(key);
   return found == object.end() ? kNone : *found;
@@ -371,8 +374,8 @@ std::string text_of(const Json& value, int depth = 0) {
   if (!value.is_object()) return "";
   for (const char* key : {"name", "text", "@value"})
     if (value.contains(key)) return text_of(value[key], depth + 1);
-  std::string text = value.contains("value") ? one_line(text_of(value["value"], depth + 1)) : range_of(value, depth);
-  if (std::string unit = value.contains("unitText") ? one_line(text_of(value["unitText"], depth + 1)) : "";
+  std::string text = value.contains("value"sv) ? one_line(text_of(value["value"sv], depth + 1)) : range_of(value, depth);
+  if (std::string unit = value.contains("unitText"sv) ? one_line(text_of(value["unitText"sv], depth + 1)) : "";
       !text.empty() && !unit.empty())
     text += " " + unit;
   return text;
@@ -380,9 +383,9 @@ std::string text_of(const Json& value, int depth = 0) {
 
 // A QuantitativeValue's "minValue-maxValue", or nothing.
 std::string range_of(const Json& value, int depth) {
-  if (!value.contains("minValue") || !value.contains("maxValue")) return "";
-  const std::string low = one_line(text_of(value["minValue"], depth + 1));
-  const std::string high = one_line(text_of(value["maxValue"], depth + 1));
+  if (!value.contains("minValue"sv) || !value.contains("maxValue"sv)) return "";
+  const std::string low = one_line(text_of(value["minValue"sv], depth + 1));
+  const std::string high = one_line(text_of(value["maxValue"sv], depth + 1));
   return low.empty() || high.empty() ? low + high : low + "-" + high;
 }
 
@@ -466,7 +469,7 @@ class RecipeReader {
     recipe_.prep_time = time_of("prepTime");
     recipe_.cook_time = time_of("cookTime");
     recipe_.total_time = time_of("totalTime");
-    add_ingredients(value_.contains("recipeIngredient") ? field("recipeIngredient") : field("ingredients"));
+    add_ingredients(value_.contains("recipeIngredient"sv) ? field("recipeIngredient") : field("ingredients"));
     add_instructions(field("recipeInstructions"));
     add_other_steps(field("step"));
     if (std::string tools = names_of("tool"); !tools.empty()) recipe_.extras.push_back({"Equipment", {tools}});
@@ -507,7 +510,7 @@ class RecipeReader {
   }
 
   // The field `key`, or null; a reference read as the node it names.
-  const Json& field(const char* key) const {
+  const Json& field(std::string_view key) const {
     static const Json kNone;
     const auto found = value_.find(key);
     return found == value_.end() ? kNone : nodes_.resolved(*found);
@@ -525,9 +528,9 @@ class RecipeReader {
 
   // An ingredient, also as a PropertyValue: its value, then its name.
   static std::string ingredient_text_of(const Json& value) {
-    if (!value.is_object() || !value.contains("name") || !value.contains("value")) return text_of(value);
-    const std::string amount = one_line(text_of(value["value"]));
-    const std::string name = one_line(text_of(value["name"]));
+    if (!value.is_object() || !value.contains("name"sv) || !value.contains("value"sv)) return text_of(value);
+    const std::string amount = one_line(text_of(value["value"sv]));
+    const std::string name = one_line(text_of(value["name"sv]));
     return amount.empty() || name.empty() ? amount + name : amount + " " + name;
   }
 
@@ -549,12 +552,12 @@ class RecipeReader {
     if (value.is_string() && !listed) return add_text_steps(value);
     if (value.is_array()) {
       for (const Json& one : value) add_instructions(one, depth + 1, true);
-    } else if (value.is_object() && value.contains("item")) {
-      add_instructions(value["item"], depth + 1, true);
-    } else if (value.is_object() && !has_step_text(value) && value.contains("itemListElement")) {
+    } else if (value.is_object() && value.contains("item"sv)) {
+      add_instructions(value["item"sv], depth + 1, true);
+    } else if (value.is_object() && !has_step_text(value) && value.contains("itemListElement"sv)) {
       if (std::string name = one_line(text_of(member(value, "name"))); !name.empty())
         recipe_.method.push_back({true, name});
-      add_instructions(value["itemListElement"], depth + 1, true);
+      add_instructions(value["itemListElement"sv], depth + 1, true);
     } else if (value.is_object()) {
       add_step(value, depth);
     } else if (std::string text = text_of(value); !text.empty()) {
@@ -571,7 +574,7 @@ class RecipeReader {
       recipe_.method.push_back({false, std::move(part)});
   }
 
-  static bool has_step_text(const Json& step) { return step.contains("text") || step.contains("description"); }
+  static bool has_step_text(const Json& step) { return step.contains("text"sv) || step.contains("description"sv); }
 
   // A step: its text (each part of a list), else its description, else
   // its name; then the steps or tips it holds. A name that says more
@@ -579,14 +582,14 @@ class RecipeReader {
   void add_step(const Json& step, int depth) {
     std::vector<std::string> texts = texts_of(member(step, "text"));
     if (texts.empty()) texts = texts_of(member(step, "description"));
-    if (!texts.empty() && step.contains("name"))
-      if (std::string name = one_line(text_of(step["name"])); !name_says_nothing_more(name, texts.front()))
+    if (!texts.empty() && step.contains("name"sv))
+      if (std::string name = one_line(text_of(step["name"sv])); !name_says_nothing_more(name, texts.front()))
         recipe_.method.push_back({true, name});
-    if (texts.empty() && !step.contains("itemListElement"))
+    if (texts.empty() && !step.contains("itemListElement"sv))
       if (std::string text = text_of(step); !text.empty()) texts.push_back(text);
     for (std::string& text : texts) add_step_text(std::move(text));
-    if (step.contains("itemListElement")) add_instructions(step["itemListElement"], depth + 1, true);
-    if (texts.empty() && !step.contains("itemListElement")) tell_step_left_out(step);
+    if (step.contains("itemListElement"sv)) add_instructions(step["itemListElement"sv], depth + 1, true);
+    if (texts.empty() && !step.contains("itemListElement"sv)) tell_step_left_out(step);
   }
 
   void add_step_text(std::string text) {
@@ -618,7 +621,10 @@ class RecipeReader {
   std::string names_of(const char* key) {
     const Json& value = field(key);
     std::vector<std::string> names;
-    for (const Json& one : value.is_array() ? value : Json::array({value})) {
+    // One value is read where it stands: a list made of it would copy it.
+    const std::span<const Json> each =
+        value.is_array() ? std::span<const Json>(value.get_ref<const Json::array_t&>()) : std::span(&value, 1);
+    for (const Json& one : each) {
       const Json& who = nodes_.resolved(one);
       if (std::string name = one_line(text_of(who)); !name.empty()) {
         names.push_back(name);
