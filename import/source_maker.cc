@@ -271,7 +271,9 @@ class BodyWriter {
     name_.clear();
     append_output(line.text, name_);
     source_.ingredient(amount_, name_);
-    let_go_of_long_buffers();
+    // The buffers an ingredient grows; append_output lets go of its own.
+    let_go_if_long(amount_);
+    let_go_if_long(name_);
     last_ = Written::kIngredient;
   }
 
