@@ -403,12 +403,14 @@ void MealMasterReader::resume_ingredients(std::size_t number, std::string_view l
   take_ingredient_line(number, line);
 }
 
+// A paragraph goes out as a copy of its own size: the room it was joined
+// in stays, grown, for the next.
 void MealMasterReader::end_paragraph() {
   if (paragraph_.empty()) return;
   if (in_notes_)
-    recipe_.extras.back().paragraphs.push_back(std::move(paragraph_));
+    recipe_.extras.back().paragraphs.emplace_back(paragraph_);
   else
-    recipe_.method.push_back({false, std::move(paragraph_)});
+    recipe_.method.push_back({false, paragraph_});
   paragraph_.clear();
 }
 

@@ -79,7 +79,7 @@ class MealMasterReader : public TextRecipeReader {
   // A heading of the list or of the directions, as what follows will tell.
   std::optional<std::string> heading_;
   bool in_notes_ = false;
-  std::string paragraph_;
+  std::string paragraph_;  // the paragraph being joined, its room kept from one to the next
   // Where a line's characters start, room kept from line to line.
   std::vector<std::size_t> character_starts_;
   LineSqueezer squeezed_line_;

@@ -229,11 +229,14 @@ class BodyWriter {
 
   // A heading of nothing but blanks shows nothing, and is left out.
   void heading(std::string_view utf8_text) {
-    const std::string text(trim(kept(out_.encode(utf8_text))));
-    if (text.empty()) return;
-    if (!source_.heading(text)) source_.heading(" " + text);
-    headings_.push_back(text);
-    last_ = Written::kHeading;
+    line_.clear();
+    append_output(utf8_text, line_);
+    if (const std::string_view text = trim(line_); !text.empty()) {
+      if (!source_.heading(text)) source_.heading(" " + std::string(text));
+      headings_.emplace_back(text);
+      last_ = Written::kHeading;
+    }
+    let_go_if_long(line_);
   }
   // A text field: "\n\n", and a line that begins a numbered step, start a
   // paragraph; a "\n" breaks the line there. With `number`, a step: its
@@ -268,7 +271,9 @@ class BodyWriter {
     name_.clear();
     append_output(line.text, name_);
     source_.ingredient(amount_, name_);
-    let_go_of_long_buffers();
+    // The buffers an ingredient grows; append_output lets go of its own.
+    let_go_if_long(amount_);
+    let_go_if_long(name_);
     last_ = Written::kIngredient;
   }
 
@@ -295,14 +300,6 @@ class BodyWriter {
       source_.text_line(line_);
     });
   }
-  // Text as the writer keeps it: a tab or a line end becomes a blank, so
-  // that it parts two words still, and other control characters are left
-  // out, and counted.
-  std::string kept(std::string_view text) {
-    std::string out;
-    append_kept(text, out);
-    return out;
-  }
   // `utf8` in output text as the writer keeps it, after what `out` holds.
   void append_output(std::string_view utf8, std::string& out) {
     encoded_.clear();
@@ -310,6 +307,9 @@ class BodyWriter {
     append_kept(encoded_, out);
     let_go_if_long(encoded_);
   }
+  // Text as the writer keeps it, after what `out` holds: a tab or a line
+  // end becomes a blank, so that it parts two words still, and other
+  // control characters are left out, and counted.
   void append_kept(std::string_view text, std::string& out) {
     while (!text.empty()) {
       const std::size_t run = control_free_length(text);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <initializer_list>
 #include <optional>
 
 #include "translate/page_sink.h"
@@ -66,6 +67,46 @@ std::size_t longest_line_meant(const PageHeader& header, const std::vector<std::
               longest_heading + 1 + markers);
 }
 
+// Whether `line` is `text` struck in bold as the translator writes it:
+// each byte, a backspace, the byte again. Such a line reads back as
+// `text`, all of it bold, and no other line does.
+bool is_struck_bold(std::string_view line, std::string_view text) {
+  if (line.size() != 3 * text.size()) return false;
+  for (std::size_t i = 0; i < text.size(); ++i)
+    if (line[3 * i] != text[i] || line[3 * i + 1] != kBackspace || line[3 * i + 2] != text[i])
+      return false;
+  return true;
+}
+
+// Whether `line` is the heading meant as the translator writes it, struck
+// in bold after a blank or not. A heading meant has no blank at either
+// end, so a line that reads back as it is one of these two.
+bool is_heading_meant(std::string_view line, std::string_view heading) {
+  if (heading.empty() || heading.starts_with(' ')) return false;
+  if (is_struck_bold(line, heading)) return true;
+  return line.size() > 3 && is_struck_bold(line.substr(0, 3), " ") && is_struck_bold(line.substr(3), heading);
+}
+
+// Whether `line` is `parts` one after another.
+bool is_joined(std::string_view line, std::initializer_list<std::string_view> parts) {
+  for (std::string_view part : parts) {
+    if (!line.starts_with(part)) return false;
+    line.remove_prefix(part.size());
+  }
+  return line.empty();
+}
+
+// Whether three lines are the header block meant, as the translator
+// writes it: the ".RH" line, the title in bold, and the title with the
+// short description. The lines that read back as that block are these
+// alone, the title holding no blank.
+bool is_header_block_meant(const std::array<std::string, 3>& block, const PageHeader& header) {
+  return header.title.find(' ') == std::string::npos &&
+         is_joined(block[0], {kRhPrefix, header.title, " ", header.type_code, kRhSuffix}) &&
+         is_struck_bold(block[1], header.title) &&
+         is_joined(block[2], {header.title, kTitleSeparator, header.shortdesc, kEndMarker});
+}
+
 }  // namespace
 
 std::string check_written(std::string_view source, const PageHeader& header,
@@ -80,6 +121,11 @@ std::string check_written(std::string_view source, const PageHeader& header,
       return;
     }
     if (!headings_as_meant) return;
+    // The heading meant is told at once; any other line is read back.
+    if (!cut && headings_found < headings.size() && is_heading_meant(line, headings[headings_found])) {
+      ++headings_found;
+      return;
+    }
     const std::optional<std::string> bold = struck_text(line, Style::kBold);
     if (!bold || bold->empty()) return;
     // A line cut short that is bold as far as it was kept is a heading
@@ -94,11 +140,7 @@ std::string check_written(std::string_view source, const PageHeader& header,
   for (const Diagnostic& found : translation.findings)
     return "the recipe written would not build cleanly: line " + std::to_string(found.line) +
            ": " + found.message;
-  const std::optional<PageHeader> written =
-      lines == block.size() && !block_cut ? match_header_block(block[0], block[1], block[2])
-                                          : std::nullopt;
-  if (!written || written->title != header.title || written->type_code != header.type_code ||
-      written->shortdesc != header.shortdesc)
+  if (lines < block.size() || block_cut || !is_header_block_meant(block, header))
     return "the recipe written does not give the header block meant";
   if (!headings_as_meant || headings_found != headings.size())
     return "the recipe written does not give the headings meant";

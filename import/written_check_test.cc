@@ -23,6 +23,11 @@ TEST(WrittenCheck, FindsWhatThePageDoesNotGive) {
       {"as meant", kHead + ".FILLING\nApples.\n.CRUST\nFlour.\n", kPie, {"FILLING", "CRUST"}, ""},
       {"a long plain line", kHead + ".FILLING\n" + megabyte + "\n", kPie, {"FILLING"}, ""},
       {"a long tab tail", kHead + "1 cup{IG}" + megabyte + "\n", kPie, {}, ""},
+      // A heading that would read as a directive is written after a blank.
+      {"a heading after a blank", kHead + ". TYPE\n", kPie, {"TYPE"}, ""},
+      // An underscore struck over itself reads as bold or as underlined.
+      {"underscores struck", ".TYPE\nDS\n.TITLE\n_PIE_\n.SHORTDESC\nA tart one\n.__A_\n",
+       {true, "_PIE_", "DS", "A tart one"}, {"__A_"}, ""},
       {"a fault", kHead + "Bake \\IT{well.\n", kPie, {},
        "the recipe written would not build cleanly: line 7: "},
       {"another title", kHead, {true, "TART", "DS", "A tart one"}, {},

@@ -50,15 +50,6 @@ bool starts_with_marker(std::string_view text) {
   return false;
 }
 
-// Text that a header line can carry as it is: header lines take no markup,
-// so neither a control character nor a reader's marker can be kept from
-// the page there.
-bool is_clean_text(std::string_view text) {
-  for (std::size_t i = 0; i < text.size(); ++i)
-    if (is_control(text[i]) || starts_with_marker(text.substr(i))) return false;
-  return true;
-}
-
 }  // namespace
 
 std::size_t control_free_length(std::string_view text) {
@@ -68,6 +59,20 @@ std::size_t control_free_length(std::string_view text) {
   while (i < text.size() && !is_control(text[i])) ++i;
   return i;
 }
+
+namespace {
+
+// Text that a header line can carry as it is: header lines take no markup,
+// so neither a control character nor a reader's marker can be kept from
+// the page there.
+bool is_clean_text(std::string_view text) {
+  if (control_free_length(text) != text.size()) return false;
+  for (std::string_view marker : kReaderMarkers)
+    if (text.find(marker) != std::string_view::npos) return false;
+  return true;
+}
+
+}  // namespace
 
 bool recipe_can_give(const PageHeader& header) {
   if (header.type_code.empty() || header.type_code.size() > kLongestTypeCode) return false;
