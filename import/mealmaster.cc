@@ -404,13 +404,16 @@ void MealMasterReader::resume_ingredients(std::size_t number, std::string_view l
 }
 
 // A paragraph goes out as a copy of its own size: the room it was joined
-// in stays, grown, for the next.
+// in stays, grown, for the next. A long one goes out itself, so that it is
+// neither held twice nor its room kept for the rest of the file.
 void MealMasterReader::end_paragraph() {
+  constexpr std::size_t kLongestCopied = 64 * 1024;
   if (paragraph_.empty()) return;
+  std::string done = paragraph_.size() <= kLongestCopied ? std::string(paragraph_) : std::move(paragraph_);
   if (in_notes_)
-    recipe_.extras.back().paragraphs.emplace_back(paragraph_);
+    recipe_.extras.back().paragraphs.push_back(std::move(done));
   else
-    recipe_.method.push_back({false, paragraph_});
+    recipe_.method.push_back({false, std::move(done)});
   paragraph_.clear();
 }
 
