@@ -1,7 +1,11 @@
 // A SAX handler that builds only the objects asked for, each value once,
-// and passes over what lies too deep.
+// and passes over what lies too deep; fed by simdjson's parse of a short
+// text, else by nlohmann-json's SAX parser.
 #include "import/json_reader.h"
 
+#include <simdjson.h>
+
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -27,11 +31,14 @@ class CappedBuilder {
   bool boolean(bool flag) { return value([flag] { return Json(flag); }); }
   bool number_integer(Json::number_integer_t number) { return value([number] { return Json(number); }); }
   bool number_unsigned(Json::number_unsigned_t number) { return value([number] { return Json(number); }); }
-  bool number_float(Json::number_float_t number, const Json::string_t&) {
+  bool number_float(Json::number_float_t number, const Json::string_t& = {}) {
     return value([number] { return Json(number); });
   }
   bool string(Json::string_t& text) {
     return value([&text] { return is_copied(text) ? Json(text) : Json(std::move(text)); });
+  }
+  bool string(std::string_view text) {
+    return value([text] { return Json(text); });
   }
   bool binary(Json::binary_t&) { return true; }  // JSON text holds none
   bool start_object(std::size_t) { return open(true); }
@@ -42,11 +49,14 @@ class CappedBuilder {
 
   bool key(Json::string_t& key) {
     if (passed_over_ > 0 || too_deep()) return true;  // its value tells the cut
-    Open& object = open_.back();
-    if (is_copied(key)) object.key = key;
-    else object.key = std::move(key);
-    if (!is_head_key(object.key)) object.others = true;
-    return true;
+    if (is_copied(key)) open_.back().key = key;
+    else open_.back().key = std::move(key);
+    return keyed();
+  }
+  bool key(std::string_view key) {
+    if (passed_over_ > 0 || too_deep()) return true;
+    open_.back().key = key;
+    return keyed();
   }
 
   bool cut() const { return cut_; }
@@ -63,6 +73,11 @@ class CappedBuilder {
     bool asked_for = false;   // built for the walker, in `asked_`
     Json* copy_to = nullptr;  // one asked for: where it stands too, if built there
   };
+
+  bool keyed() {
+    if (!is_head_key(open_.back().key)) open_.back().others = true;
+    return true;
+  }
 
   // A value is too deep when kDeepestJson containers hold it already.
   bool too_deep() const { return open_.size() > static_cast<std::size_t>(kDeepestJson); }
@@ -161,10 +176,75 @@ class CappedBuilder {
   bool cut_ = false;
 };
 
+// The longest text parsed whole by simdjson, whose parse costs a tenth of
+// nlohmann-json's but holds about ten bytes for each byte of a text dense
+// in values: a longer one is read a value at a time.
+constexpr std::size_t kLongestParsedWhole = 256 * 1024;
+
+// Tells `builder` what a parsed value holds, in the order of its text, as
+// the SAX parser would. An integer is unsigned where it is not below 0, as
+// nlohmann-json makes it.
+void tell(simdjson::dom::element value, CappedBuilder& builder) {
+  using Type = simdjson::dom::element_type;
+  switch (value.type()) {
+    case Type::OBJECT: {
+      // Held, not iterated as the result that holds it, which is gone
+      // before the loop begins.
+      const simdjson::dom::object object = value.get_object().value_unsafe();
+      builder.start_object(0);
+      for (const simdjson::dom::key_value_pair member : object) {
+        builder.key(member.key);
+        tell(member.value, builder);
+      }
+      builder.end_object();
+      return;
+    }
+    case Type::ARRAY: {
+      const simdjson::dom::array array = value.get_array().value_unsafe();
+      builder.start_array(0);
+      for (const simdjson::dom::element item : array) tell(item, builder);
+      builder.end_array();
+      return;
+    }
+    case Type::STRING:
+      builder.string(value.get_string().value_unsafe());
+      return;
+    case Type::INT64:
+      if (const std::int64_t number = value.get_int64().value_unsafe(); number < 0) builder.number_integer(number);
+      else builder.number_unsigned(static_cast<std::uint64_t>(number));
+      return;
+    case Type::UINT64:
+      builder.number_unsigned(value.get_uint64().value_unsafe());
+      return;
+    case Type::DOUBLE:
+      builder.number_float(value.get_double().value_unsafe());
+      return;
+    case Type::BOOL:
+      builder.boolean(value.get_bool().value_unsafe());
+      return;
+    case Type::NULL_VALUE:
+      builder.null();
+      return;
+  }
+}
+
+// Reads a short text with simdjson, if it takes it. What it refuses
+// (nesting past its depth, integers past 64 bits, a byte order mark) is
+// read by nlohmann-json instead, which refuses no text simdjson takes.
+bool parsed_whole(std::string_view text, CappedBuilder& builder) {
+  if (text.size() > kLongestParsedWhole) return false;
+  // Its buffers are kept, no larger than the longest text it is given.
+  static simdjson::dom::parser parser;
+  simdjson::dom::element document;
+  if (parser.parse(text.data(), text.size()).get(document) != simdjson::SUCCESS) return false;
+  tell(document, builder);
+  return true;
+}
+
 }  // namespace
 
 JsonRead walk_json(std::string_view text, JsonWalker& walker) {
   CappedBuilder builder(walker);
-  const bool parses = Json::sax_parse(text.begin(), text.end(), &builder);
+  const bool parses = parsed_whole(text, builder) || Json::sax_parse(text.begin(), text.end(), &builder);
   return {parses, builder.cut()};
 }

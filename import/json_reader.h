@@ -1,7 +1,8 @@
-// JSON read through nlohmann-json's SAX interface, in one pass whose cost
-// grows with the text and no faster, with values nested deeper than
-// kDeepestJson left out. Nothing is built but the objects a reader asks
-// for, so a large text costs little memory beyond itself.
+// JSON read in one pass whose cost grows with the text and no faster, with
+// values nested deeper than kDeepestJson left out: a short text parsed
+// whole by simdjson, a long one a value at a time by nlohmann-json's SAX
+// interface. Nothing is built but the objects a reader asks for, so a
+// large text costs little memory beyond itself.
 #pragma once
 
 #include <cstddef>

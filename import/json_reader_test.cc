@@ -87,8 +87,32 @@ TEST(JsonReader, NestingIsCapped) {
   EXPECT_EQ(recorder.heads_, std::vector<std::string>{"0:::"});
 }
 
+// A short text is parsed whole and a long one a value at a time, and
+// what one parser refuses the other reads: each is read alike.
+TEST(JsonReader, ShortAndLongTextsReadAlike) {
+  const std::string past_whole_parse(300 * 1024, ' ');
+  for (const std::string& json : std::vector<std::string>{
+           R"({"@type":"Recipe","n":[0,-0,7,-7,1.5,1e2,-2.5e-3,18446744073709551615,-9223372036854775808]})",
+           R"([{"s":"a\"b\\c\/\n\u00e9\ud83c\udf70\u0000","t":true,"f":false,"z":null},{"k":{}}])",
+           R"({"@id":"#a","@id":"#b","x":{"@type":["A","B"],"y":[[{"@type":"C"}]]}})",
+           "\xEF\xBB\xBF{\"@type\":\"Recipe\"}",        // a byte order mark
+           R"([{"big":18446744073709551616,"low":-9223372036854775809}])",  // past 64 bits
+           "[" + nested(1500, "{\"a\":1}") + ",{\"b\":2}]",  // nested past simdjson's depth
+       }) {
+    Recorder whole({0, 1, 2, 3}), in_values({0, 1, 2, 3});
+    const JsonRead short_read = walk_json(json, whole);
+    const JsonRead long_read = walk_json(json + past_whole_parse, in_values);
+    EXPECT_TRUE(short_read.parses) << json;
+    EXPECT_TRUE(long_read.parses) << json;
+    EXPECT_EQ(short_read.cut, long_read.cut) << json;
+    EXPECT_EQ(whole.built_, in_values.built_) << json;
+    EXPECT_EQ(whole.heads_, in_values.heads_) << json;
+  }
+}
+
 TEST(JsonReader, TextsThatDoNotParse) {
-  for (const char* json : {"", "{", "[1,]", "{\"a\":1} x", "{\"a\" 1}", "\"\xFF\"", "[1]]", "{'a':1}"}) {
+  for (const char* json : {"", "{", "[1,]", "{\"a\":1} x", "{\"a\" 1}", "\"\xFF\"", "[1]]", "{'a':1}",
+                           "\"\\ud800\"", "\"\\udc00\"", "\"\xED\xA0\x80\"", "\"a\x01\"", "1e400", "[tru]"}) {
     Recorder recorder;
     EXPECT_FALSE(walk_json(json, recorder).parses) << json;
   }

@@ -158,9 +158,14 @@ TEST(DebianPackage, HoldsBothProgramsAndTheirManualPages) {
 #endif
        })
     EXPECT_NE(listing.out.find(path), std::string::npos) << path << " in\n" << listing.out;
+  // The libraries the importer and the server link are shared libraries
+  // of their own packages.
+  [[maybe_unused]] RunResult depends = run_command(".", "dpkg-deb", {"--field", package, "Depends"});
+#ifdef TREVANO_IMPORT_BINARY
+  for (const char* library : {"libxml2", "libsimdjson14"})
+    EXPECT_NE(depends.out.find(library), std::string::npos) << depends.out;
+#endif
 #ifdef TREVANO_SERVE_BINARY
-  // The server's HTTP library is a shared library of its own package.
-  RunResult depends = run_command(".", "dpkg-deb", {"--field", package, "Depends"});
   EXPECT_NE(depends.out.find("libcpp-httplib0.11"), std::string::npos) << depends.out;
 #endif
 }
