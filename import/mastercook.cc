@@ -121,10 +121,11 @@ void place_trailer(ImportedRecipe& recipe, std::string_view key, std::string val
 
 }  // namespace
 
-// Every line is asked whether it begins a recipe: one without a star,
-// nearly all of them, is told at once.
+// Every line is asked whether it begins a recipe: one that ends in a
+// character that is neither a star nor a blank, nearly all of them, is
+// told at that character.
 bool is_mastercook_header(std::string_view line) {
-  if (line.find('*') == std::string_view::npos) return false;
+  if (line.empty() || (static_cast<unsigned char>(line.back()) > ' ' && line.back() != '*')) return false;
   line = trim(line);
   if (!line.starts_with('*') || !line.ends_with('*')) return false;
   return squeezed(line.substr(1, line.size() - 2)).starts_with(" Exported from MasterCook") ||

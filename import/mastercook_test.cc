@@ -29,6 +29,18 @@ Lines with_table(Lines after) {
   return lines;
 }
 
+TEST(MasterCook, HeaderIsAStarredLineThatNamesMasterCook) {
+  const std::pair<const char*, bool> cases[] = {
+      {"*  Exported from  MasterCook  *", true},
+      {"\t* Exported from MasterCook Mac *  ", true},
+      {"*Exported from MasterCook*", true},
+      {"  1  cup  rice * Exported from MasterCook *", false},
+      {"* Exported from MasterCook", false},
+      {"* Exported from MasterCook *\x01", false},
+      {"* Exported from Meal-Master *", false}};
+  for (const auto& [line, header] : cases) EXPECT_EQ(is_mastercook_header(line), header) << line;
+}
+
 // A time field of digits and colons is read as hours and minutes only
 // where it is one: anything else is kept as written.
 TEST(MasterCook, PreparationTimes) {

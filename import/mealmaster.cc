@@ -260,10 +260,12 @@ bool names_meal_master(std::string_view line) {
 
 }  // namespace
 
-// Every line is asked whether it begins a recipe: one without a run of
-// dashes, nearly all of them, is told at once.
+// Every line is asked whether it begins a recipe. A header's first dash
+// begins its run of them, so a line whose first dash begins none, or that
+// has none, nearly all of them, is told at that dash.
 bool is_mealmaster_header(std::string_view line) {
-  if (line.find("-----") == std::string_view::npos) return false;
+  const std::size_t dash = line.find('-');
+  if (dash == std::string_view::npos || !line.substr(dash).starts_with("-----")) return false;
   line = trim(line);
   return (line.starts_with("MMMMM-----") || line.starts_with("----------")) && names_meal_master(line);
 }

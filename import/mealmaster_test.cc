@@ -57,6 +57,8 @@ TEST(MealMaster, HeaderIsALineOfDashesThatNamesMealMasterInAnyCase) {
   };
   for (const Line& c : {Line{"MMMMM----- Recipe via Meal-Master (tm) v8.05", true},
                         Line{"  ---------- MEAL-MASTER export\r", true},
+                        Line{"\tMMMMM----- Meal-Master", true},
+                        Line{"  1-2 c  flour ---------- Meal-Master", false},
                         Line{"----------meal-master", true},
                         Line{"MMMMM-----SAUCE----------------------------", false},
                         Line{"---------- Meal-Maste", false},
