@@ -239,10 +239,8 @@ bool is_ingredient_layout(std::string_view line, std::vector<std::size_t>& start
   return left && ((!left->amount.empty() && !left->unit.empty()) || right_field(characters));
 }
 
-bool is_end_line(std::string_view line, bool dashes) {
-  line = trim(line);
-  return dashes ? line == "-----" : line == "MMMMM";
-}
+// `text` comes trimmed.
+bool is_end_line(std::string_view text, bool dashes) { return dashes ? text == "-----" : text == "MMMMM"; }
 
 // Whether `line` names Meal-Master, in any case: looked for only where a
 // dash has an "M" after it, which few dashes of a line of them have.
@@ -276,19 +274,19 @@ MealMasterReader::MealMasterReader(std::string origin, std::string_view header)
 }
 
 bool MealMasterReader::feed(std::size_t number, std::string_view line) {
-  if (is_end_line(line, dashes_)) return true;
+  const std::string_view text = trim(line);
+  if (is_end_line(text, dashes_)) return true;
   if (part_ == Part::kFields) {
-    take_field(number, line);
+    take_field(number, line, text);
   } else if (part_ == Part::kIngredients) {
-    take_ingredient_line(number, line);
+    take_ingredient_line(number, line, text);
   } else {
-    take_direction(number, line);
+    take_direction(number, line, text);
   }
   return false;
 }
 
-void MealMasterReader::take_field(std::size_t number, std::string_view line) {
-  std::string_view text = trim(line);
+void MealMasterReader::take_field(std::size_t number, std::string_view line, std::string_view text) {
   if (text.empty()) {
     if (!recipe_.title.empty() && (!recipe_.categories.empty() || !recipe_.yield.empty()))
       part_ = Part::kIngredients;
@@ -308,12 +306,11 @@ void MealMasterReader::take_field(std::size_t number, std::string_view line) {
     // The fields have ended without a blank line: this is the first
     // ingredient (or direction).
     part_ = Part::kIngredients;
-    take_ingredient_line(number, line);
+    take_ingredient_line(number, line, text);
   }
 }
 
-void MealMasterReader::take_ingredient_line(std::size_t number, std::string_view line) {
-  const std::string_view text = trim(line);
+void MealMasterReader::take_ingredient_line(std::size_t number, std::string_view line, std::string_view text) {
   if (text.empty()) {
     directions_may_begin_ = true;
     return;
@@ -329,7 +326,7 @@ void MealMasterReader::take_ingredient_line(std::size_t number, std::string_view
     read = read_list_line(Characters(line, character_starts_), right_column_);
   if (!read && directions_may_begin_) {
     begin_directions();
-    return take_direction(number, line);
+    return take_direction(number, line, text);
   }
   if (heading_) recipe_.ingredients.push_back({true, "", *std::exchange(heading_, std::nullopt)});
   directions_may_begin_ = false;
@@ -369,10 +366,10 @@ void MealMasterReader::begin_directions() {
   if (heading_) recipe_.ingredients.push_back({true, "", *std::exchange(heading_, std::nullopt)});
 }
 
-void MealMasterReader::take_direction(std::size_t number, std::string_view line) {
-  std::string_view text = trim(line);
+void MealMasterReader::take_direction(std::size_t number, std::string_view line, std::string_view text) {
   if (text.empty()) return end_paragraph();
-  if (paragraph_.empty() && !in_notes_ && is_ingredient_layout(line, character_starts_)) return resume_ingredients(number, line);
+  if (paragraph_.empty() && !in_notes_ && is_ingredient_layout(line, character_starts_))
+    return resume_ingredients(number, line, text);
   if (std::optional<std::string> notes = notes_line(text)) {
     end_paragraph();
     in_notes_ = true;
@@ -395,14 +392,14 @@ void MealMasterReader::take_direction(std::size_t number, std::string_view line)
 
 // Ingredients after directions go on with the one list, under the heading
 // that stood just before them in the directions, if any.
-void MealMasterReader::resume_ingredients(std::size_t number, std::string_view line) {
+void MealMasterReader::resume_ingredients(std::size_t number, std::string_view line, std::string_view text) {
   if (!recipe_.method.empty() && recipe_.method.back().is_heading) {
     heading_ = std::move(recipe_.method.back().text);
     recipe_.method.pop_back();
   }
   part_ = Part::kIngredients;
   directions_may_begin_ = false;
-  take_ingredient_line(number, line);
+  take_ingredient_line(number, line, text);
 }
 
 // A paragraph goes out as a copy of its own size: the room it was joined

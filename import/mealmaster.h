@@ -59,13 +59,14 @@ class MealMasterReader : public TextRecipeReader {
 
  private:
   enum class Part { kFields, kIngredients, kDirections };
-  void take_field(std::size_t number, std::string_view line);
-  void take_ingredient_line(std::size_t number, std::string_view line);
+  // Each line is taken as it is and trimmed (`text`).
+  void take_field(std::size_t number, std::string_view line, std::string_view text);
+  void take_ingredient_line(std::size_t number, std::string_view line, std::string_view text);
   void take_heading(std::string heading);
   void end_ingredient_group();
   void begin_directions();
-  void take_direction(std::size_t number, std::string_view line);
-  void resume_ingredients(std::size_t number, std::string_view line);
+  void take_direction(std::size_t number, std::string_view line, std::string_view text);
+  void resume_ingredients(std::size_t number, std::string_view line, std::string_view text);
   void end_paragraph();
 
   ImportedRecipe recipe_;
