@@ -2,6 +2,7 @@
 #include "import/mealmaster.h"
 
 #include <algorithm>
+#include <array>
 #include <iterator>
 #include <utility>
 #include <vector>
@@ -28,24 +29,23 @@ bool is_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')
 bool is_amount_character(char c) { return is_digit(c) || c == '/' || c == '.' || c == '-' || c == ' '; }
 
 // A line cut at characters, not bytes: MealMaster counts its columns in
-// characters of its code page, each one a UTF-8 sequence here. An ASCII
-// line, the most of them, is its own bytes, and needs no table; the table
-// of another is made in `starts`, room kept from line to line.
+// characters of its code page, each one a UTF-8 sequence here. The ASCII
+// bytes a line begins with, most of an ingredient line or all of it, are
+// their own characters, and need no table; the table of the characters
+// after them is made in `starts`, room kept from line to line.
 class Characters {
  public:
-  Characters(std::string_view line, std::vector<std::size_t>& starts) : line_(line), starts_(starts) {
+  Characters(std::string_view line, std::vector<std::size_t>& starts)
+      : line_(line), ascii_(ascii_prefix_length(line)), starts_(starts) {
     starts_.clear();
-    const std::size_t ascii = ascii_prefix_length(line);
-    if (ascii == line.size()) return;
-    starts_.reserve(line.size());
-    for (std::size_t i = 0; i < ascii; ++i) starts_.push_back(i);
-    for (std::size_t i = ascii; i < line.size();) {
+    for (std::size_t i = ascii_; i < line.size();) {
       starts_.push_back(i);
       const std::size_t length = utf8_sequence_length(line.substr(i));
       i += length == 0 ? 1 : length;
     }
+    size_ = ascii_ + starts_.size();
   }
-  std::size_t size() const { return starts_.empty() ? line_.size() : starts_.size(); }
+  std::size_t size() const { return size_; }
   // At most `count` characters from `from`.
   std::string_view part(std::size_t from, std::size_t count = std::string_view::npos) const {
     if (from >= size()) return {};
@@ -54,16 +54,19 @@ class Characters {
   }
   // The character at `at` if it is ASCII, a blank past the end, else '\0'.
   char at(std::size_t index) const {
-    if (index >= size()) return ' ';
-    const char c = line_[start(index)];
+    if (index < ascii_) return line_[index];
+    if (index >= size_) return ' ';
+    const char c = line_[starts_[index - ascii_]];
     return static_cast<unsigned char>(c) < 0x80 ? c : '\0';
   }
   bool blank(std::size_t from, std::size_t count) const { return trim(part(from, count)).empty(); }
 
  private:
-  std::size_t start(std::size_t index) const { return starts_.empty() ? index : starts_[index]; }
+  std::size_t start(std::size_t index) const { return index < ascii_ ? index : starts_[index - ascii_]; }
 
   std::string_view line_;
+  std::size_t ascii_;  // the characters before the first that is not ASCII
+  std::size_t size_;
   std::vector<std::size_t>& starts_;
 };
 
@@ -75,31 +78,32 @@ struct Fields {
   std::size_t text_at = 0;
 };
 
-// A field without the blanks at either end, for a field whose characters
-// were found to be blanks, amount characters or letters: no other blank
-// kind is there to trim.
-std::string_view without_blanks(std::string_view field) {
-  while (field.starts_with(' ')) field.remove_prefix(1);
-  while (field.ends_with(' ')) field.remove_suffix(1);
-  return field;
-}
-
 std::optional<Fields> fields_at(const Characters& line, std::size_t at) {
-  for (std::size_t i = 0; i < kAmountWidth; ++i)
-    if (!is_amount_character(line.at(at + i))) return std::nullopt;
-  if (line.at(at + 7) != ' ') return std::nullopt;
-  for (std::size_t i = 8; i < 10; ++i)
-    if (line.at(at + i) != ' ' && !is_letter(line.at(at + i))) return std::nullopt;
-  Fields fields{without_blanks(line.part(at, kAmountWidth)), without_blanks(line.part(at + 8, 2)),
-                at + kTextColumn};
-  if (!fields.amount.empty() && !is_digit(fields.amount.front()) && fields.amount.front() != '.')
-    return std::nullopt;
-  if (fields.amount.find_first_of("0123456789") == std::string::npos && !fields.amount.empty())
-    return std::nullopt;
-  if (fields.unit.find(' ') != std::string::npos) return std::nullopt;
+  // The amount, a blank, the unit code and a blank, looked at once each.
+  std::array<char, kTextColumn> c;
+  for (std::size_t i = 0; i < kTextColumn; ++i) c[i] = line.at(at + i);
+  // The amount's characters, in one pass: the first that is no blank
+  // begins a number, and one of them is a digit.
+  std::size_t first = kAmountWidth, last = 0;
+  bool digit = false;
+  for (std::size_t i = 0; i < kAmountWidth; ++i) {
+    if (!is_amount_character(c[i])) return std::nullopt;
+    if (c[i] == ' ') continue;
+    if (first == kAmountWidth && !is_digit(c[i]) && c[i] != '.') return std::nullopt;
+    first = std::min(first, i);
+    last = i;
+    digit = digit || is_digit(c[i]);
+  }
+  if (first < kAmountWidth && !digit) return std::nullopt;
+  if (c[7] != ' ') return std::nullopt;
+  if ((c[8] != ' ' && !is_letter(c[8])) || (c[9] != ' ' && !is_letter(c[9]))) return std::nullopt;
+  // The unit code: the letters of its two places, which no blank parts.
+  const std::size_t unit_at = c[8] == ' ' ? 9 : 8, unit_size = (c[8] != ' ') + (c[9] != ' ');
+  Fields fields{first < kAmountWidth ? line.part(at + first, last + 1 - first) : std::string_view(),
+                line.part(at + unit_at, unit_size), at + kTextColumn};
   // A one-letter code may have its text right after one blank.
-  if (line.at(at + 10) != ' ') {
-    if (fields.unit.size() != 1 || line.at(at + 9) != ' ') return std::nullopt;
+  if (c[10] != ' ') {
+    if (unit_size != 1 || c[9] != ' ') return std::nullopt;
     fields.text_at = at + 10;
   }
   return fields;
