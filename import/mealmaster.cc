@@ -161,22 +161,18 @@ bool text_alone_at(const Characters& line, std::size_t at) {
          line.at(at + kTextColumn) != ' ';
 }
 
-// One column's ingredient, or nothing where it is blank.
-std::optional<IngredientLine> ingredient_of(const Fields& fields, std::string_view text) {
-  std::string amount(fields.amount);
-  if (!fields.unit.empty()) {
-    if (!amount.empty()) amount.push_back(' ');
-    amount.append(mealmaster_unit(fields.unit).value_or(fields.unit));
-  }
-  std::string rest = squeezed(trim(text));
-  if (amount.empty() && rest.empty()) return std::nullopt;
-  squeeze(amount);
-  return IngredientLine{false, std::move(amount), std::move(rest)};
-}
+// One column's ingredient as the line has it: its fields, and its text
+// trimmed. A column with neither holds none.
+struct Column {
+  Fields fields;
+  std::string_view text;
 
-// An ingredient line's left and right ingredient, if it has that shape.
+  bool holds_ingredient() const { return !fields.amount.empty() || !fields.unit.empty() || !text.empty(); }
+};
+
+// An ingredient line's left and right column, if it has that shape.
 struct ListLine {
-  std::optional<IngredientLine> left, right;
+  std::optional<Column> left, right;
   std::optional<std::size_t> right_column;
   // A second field's shape in the left text, too far left for a right
   // column: kept in the text, and told.
@@ -198,21 +194,33 @@ std::optional<ListLine> read_list_line(const Characters& line, std::optional<std
   // Past kSecondColumn the right column's search found none.
   read.ambiguous = !read.right_column && field_after_gap(line, kTextColumn + 1, kSecondColumn).has_value();
   const std::size_t left_end = read.right_column ? *read.right_column : line.size();
-  read.left = ingredient_of(*left, line.part(left->text_at, left_end - std::min(left_end, left->text_at)));
-  if (right) read.right = ingredient_of(*right, line.part(right->text_at));
+  read.left = Column{*left, trim(line.part(left->text_at, left_end - std::min(left_end, left->text_at)))};
+  if (right) read.right = Column{*right, trim(line.part(right->text_at))};
+  if (!read.left->holds_ingredient()) read.left.reset();
+  if (read.right && !read.right->holds_ingredient()) read.right.reset();
   if (!read.left && !read.right) return std::nullopt;
   return read;
 }
 
-// Adds an ingredient to its column: a text that begins with "-", with no
-// amount, goes on with the ingredient above it.
-void add(std::vector<IngredientLine>& column, IngredientLine ingredient) {
-  if (ingredient.amount.empty() && ingredient.text.starts_with('-') && !column.empty() &&
-      !column.back().is_heading) {
-    column.back().text += " " + std::string(trim(std::string_view(ingredient.text).substr(1)));
+// Adds a column's ingredient to the column's list, made where it stands
+// there: a text that begins with "-", with no amount, goes on with the
+// ingredient above it.
+void add(std::vector<IngredientLine>& list, const Column& column) {
+  const Fields& fields = column.fields;
+  if (fields.amount.empty() && fields.unit.empty() && column.text.starts_with('-') && !list.empty() &&
+      !list.back().is_heading) {
+    list.back().text.append(" ").append(trim(std::string_view(squeezed(column.text)).substr(1)));
     return;
   }
-  column.push_back(std::move(ingredient));
+  IngredientLine& ingredient = list.emplace_back();
+  ingredient.amount.assign(fields.amount);
+  if (!fields.unit.empty()) {
+    if (!ingredient.amount.empty()) ingredient.amount.push_back(' ');
+    ingredient.amount.append(mealmaster_unit(fields.unit).value_or(fields.unit));
+  }
+  squeeze(ingredient.amount);
+  ingredient.text.assign(column.text);
+  squeeze(ingredient.text);
 }
 
 // A line of dashes, after "MMMMM" or not, with the text within it ("SAUCE",
@@ -343,8 +351,8 @@ void MealMasterReader::take_ingredient_line(std::size_t number, std::string_view
   if (read->ambiguous)
     recipe_.warnings.push_back({number, "the line may hold a second ingredient left of the right column: kept as one"});
   if (read->right_column) right_column_ = read->right_column;
-  if (read->left) add(left_, std::move(*read->left));
-  if (read->right) add(right_, std::move(*read->right));
+  if (read->left) add(left_, *read->left);
+  if (read->right) add(right_, *read->right);
 }
 
 void MealMasterReader::take_heading(std::string heading) {
