@@ -233,7 +233,7 @@ void MasterCookReader::take_text(std::string_view line) {
   if (text.empty() || is_numbered_step(text)) end_paragraph();
   if (text.empty()) return;
   if (!paragraph_.empty()) paragraph_ += ' ';
-  paragraph_.append(squeezed_line_(text));
+  append_squeezed(paragraph_, text);
 }
 
 // A trailer field's line, or a line of its value; false for any other.
@@ -242,7 +242,8 @@ bool MasterCookReader::take_trailer(std::string_view line) {
   const bool ends_value =
       key || trim(line).empty() || is_separator(line) || starts_with_key(line, "NOTES");
   if (trailer_ && !ends_value) {
-    trailer_value_.append(trailer_value_.empty() ? "" : " ").append(squeezed_line_(trim(line)));
+    if (!trailer_value_.empty()) trailer_value_.push_back(' ');
+    append_squeezed(trailer_value_, trim(line));
     return true;
   }
   end_trailer();

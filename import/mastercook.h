@@ -77,5 +77,4 @@ class MasterCookReader : public TextRecipeReader {
   // The trailer field whose value is being read, and the value so far.
   std::optional<std::string> trailer_;
   std::string trailer_value_;
-  LineSqueezer squeezed_line_;
 };

@@ -399,7 +399,7 @@ void MealMasterReader::take_direction(std::size_t number, std::string_view line,
   }
   if (is_numbered_step(text)) end_paragraph();
   if (!paragraph_.empty()) paragraph_ += ' ';
-  paragraph_.append(squeezed_line_(text));
+  append_squeezed(paragraph_, text);
 }
 
 // Ingredients after directions go on with the one list, under the heading

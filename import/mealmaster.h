@@ -83,5 +83,4 @@ class MealMasterReader : public TextRecipeReader {
   std::string paragraph_;  // the paragraph being joined, its room kept from one to the next
   // Where a line's characters start, room kept from line to line.
   std::vector<std::size_t> character_starts_;
-  LineSqueezer squeezed_line_;
 };
