@@ -202,12 +202,12 @@ std::optional<ListLine> read_list_line(const Characters& line, std::optional<std
   return read;
 }
 
-// Adds a column's ingredient to the column's list, made where it stands
-// there: a text that begins with "-", with no amount, goes on with the
-// ingredient above it.
-void add(std::vector<IngredientLine>& list, const Column& column) {
+// Adds a column's ingredient to the list that holds the column from
+// `begin` on, made where it stands there: a text that begins with "-",
+// with no amount, goes on with the column's ingredient above it.
+void add(std::vector<IngredientLine>& list, std::size_t begin, const Column& column) {
   const Fields& fields = column.fields;
-  if (fields.amount.empty() && fields.unit.empty() && column.text.starts_with('-') && !list.empty() &&
+  if (fields.amount.empty() && fields.unit.empty() && column.text.starts_with('-') && list.size() > begin &&
       !list.back().is_heading) {
     list.back().text.append(" ").append(trim(std::string_view(squeezed(column.text)).substr(1)));
     return;
@@ -345,14 +345,14 @@ void MealMasterReader::take_ingredient_line(std::size_t number, std::string_view
   if (!read) {
     recipe_.warnings.push_back(
         {number, "the line does not have an ingredient's layout: kept as an ingredient with no amount"});
-    left_.push_back({false, "", squeezed(text)});
+    recipe_.ingredients.push_back({false, "", squeezed(text)});
     return;
   }
   if (read->ambiguous)
     recipe_.warnings.push_back({number, "the line may hold a second ingredient left of the right column: kept as one"});
   if (read->right_column) right_column_ = read->right_column;
-  if (read->left) add(left_, *read->left);
-  if (read->right) add(right_, *read->right);
+  if (read->left) add(recipe_.ingredients, left_begin_, *read->left);
+  if (read->right) add(right_, 0, *read->right);
 }
 
 void MealMasterReader::take_heading(std::string heading) {
@@ -361,12 +361,10 @@ void MealMasterReader::take_heading(std::string heading) {
 }
 
 void MealMasterReader::end_ingredient_group() {
-  recipe_.ingredients.insert(recipe_.ingredients.end(), std::make_move_iterator(left_.begin()),
-                             std::make_move_iterator(left_.end()));
   recipe_.ingredients.insert(recipe_.ingredients.end(), std::make_move_iterator(right_.begin()),
                              std::make_move_iterator(right_.end()));
-  left_.clear();
   right_.clear();
+  left_begin_ = recipe_.ingredients.size();
   right_column_.reset();
 }
 

@@ -75,7 +75,10 @@ class MealMasterReader : public TextRecipeReader {
   // Where a line may begin the directions: after a blank line or a
   // heading, or first in the list.
   bool directions_may_begin_ = true;
-  std::vector<IngredientLine> left_, right_;  // the group being read
+  // The group being read: its left column goes straight on with the list,
+  // from `left_begin_` on, its right column after it once the group ends.
+  std::size_t left_begin_ = 0;
+  std::vector<IngredientLine> right_;
   std::optional<std::size_t> right_column_;   // where its right column stands
   // A heading of the list or of the directions, as what follows will tell.
   std::optional<std::string> heading_;

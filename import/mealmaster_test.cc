@@ -107,6 +107,10 @@ TEST(MealMaster, IngredientLinesByTheirFieldsShape) {
        {two("      1 c  Flour", 40, "      1 ts Salt"), "MMMMM-----FOR THE SAUCE-----", "      2 c  Milk",
         "", "-----TOPPING-----", two("      1 c  Nuts", 40, "      2 tb Honey")},
        {"1 cup|Flour", "1 tsp|Salt", "# FOR THE SAUCE", "2 cup|Milk", "# TOPPING", "1 cup|Nuts", "2 tbsp|Honey"}},
+      {"a continuation first in a group goes on with nothing above it",
+       {two("      1 c  Flour", 40, "      1 ts Salt"), "MMMMM----------------", "           -sifted",
+        "-----SAUCE-----", "           -to taste"},
+       {"1 cup|Flour", "1 tsp|Salt", "|-sifted", "# SAUCE", "|-to taste"}},
       {"blank lines within the list", {"      1 c  Flour", "", "      2 c  Milk"}, {"1 cup|Flour", "2 cup|Milk"}},
   };
   for (const Case& c : cases) {
