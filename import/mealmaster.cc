@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <iterator>
 #include <utility>
 #include <vector>
@@ -26,7 +27,14 @@ constexpr std::size_t kLongestIngredientLine = 4096;
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 bool is_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool is_amount_character(char c) { return is_digit(c) || c == '/' || c == '.' || c == '-' || c == ' '; }
+// A blank, "-", ".", "/" or a digit: all of them between the blank and
+// "9", told by one test of a mask of that range.
+bool is_amount_character(char c) {
+  constexpr std::uint32_t kAmountCharacters = 1u | 1u << ('-' - ' ') | 1u << ('.' - ' ') | 1u << ('/' - ' ') |
+                                              ((1u << 10) - 1) << ('0' - ' ');
+  const auto offset = static_cast<unsigned>(static_cast<unsigned char>(c)) - ' ';
+  return offset <= '9' - ' ' && (kAmountCharacters >> offset & 1u) != 0;
+}
 
 // A line cut at characters, not bytes: MealMaster counts its columns in
 // characters of its code page, each one a UTF-8 sequence here. The ASCII
@@ -74,6 +82,7 @@ class Characters {
 // amount in 7 characters, a blank, a unit code of up to two letters, a
 // blank, and the text (from `text_at`).
 struct Fields {
+  std::size_t at = 0;
   std::string_view amount, unit;  // within the line
   std::size_t text_at = 0;
 };
@@ -99,7 +108,7 @@ std::optional<Fields> fields_at(const Characters& line, std::size_t at) {
   if ((c[8] != ' ' && !is_letter(c[8])) || (c[9] != ' ' && !is_letter(c[9]))) return std::nullopt;
   // The unit code: the letters of its two places, which no blank parts.
   const std::size_t unit_at = c[8] == ' ' ? 9 : 8, unit_size = (c[8] != ' ') + (c[9] != ' ');
-  Fields fields{first < kAmountWidth ? line.part(at + first, last + 1 - first) : std::string_view(),
+  Fields fields{at, first < kAmountWidth ? line.part(at + first, last + 1 - first) : std::string_view(),
                 line.part(at + unit_at, unit_size), at + kTextColumn};
   // A one-letter code may have its text right after one blank.
   if (c[10] != ' ') {
@@ -135,24 +144,24 @@ std::size_t next_digit(const Characters& line, std::size_t from) {
   return from;
 }
 
-// Where a second amount-and-unit field stands after a gap, from character
+// The second amount-and-unit field that stands after a gap, from character
 // `from` on and before `until`: the right column of a two-column line. An
 // amount holds a digit, which tells most places apart before their fields
 // are taken apart; the line is searched for digits once, not at each place.
-std::optional<std::size_t> field_after_gap(const Characters& line, std::size_t from,
-                                           std::size_t until = std::string_view::npos) {
+std::optional<Fields> field_after_gap(const Characters& line, std::size_t from,
+                                      std::size_t until = std::string_view::npos) {
   std::size_t digit = 0;  // the next digit from `at` on, looked for again once `at` is past it
   for (std::size_t at = from; at + kTextColumn < line.size() && at < until; ++at) {
     if (line.at(at - 1) != ' ') continue;
     if (digit < at) digit = next_digit(line, at);
     if (digit >= at + kAmountWidth || !after_gap(line, at)) continue;
     const std::optional<Fields> fields = fields_at(line, at);
-    if (fields && !fields->amount.empty() && line.at(fields->text_at) != ' ') return at;
+    if (fields && !fields->amount.empty() && line.at(fields->text_at) != ' ') return fields;
   }
   return std::nullopt;
 }
 
-std::optional<std::size_t> right_field(const Characters& line) { return field_after_gap(line, kSecondColumn); }
+std::optional<Fields> right_field(const Characters& line) { return field_after_gap(line, kSecondColumn); }
 
 // Whether the right column at `at` holds text alone (a continuation, or an
 // ingredient with no amount).
@@ -183,13 +192,12 @@ std::optional<ListLine> read_list_line(const Characters& line, std::optional<std
   const std::optional<Fields> left = fields_at(line, 0);
   if (!left) return std::nullopt;
   ListLine read;
-  read.right_column = right_field(line);
-  std::optional<Fields> right;
-  if (read.right_column) {
-    right = fields_at(line, *read.right_column);
+  std::optional<Fields> right = right_field(line);
+  if (right) {
+    read.right_column = right->at;
   } else if (known_right && text_alone_at(line, *known_right)) {
     read.right_column = known_right;
-    right = Fields{"", "", *known_right + kTextColumn};
+    right = Fields{*known_right, "", "", *known_right + kTextColumn};
   }
   // Past kSecondColumn the right column's search found none.
   read.ambiguous = !read.right_column && field_after_gap(line, kTextColumn + 1, kSecondColumn).has_value();
@@ -248,7 +256,7 @@ bool is_ingredient_layout(std::string_view line, std::vector<std::size_t>& start
   if (line.size() > kLongestIngredientLine || !may_open_with_amount(line)) return false;
   const Characters characters(line, starts);
   const std::optional<Fields> left = fields_at(characters, 0);
-  return left && ((!left->amount.empty() && !left->unit.empty()) || right_field(characters));
+  return left && ((!left->amount.empty() && !left->unit.empty()) || right_field(characters).has_value());
 }
 
 // `text` comes trimmed.

@@ -80,6 +80,7 @@ TEST(MealMaster, IngredientLinesByTheirFieldsShape) {
       {"a unit code in either place, and text one blank after a one-letter code",
        {"      1  c Flour", "      2 t Salt", "    1/2 T  Oil"},
        {"1 cup|Flour", "2 tsp|Salt", "1/2 tbsp|Oil"}},
+      {"decimals", {"    1.5 c  Milk", "     .5 ts Salt"}, {"1.5 cup|Milk", ".5 tsp|Salt"}},
       {"an unknown unit code kept as written", {"      3 xx Things"}, {"3 xx|Things"}},
       {"no amount, no unit", {"      1 c  Flour", "           Oil; for frying"}, {"1 cup|Flour", "|Oil; for frying"}},
       {"two columns at column 41",
