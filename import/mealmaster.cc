@@ -147,14 +147,18 @@ std::size_t next_digit(const Characters& line, std::size_t from) {
 // The second amount-and-unit field that stands after a gap, from character
 // `from` on and before `until`: the right column of a two-column line. An
 // amount holds a digit, which tells most places apart before their fields
-// are taken apart; the line is searched for digits once, not at each place.
+// are taken apart: the line is searched for digits once, not at each place,
+// and the places too far before the next digit are passed over.
 std::optional<Fields> field_after_gap(const Characters& line, std::size_t from,
                                       std::size_t until = std::string_view::npos) {
   std::size_t digit = 0;  // the next digit from `at` on, looked for again once `at` is past it
   for (std::size_t at = from; at + kTextColumn < line.size() && at < until; ++at) {
-    if (line.at(at - 1) != ' ') continue;
     if (digit < at) digit = next_digit(line, at);
-    if (digit >= at + kAmountWidth || !after_gap(line, at)) continue;
+    if (digit >= at + kAmountWidth) {
+      at = digit - kAmountWidth;  // the next place looked at has the digit in its amount
+      continue;
+    }
+    if (line.at(at - 1) != ' ' || !after_gap(line, at)) continue;
     const std::optional<Fields> fields = fields_at(line, at);
     if (fields && !fields->amount.empty() && line.at(fields->text_at) != ' ') return fields;
   }
