@@ -200,21 +200,29 @@ void MasterCookReader::take_table_line(std::string_view line) {
     if (!recipe_.ingredients.empty()) part_ = Part::kMethod;
     return;
   }
+  // The columns, trimmed; squeezed as they are written into the
+  // ingredient, which is made where it stands in the list.
   auto field = [&](std::size_t from, std::size_t to) {
-    return from < line.size() ? squeezed(trim(line.substr(from, to - from))) : std::string();
+    return from < line.size() ? trim(line.substr(from, to - from)) : std::string_view();
   };
-  const std::string amount = field(0, measure_at_);
-  const std::string measure = field(measure_at_, ingredient_at_);
-  std::string text = field(ingredient_at_, std::string_view::npos);
+  const std::string_view amount = field(0, measure_at_);
+  const std::string_view measure = field(measure_at_, ingredient_at_);
+  const std::string_view text = field(ingredient_at_, std::string_view::npos);
   if (amount.empty() && measure.empty() && text.size() > 6 && text.starts_with("***") &&
       text.ends_with("***")) {
-    recipe_.ingredients.push_back({true, "", squeezed(trim(std::string_view(text).substr(3, text.size() - 6)))});
+    const std::string heading = squeezed(text);
+    recipe_.ingredients.push_back(
+        {true, "", squeezed(trim(std::string_view(heading).substr(3, heading.size() - 6)))});
     return;
   }
-  const std::size_t dashes = text.find(" -- ");
-  if (dashes != std::string::npos) text = text.substr(0, dashes) + ", " + text.substr(dashes + 4);
   if (text.empty() && amount.empty() && measure.empty()) return;
-  recipe_.ingredients.push_back({false, amount + (amount.empty() || measure.empty() ? "" : " ") + measure, text});
+  IngredientLine& ingredient = recipe_.ingredients.emplace_back();
+  append_squeezed(ingredient.amount, amount);
+  if (!amount.empty() && !measure.empty()) ingredient.amount.push_back(' ');
+  append_squeezed(ingredient.amount, measure);
+  append_squeezed(ingredient.text, text);
+  const std::size_t dashes = ingredient.text.find(" -- ");
+  if (dashes != std::string::npos) ingredient.text.replace(dashes, 4, ", ");
 }
 
 void MasterCookReader::take_text(std::string_view line) {

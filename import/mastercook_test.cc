@@ -52,6 +52,25 @@ TEST(MasterCook, PreparationTimes) {
   }
 }
 
+// Each row's columns trimmed and squeezed; "***...***" alone in a row is
+// a heading, and " -- " before a preparation becomes a comma.
+TEST(MasterCook, IngredientTableRowsByTheRulersColumns) {
+  const Lines rows = {"       1  cup           rice",
+                      "   1 1/2  cups          flour  sifted --  or  not",
+                      "          large         eggs",
+                      "       2                onions",
+                      "                        ***FOR  THE  SAUCE***",
+                      "                        salt -- to taste",
+                      "                        ******"};
+  Lines lines = {"", "Rice", "", kTable[0], kTable[1]};
+  lines.insert(lines.end(), rows.begin(), rows.end());
+  Lines shown;
+  for (const IngredientLine& line : read(lines).recipe.ingredients)
+    shown.push_back((line.is_heading ? "# " : line.amount + "|") + line.text);
+  EXPECT_EQ(shown, (Lines{"1 cup|rice", "1 1/2 cups|flour sifted, or not", "large|eggs", "2|onions",
+                          "# FOR THE SAUCE", "|salt, to taste", "|******"}));
+}
+
 TEST(MasterCook, ARecipeWithNoIngredientTableIsKept) {
   ReadRecipe recipe = read({"", "Plain Tea", "", "Recipe By     : A. Cook", "Categories    : Drinks", "",
                             "Boil the water.", "", "Pour it on the leaves."});
