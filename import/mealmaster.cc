@@ -237,8 +237,9 @@ void add(std::vector<IngredientLine>& list, std::size_t begin, const Column& col
 
 // A line of dashes, after "MMMMM" or not, with the text within it ("SAUCE",
 // or empty for a plain rule); nothing for any other line. `line` comes
-// trimmed.
+// trimmed. Nearly every line is told at its first character.
 std::optional<std::string> dashed_line(std::string_view line) {
+  if (!line.starts_with('M') && !line.starts_with('-')) return std::nullopt;
   if (line.starts_with("MMMMM")) line.remove_prefix(5);
   if (!line.starts_with("---")) return std::nullopt;
   while (line.starts_with('-')) line.remove_prefix(1);
@@ -247,9 +248,9 @@ std::optional<std::string> dashed_line(std::string_view line) {
 }
 
 // The text of a "~-----" line that begins the notes, or nothing. `line`
-// comes trimmed.
+// comes trimmed, and is told at its first character if it is no "~".
 std::optional<std::string> notes_line(std::string_view line) {
-  if (!line.starts_with("~---")) return std::nullopt;
+  if (!line.starts_with('~') || !line.starts_with("~---")) return std::nullopt;
   return dashed_line(line.substr(1));
 }
 
