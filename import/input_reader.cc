@@ -151,6 +151,18 @@ void append_control(unsigned char byte, std::string& out, std::size_t& dropped) 
     ++dropped;
 }
 
+bool is_printable_ascii_byte(unsigned char byte) { return byte >= 0x20 && byte < 0x7F; }
+
+// How many bytes `text` begins with that are printable ASCII, told eight
+// at a time.
+std::size_t printable_ascii_length(std::string_view text) {
+  std::size_t i = 0;
+  for (; i + 8 <= text.size(); i += 8)
+    if (!is_printable_ascii(load_word(text.data() + i))) break;
+  while (i < text.size() && is_printable_ascii_byte(static_cast<unsigned char>(text[i]))) ++i;
+  return i;
+}
+
 // Copies the runs of `text` whose bytes `keep` passes to `out` whole, and
 // hands each other byte's place to `other`, which says how many bytes it
 // took. Every `keep` passes printable ASCII, which is skipped eight bytes
@@ -159,8 +171,7 @@ template <class Keep, class Other>
 void copy_runs(std::string_view text, std::string& out, Keep keep, Other other) {
   for (std::size_t i = 0; i < text.size();) {
     const std::size_t run = i;
-    for (; i + 8 <= text.size(); i += 8)
-      if (!is_printable_ascii(load_word(text.data() + i))) break;
+    i += printable_ascii_length(text.substr(i));
     while (i < text.size() && keep(static_cast<unsigned char>(text[i]))) ++i;
     out.append(text, run, i - run);
     if (i < text.size()) i += other(i);
@@ -191,8 +202,7 @@ void append_cleaned_utf8(std::string_view utf8, std::string& out, std::size_t& d
 // clean_text of bytes in an 8-bit set, read and cleaned in the one pass.
 void append_cleaned_code_page(std::string_view bytes, Charset page, std::string& out,
                               std::size_t& dropped) {
-  const auto printable_ascii = [](unsigned char byte) { return byte >= 0x20 && byte < 0x7F; };
-  copy_runs(bytes, out, printable_ascii, [&](std::size_t i) -> std::size_t {
+  copy_runs(bytes, out, is_printable_ascii_byte, [&](std::size_t i) -> std::size_t {
     const auto byte = static_cast<unsigned char>(bytes[i]);
     if (byte < 0x80) {
       append_control(byte, out, dropped);
@@ -214,6 +224,12 @@ void append_cleaned_code_page(std::string_view bytes, Charset page, std::string&
 void clean_text_into(std::string_view bytes, Charset page, std::size_t& dropped, std::string& out) {
   out.clear();
   out.reserve(bytes.size());
+  // Printable ASCII, most of a line or all of it, is valid UTF-8 and read
+  // alike in every code page: it is copied before the rest is told.
+  const std::size_t plain = printable_ascii_length(bytes);
+  out.append(bytes.substr(0, plain));
+  bytes.remove_prefix(plain);
+  if (bytes.empty()) return;
   if (is_valid_utf8(bytes))
     append_cleaned_utf8(bytes, out, dropped);
   else

@@ -79,6 +79,12 @@ TEST(InputReader, CleanTextReadsUtf8AndCodePagesAlike) {
       {"abc\x7F" "defghijk\x01lmnopqrs\xC2\xA0tuvwxyz\xC3\xA9", Charset::kCp437,
        "abcdefghijklmnopqrs tuvwxyz\xC3\xA9", 2},
       {"abcdefgh\x82ijklmnop~\x1F", Charset::kCp437, "abcdefgh\xC3\xA9ijklmnop~", 1},
+      // Told UTF-8 or not by the bytes after the printable ASCII they
+      // begin with, if any.
+      {"", Charset::kCp437, "", 0},
+      {"1 1/2 c  Flour, sifted", Charset::kCp437, "1 1/2 c  Flour, sifted", 0},
+      {"abcdefghij\xC3", Charset::kCp437, "abcdefghij\xE2\x94\x9C", 0},
+      {"abcdefghi\xC2\x85z\xC3\xA9", Charset::kCp437, "abcdefghiz\xC3\xA9", 1},
   };
   for (const Case& one : cases) {
     std::size_t dropped = 0;

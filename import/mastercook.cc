@@ -7,14 +7,13 @@
 
 namespace {
 
+// The tests of a line's kind take it trimmed.
 bool is_ruler(std::string_view line) {
-  line = trim(line);
   return line.starts_with("--------") && line.find_first_not_of("- ") == std::string_view::npos &&
          line.find("  ") != std::string_view::npos;
 }
 
 bool is_separator(std::string_view line) {
-  line = trim(line);
   return line.starts_with("- - - -") && line.find_first_not_of("- ") == std::string_view::npos;
 }
 
@@ -47,7 +46,6 @@ std::string clock_time(std::string_view text) {
 }
 
 bool starts_with_key(std::string_view line, std::string_view key) {
-  line = trim(line);
   if (!line.starts_with(key)) return false;
   line.remove_prefix(key.size());
   return trim(line).starts_with(':');
@@ -67,7 +65,6 @@ bool is_table_title(std::string_view line) {
 // The name of a MasterCook 5 trailer field that `line` opens ("Source",
 // "S(Internet Address)", "T(Cook)"), or nothing.
 std::optional<std::string> trailer_key(std::string_view line) {
-  line = trim(line);
   const std::size_t colon = line.find(':');
   if (colon == std::string_view::npos) return std::nullopt;
   const std::string_view key = trim(line.substr(0, colon));
@@ -121,10 +118,11 @@ void place_trailer(ImportedRecipe& recipe, std::string_view key, std::string val
 
 }  // namespace
 
-// Every line is asked whether it begins a recipe: one without a star,
-// nearly all of them, is told at once.
+// Every line is asked whether it begins a recipe: one that ends in a
+// character that is neither a star nor a blank, nearly all of them, is
+// told at that character.
 bool is_mastercook_header(std::string_view line) {
-  if (line.find('*') == std::string_view::npos) return false;
+  if (line.empty() || (static_cast<unsigned char>(line.back()) > ' ' && line.back() != '*')) return false;
   line = trim(line);
   if (!line.starts_with('*') || !line.ends_with('*')) return false;
   return squeezed(line.substr(1, line.size() - 2)).starts_with(" Exported from MasterCook") ||
@@ -136,51 +134,52 @@ MasterCookReader::MasterCookReader(std::string origin, std::string_view) {
 }
 
 bool MasterCookReader::feed(std::size_t, std::string_view line) {
+  const std::string_view text = trim(line);
   switch (part_) {
     case Part::kTitle:
-      if (!trim(line).empty()) {
-        recipe_.title = squeezed(trim(line));
+      if (!text.empty()) {
+        recipe_.title = squeezed(text);
         part_ = Part::kFields;
       }
       break;
     case Part::kFields:
-      take_field(line);
+      take_field(line, text);
       break;
     case Part::kTable:
-      take_table_line(line);
+      take_table_line(line, text);
       break;
     case Part::kMethod:
     case Part::kNotes:
-      take_text(line);
+      take_text(text);
       break;
   }
   return false;
 }
 
-void MasterCookReader::take_field(std::string_view line) {
-  if (is_ruler(line)) return begin_table(line);
-  if (trim(line).empty()) {
+void MasterCookReader::take_field(std::string_view line, std::string_view text) {
+  if (is_ruler(text)) return begin_table(line);
+  if (text.empty()) {
     in_categories_ = false;
     return;
   }
-  if (starts_with_key(line, "Recipe By")) {
-    recipe_.source = std::string(trim(after_colon(line)));
-  } else if (starts_with_key(line, "Serving Size")) {
-    std::string_view rest = after_colon(line);
+  if (starts_with_key(text, "Recipe By")) {
+    recipe_.source = std::string(trim(after_colon(text)));
+  } else if (starts_with_key(text, "Serving Size")) {
+    std::string_view rest = after_colon(text);
     const std::size_t prep = rest.find("Preparation Time");
     recipe_.yield = std::string(trim(rest.substr(0, prep)));
     if (recipe_.yield == "0") recipe_.yield.clear();
     if (prep != std::string_view::npos) recipe_.prep_time = clock_time(after_colon(rest.substr(prep)));
     if (recipe_.prep_time == "0:00") recipe_.prep_time.clear();
-  } else if (starts_with_key(line, "Categories")) {
+  } else if (starts_with_key(text, "Categories")) {
     in_categories_ = true;
-    for (std::string& category : columns_of(after_colon(line))) recipe_.categories.push_back(category);
+    for (std::string& category : columns_of(after_colon(text))) recipe_.categories.push_back(category);
   } else if (in_categories_) {
-    for (std::string& category : columns_of(line)) recipe_.categories.push_back(category);
-  } else if (!is_table_title(line)) {
+    for (std::string& category : columns_of(text)) recipe_.categories.push_back(category);
+  } else if (!is_table_title(text)) {
     // A recipe with no ingredient table: its method follows the fields.
     part_ = Part::kMethod;
-    take_text(line);
+    take_text(text);
   }
 }
 
@@ -194,61 +193,68 @@ void MasterCookReader::begin_table(std::string_view ruler) {
   ingredient_at_ = starts[2];
   part_ = Part::kTable;
 }
-void MasterCookReader::take_table_line(std::string_view line) {
-  if (trim(line).empty()) {
+void MasterCookReader::take_table_line(std::string_view line, std::string_view text) {
+  if (text.empty()) {
     if (!recipe_.ingredients.empty()) part_ = Part::kMethod;
     return;
   }
+  // The columns, trimmed; squeezed as they are written into the
+  // ingredient, which is made where it stands in the list.
   auto field = [&](std::size_t from, std::size_t to) {
-    return from < line.size() ? squeezed(trim(line.substr(from, to - from))) : std::string();
+    return from < line.size() ? trim(line.substr(from, to - from)) : std::string_view();
   };
-  const std::string amount = field(0, measure_at_);
-  const std::string measure = field(measure_at_, ingredient_at_);
-  std::string text = field(ingredient_at_, std::string_view::npos);
-  if (amount.empty() && measure.empty() && text.size() > 6 && text.starts_with("***") &&
-      text.ends_with("***")) {
-    recipe_.ingredients.push_back({true, "", squeezed(trim(std::string_view(text).substr(3, text.size() - 6)))});
+  const std::string_view amount = field(0, measure_at_);
+  const std::string_view measure = field(measure_at_, ingredient_at_);
+  const std::string_view item = field(ingredient_at_, std::string_view::npos);
+  if (amount.empty() && measure.empty() && item.size() > 6 && item.starts_with("***") && item.ends_with("***")) {
+    const std::string heading = squeezed(item);
+    recipe_.ingredients.push_back(
+        {true, "", squeezed(trim(std::string_view(heading).substr(3, heading.size() - 6)))});
     return;
   }
-  const std::size_t dashes = text.find(" -- ");
-  if (dashes != std::string::npos) text = text.substr(0, dashes) + ", " + text.substr(dashes + 4);
-  if (text.empty() && amount.empty() && measure.empty()) return;
-  recipe_.ingredients.push_back({false, amount + (amount.empty() || measure.empty() ? "" : " ") + measure, text});
+  if (item.empty() && amount.empty() && measure.empty()) return;
+  IngredientLine& ingredient = recipe_.ingredients.emplace_back();
+  append_squeezed(ingredient.amount, amount);
+  if (!amount.empty() && !measure.empty()) ingredient.amount.push_back(' ');
+  append_squeezed(ingredient.amount, measure);
+  append_squeezed(ingredient.text, item);
+  const std::size_t dashes = ingredient.text.find(" -- ");
+  if (dashes != std::string::npos) ingredient.text.replace(dashes, 4, ", ");
 }
 
-void MasterCookReader::take_text(std::string_view line) {
-  if (take_trailer(line)) return;
-  if (is_separator(line)) {
+void MasterCookReader::take_text(std::string_view text) {
+  if (take_trailer(text)) return;
+  if (is_separator(text)) {
     end_paragraph();
     part_ = Part::kNotes;
     return;
   }
-  std::string_view text = trim(line);
-  if (starts_with_key(line, "NOTES")) {
+  if (starts_with_key(text, "NOTES")) {
     end_paragraph();
     part_ = Part::kNotes;
-    text = trim(after_colon(line));
+    text = trim(after_colon(text));
   }
   if (text.empty() || is_numbered_step(text)) end_paragraph();
   if (text.empty()) return;
   if (!paragraph_.empty()) paragraph_ += ' ';
-  paragraph_.append(squeezed_line_(text));
+  append_squeezed(paragraph_, text);
 }
 
 // A trailer field's line, or a line of its value; false for any other.
-bool MasterCookReader::take_trailer(std::string_view line) {
-  std::optional<std::string> key = trailer_key(line);
+bool MasterCookReader::take_trailer(std::string_view text) {
+  std::optional<std::string> key = trailer_key(text);
   const bool ends_value =
-      key || trim(line).empty() || is_separator(line) || starts_with_key(line, "NOTES");
+      key || text.empty() || is_separator(text) || starts_with_key(text, "NOTES");
   if (trailer_ && !ends_value) {
-    trailer_value_.append(trailer_value_.empty() ? "" : " ").append(squeezed_line_(trim(line)));
+    if (!trailer_value_.empty()) trailer_value_.push_back(' ');
+    append_squeezed(trailer_value_, text);
     return true;
   }
   end_trailer();
   if (!key) return false;
   end_paragraph();
   trailer_ = std::move(key);
-  trailer_value_ = squeezed(trim(after_colon(line)));
+  trailer_value_ = squeezed(trim(after_colon(text)));
   // A value on the field's own line is all of it.
   if (!trailer_value_.empty()) end_trailer();
   return true;

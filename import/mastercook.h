@@ -60,11 +60,13 @@ class MasterCookReader : public TextRecipeReader {
 
  private:
   enum class Part { kTitle, kFields, kTable, kMethod, kNotes };
-  void take_field(std::string_view line);
+  // A line is taken trimmed (`text`), and as it is where its columns
+  // count.
+  void take_field(std::string_view line, std::string_view text);
   void begin_table(std::string_view ruler);
-  void take_table_line(std::string_view line);
-  void take_text(std::string_view line);
-  bool take_trailer(std::string_view line);
+  void take_table_line(std::string_view line, std::string_view text);
+  void take_text(std::string_view text);
+  bool take_trailer(std::string_view text);
   void end_trailer();
   void end_paragraph();
 
@@ -77,5 +79,4 @@ class MasterCookReader : public TextRecipeReader {
   // The trailer field whose value is being read, and the value so far.
   std::optional<std::string> trailer_;
   std::string trailer_value_;
-  LineSqueezer squeezed_line_;
 };

@@ -29,6 +29,18 @@ Lines with_table(Lines after) {
   return lines;
 }
 
+TEST(MasterCook, HeaderIsAStarredLineThatNamesMasterCook) {
+  const std::pair<const char*, bool> cases[] = {
+      {"*  Exported from  MasterCook  *", true},
+      {"\t* Exported from MasterCook Mac *  ", true},
+      {"*Exported from MasterCook*", true},
+      {"  1  cup  rice * Exported from MasterCook *", false},
+      {"* Exported from MasterCook", false},
+      {"* Exported from MasterCook *\x01", false},
+      {"* Exported from Meal-Master *", false}};
+  for (const auto& [line, header] : cases) EXPECT_EQ(is_mastercook_header(line), header) << line;
+}
+
 // A time field of digits and colons is read as hours and minutes only
 // where it is one: anything else is kept as written.
 TEST(MasterCook, PreparationTimes) {
@@ -38,6 +50,25 @@ TEST(MasterCook, PreparationTimes) {
     ReadRecipe recipe = read({"", "Rice", "", std::string("Serving Size  : 4     Preparation Time :") + written});
     EXPECT_EQ(recipe.recipe.prep_time, read_as) << written;
   }
+}
+
+// Each row's columns trimmed and squeezed; "***...***" alone in a row is
+// a heading, and " -- " before a preparation becomes a comma.
+TEST(MasterCook, IngredientTableRowsByTheRulersColumns) {
+  const Lines rows = {"       1  cup           rice",
+                      "   1 1/2  cups          flour  sifted --  or  not",
+                      "          large         eggs",
+                      "       2                onions",
+                      "                        ***FOR  THE  SAUCE***",
+                      "                        salt -- to taste",
+                      "                        ******"};
+  Lines lines = {"", "Rice", "", kTable[0], kTable[1]};
+  lines.insert(lines.end(), rows.begin(), rows.end());
+  Lines shown;
+  for (const IngredientLine& line : read(lines).recipe.ingredients)
+    shown.push_back((line.is_heading ? "# " : line.amount + "|") + line.text);
+  EXPECT_EQ(shown, (Lines{"1 cup|rice", "1 1/2 cups|flour sifted, or not", "large|eggs", "2|onions",
+                          "# FOR THE SAUCE", "|salt, to taste", "|******"}));
 }
 
 TEST(MasterCook, ARecipeWithNoIngredientTableIsKept) {

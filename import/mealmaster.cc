@@ -2,6 +2,8 @@
 #include "import/mealmaster.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <iterator>
 #include <utility>
 #include <vector>
@@ -25,27 +27,33 @@ constexpr std::size_t kLongestIngredientLine = 4096;
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 bool is_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool is_amount_character(char c) { return is_digit(c) || c == '/' || c == '.' || c == '-' || c == ' '; }
+// A blank, "-", ".", "/" or a digit: all of them between the blank and
+// "9", told by one test of a mask of that range.
+bool is_amount_character(char c) {
+  constexpr std::uint32_t kAmountCharacters = 1u | 1u << ('-' - ' ') | 1u << ('.' - ' ') | 1u << ('/' - ' ') |
+                                              ((1u << 10) - 1) << ('0' - ' ');
+  const auto offset = static_cast<unsigned>(static_cast<unsigned char>(c)) - ' ';
+  return offset <= '9' - ' ' && (kAmountCharacters >> offset & 1u) != 0;
+}
 
 // A line cut at characters, not bytes: MealMaster counts its columns in
-// characters of its code page, each one a UTF-8 sequence here. An ASCII
-// line, the most of them, is its own bytes, and needs no table; the table
-// of another is made in `starts`, room kept from line to line.
+// characters of its code page, each one a UTF-8 sequence here. The ASCII
+// bytes a line begins with, most of an ingredient line or all of it, are
+// their own characters, and need no table; the table of the characters
+// after them is made in `starts`, room kept from line to line.
 class Characters {
  public:
-  Characters(std::string_view line, std::vector<std::size_t>& starts) : line_(line), starts_(starts) {
+  Characters(std::string_view line, std::vector<std::size_t>& starts)
+      : line_(line), ascii_(ascii_prefix_length(line)), starts_(starts) {
     starts_.clear();
-    const std::size_t ascii = ascii_prefix_length(line);
-    if (ascii == line.size()) return;
-    starts_.reserve(line.size());
-    for (std::size_t i = 0; i < ascii; ++i) starts_.push_back(i);
-    for (std::size_t i = ascii; i < line.size();) {
+    for (std::size_t i = ascii_; i < line.size();) {
       starts_.push_back(i);
       const std::size_t length = utf8_sequence_length(line.substr(i));
       i += length == 0 ? 1 : length;
     }
+    size_ = ascii_ + starts_.size();
   }
-  std::size_t size() const { return starts_.empty() ? line_.size() : starts_.size(); }
+  std::size_t size() const { return size_; }
   // At most `count` characters from `from`.
   std::string_view part(std::size_t from, std::size_t count = std::string_view::npos) const {
     if (from >= size()) return {};
@@ -54,16 +62,19 @@ class Characters {
   }
   // The character at `at` if it is ASCII, a blank past the end, else '\0'.
   char at(std::size_t index) const {
-    if (index >= size()) return ' ';
-    const char c = line_[start(index)];
+    if (index < ascii_) return line_[index];
+    if (index >= size_) return ' ';
+    const char c = line_[starts_[index - ascii_]];
     return static_cast<unsigned char>(c) < 0x80 ? c : '\0';
   }
   bool blank(std::size_t from, std::size_t count) const { return trim(part(from, count)).empty(); }
 
  private:
-  std::size_t start(std::size_t index) const { return starts_.empty() ? index : starts_[index]; }
+  std::size_t start(std::size_t index) const { return index < ascii_ ? index : starts_[index - ascii_]; }
 
   std::string_view line_;
+  std::size_t ascii_;  // the characters before the first that is not ASCII
+  std::size_t size_;
   std::vector<std::size_t>& starts_;
 };
 
@@ -71,35 +82,37 @@ class Characters {
 // amount in 7 characters, a blank, a unit code of up to two letters, a
 // blank, and the text (from `text_at`).
 struct Fields {
+  std::size_t at = 0;
   std::string_view amount, unit;  // within the line
   std::size_t text_at = 0;
 };
 
-// A field without the blanks at either end, for a field whose characters
-// were found to be blanks, amount characters or letters: no other blank
-// kind is there to trim.
-std::string_view without_blanks(std::string_view field) {
-  while (field.starts_with(' ')) field.remove_prefix(1);
-  while (field.ends_with(' ')) field.remove_suffix(1);
-  return field;
-}
-
 std::optional<Fields> fields_at(const Characters& line, std::size_t at) {
-  for (std::size_t i = 0; i < kAmountWidth; ++i)
-    if (!is_amount_character(line.at(at + i))) return std::nullopt;
-  if (line.at(at + 7) != ' ') return std::nullopt;
-  for (std::size_t i = 8; i < 10; ++i)
-    if (line.at(at + i) != ' ' && !is_letter(line.at(at + i))) return std::nullopt;
-  Fields fields{without_blanks(line.part(at, kAmountWidth)), without_blanks(line.part(at + 8, 2)),
-                at + kTextColumn};
-  if (!fields.amount.empty() && !is_digit(fields.amount.front()) && fields.amount.front() != '.')
-    return std::nullopt;
-  if (fields.amount.find_first_of("0123456789") == std::string::npos && !fields.amount.empty())
-    return std::nullopt;
-  if (fields.unit.find(' ') != std::string::npos) return std::nullopt;
+  // The amount, a blank, the unit code and a blank, looked at once each.
+  std::array<char, kTextColumn> c;
+  for (std::size_t i = 0; i < kTextColumn; ++i) c[i] = line.at(at + i);
+  // The amount's characters, in one pass: the first that is no blank
+  // begins a number, and one of them is a digit.
+  std::size_t first = kAmountWidth, last = 0;
+  bool digit = false;
+  for (std::size_t i = 0; i < kAmountWidth; ++i) {
+    if (!is_amount_character(c[i])) return std::nullopt;
+    if (c[i] == ' ') continue;
+    if (first == kAmountWidth && !is_digit(c[i]) && c[i] != '.') return std::nullopt;
+    first = std::min(first, i);
+    last = i;
+    digit = digit || is_digit(c[i]);
+  }
+  if (first < kAmountWidth && !digit) return std::nullopt;
+  if (c[7] != ' ') return std::nullopt;
+  if ((c[8] != ' ' && !is_letter(c[8])) || (c[9] != ' ' && !is_letter(c[9]))) return std::nullopt;
+  // The unit code: the letters of its two places, which no blank parts.
+  const std::size_t unit_at = c[8] == ' ' ? 9 : 8, unit_size = (c[8] != ' ') + (c[9] != ' ');
+  Fields fields{at, first < kAmountWidth ? line.part(at + first, last + 1 - first) : std::string_view(),
+                line.part(at + unit_at, unit_size), at + kTextColumn};
   // A one-letter code may have its text right after one blank.
-  if (line.at(at + 10) != ' ') {
-    if (fields.unit.size() != 1 || line.at(at + 9) != ' ') return std::nullopt;
+  if (c[10] != ' ') {
+    if (unit_size != 1 || c[9] != ' ') return std::nullopt;
     fields.text_at = at + 10;
   }
   return fields;
@@ -131,24 +144,28 @@ std::size_t next_digit(const Characters& line, std::size_t from) {
   return from;
 }
 
-// Where a second amount-and-unit field stands after a gap, from character
+// The second amount-and-unit field that stands after a gap, from character
 // `from` on and before `until`: the right column of a two-column line. An
 // amount holds a digit, which tells most places apart before their fields
-// are taken apart; the line is searched for digits once, not at each place.
-std::optional<std::size_t> field_after_gap(const Characters& line, std::size_t from,
-                                           std::size_t until = std::string_view::npos) {
+// are taken apart: the line is searched for digits once, not at each place,
+// and the places too far before the next digit are passed over.
+std::optional<Fields> field_after_gap(const Characters& line, std::size_t from,
+                                      std::size_t until = std::string_view::npos) {
   std::size_t digit = 0;  // the next digit from `at` on, looked for again once `at` is past it
   for (std::size_t at = from; at + kTextColumn < line.size() && at < until; ++at) {
-    if (line.at(at - 1) != ' ') continue;
     if (digit < at) digit = next_digit(line, at);
-    if (digit >= at + kAmountWidth || !after_gap(line, at)) continue;
+    if (digit >= at + kAmountWidth) {
+      at = digit - kAmountWidth;  // the next place looked at has the digit in its amount
+      continue;
+    }
+    if (line.at(at - 1) != ' ' || !after_gap(line, at)) continue;
     const std::optional<Fields> fields = fields_at(line, at);
-    if (fields && !fields->amount.empty() && line.at(fields->text_at) != ' ') return at;
+    if (fields && !fields->amount.empty() && line.at(fields->text_at) != ' ') return fields;
   }
   return std::nullopt;
 }
 
-std::optional<std::size_t> right_field(const Characters& line) { return field_after_gap(line, kSecondColumn); }
+std::optional<Fields> right_field(const Characters& line) { return field_after_gap(line, kSecondColumn); }
 
 // Whether the right column at `at` holds text alone (a continuation, or an
 // ingredient with no amount).
@@ -157,22 +174,18 @@ bool text_alone_at(const Characters& line, std::size_t at) {
          line.at(at + kTextColumn) != ' ';
 }
 
-// One column's ingredient, or nothing where it is blank.
-std::optional<IngredientLine> ingredient_of(const Fields& fields, std::string_view text) {
-  std::string amount(fields.amount);
-  if (!fields.unit.empty()) {
-    if (!amount.empty()) amount.push_back(' ');
-    amount.append(mealmaster_unit(fields.unit).value_or(fields.unit));
-  }
-  std::string rest = squeezed(trim(text));
-  if (amount.empty() && rest.empty()) return std::nullopt;
-  squeeze(amount);
-  return IngredientLine{false, std::move(amount), std::move(rest)};
-}
+// One column's ingredient as the line has it: its fields, and its text
+// trimmed. A column with neither holds none.
+struct Column {
+  Fields fields;
+  std::string_view text;
 
-// An ingredient line's left and right ingredient, if it has that shape.
+  bool holds_ingredient() const { return !fields.amount.empty() || !fields.unit.empty() || !text.empty(); }
+};
+
+// An ingredient line's left and right column, if it has that shape.
 struct ListLine {
-  std::optional<IngredientLine> left, right;
+  std::optional<Column> left, right;
   std::optional<std::size_t> right_column;
   // A second field's shape in the left text, too far left for a right
   // column: kept in the text, and told.
@@ -183,38 +196,50 @@ std::optional<ListLine> read_list_line(const Characters& line, std::optional<std
   const std::optional<Fields> left = fields_at(line, 0);
   if (!left) return std::nullopt;
   ListLine read;
-  read.right_column = right_field(line);
-  std::optional<Fields> right;
-  if (read.right_column) {
-    right = fields_at(line, *read.right_column);
+  std::optional<Fields> right = right_field(line);
+  if (right) {
+    read.right_column = right->at;
   } else if (known_right && text_alone_at(line, *known_right)) {
     read.right_column = known_right;
-    right = Fields{"", "", *known_right + kTextColumn};
+    right = Fields{*known_right, "", "", *known_right + kTextColumn};
   }
   // Past kSecondColumn the right column's search found none.
   read.ambiguous = !read.right_column && field_after_gap(line, kTextColumn + 1, kSecondColumn).has_value();
   const std::size_t left_end = read.right_column ? *read.right_column : line.size();
-  read.left = ingredient_of(*left, line.part(left->text_at, left_end - std::min(left_end, left->text_at)));
-  if (right) read.right = ingredient_of(*right, line.part(right->text_at));
+  read.left = Column{*left, trim(line.part(left->text_at, left_end - std::min(left_end, left->text_at)))};
+  if (right) read.right = Column{*right, trim(line.part(right->text_at))};
+  if (!read.left->holds_ingredient()) read.left.reset();
+  if (read.right && !read.right->holds_ingredient()) read.right.reset();
   if (!read.left && !read.right) return std::nullopt;
   return read;
 }
 
-// Adds an ingredient to its column: a text that begins with "-", with no
-// amount, goes on with the ingredient above it.
-void add(std::vector<IngredientLine>& column, IngredientLine ingredient) {
-  if (ingredient.amount.empty() && ingredient.text.starts_with('-') && !column.empty() &&
-      !column.back().is_heading) {
-    column.back().text += " " + std::string(trim(std::string_view(ingredient.text).substr(1)));
+// Adds a column's ingredient to the list that holds the column from
+// `begin` on, made where it stands there: a text that begins with "-",
+// with no amount, goes on with the column's ingredient above it.
+void add(std::vector<IngredientLine>& list, std::size_t begin, const Column& column) {
+  const Fields& fields = column.fields;
+  if (fields.amount.empty() && fields.unit.empty() && column.text.starts_with('-') && list.size() > begin &&
+      !list.back().is_heading) {
+    list.back().text.append(" ").append(trim(std::string_view(squeezed(column.text)).substr(1)));
     return;
   }
-  column.push_back(std::move(ingredient));
+  IngredientLine& ingredient = list.emplace_back();
+  ingredient.amount.assign(fields.amount);
+  if (!fields.unit.empty()) {
+    if (!ingredient.amount.empty()) ingredient.amount.push_back(' ');
+    ingredient.amount.append(mealmaster_unit(fields.unit).value_or(fields.unit));
+  }
+  squeeze(ingredient.amount);
+  ingredient.text.assign(column.text);
+  squeeze(ingredient.text);
 }
 
 // A line of dashes, after "MMMMM" or not, with the text within it ("SAUCE",
 // or empty for a plain rule); nothing for any other line. `line` comes
-// trimmed.
+// trimmed. Nearly every line is told at its first character.
 std::optional<std::string> dashed_line(std::string_view line) {
+  if (!line.starts_with('M') && !line.starts_with('-')) return std::nullopt;
   if (line.starts_with("MMMMM")) line.remove_prefix(5);
   if (!line.starts_with("---")) return std::nullopt;
   while (line.starts_with('-')) line.remove_prefix(1);
@@ -223,9 +248,9 @@ std::optional<std::string> dashed_line(std::string_view line) {
 }
 
 // The text of a "~-----" line that begins the notes, or nothing. `line`
-// comes trimmed.
+// comes trimmed, and is told at its first character if it is no "~".
 std::optional<std::string> notes_line(std::string_view line) {
-  if (!line.starts_with("~---")) return std::nullopt;
+  if (!line.starts_with('~') || !line.starts_with("~---")) return std::nullopt;
   return dashed_line(line.substr(1));
 }
 
@@ -236,13 +261,11 @@ bool is_ingredient_layout(std::string_view line, std::vector<std::size_t>& start
   if (line.size() > kLongestIngredientLine || !may_open_with_amount(line)) return false;
   const Characters characters(line, starts);
   const std::optional<Fields> left = fields_at(characters, 0);
-  return left && ((!left->amount.empty() && !left->unit.empty()) || right_field(characters));
+  return left && ((!left->amount.empty() && !left->unit.empty()) || right_field(characters).has_value());
 }
 
-bool is_end_line(std::string_view line, bool dashes) {
-  line = trim(line);
-  return dashes ? line == "-----" : line == "MMMMM";
-}
+// `text` comes trimmed.
+bool is_end_line(std::string_view text, bool dashes) { return dashes ? text == "-----" : text == "MMMMM"; }
 
 // Whether `line` names Meal-Master, in any case: looked for only where a
 // dash has an "M" after it, which few dashes of a line of them have.
@@ -260,10 +283,12 @@ bool names_meal_master(std::string_view line) {
 
 }  // namespace
 
-// Every line is asked whether it begins a recipe: one without a run of
-// dashes, nearly all of them, is told at once.
+// Every line is asked whether it begins a recipe. A header's first dash
+// begins its run of them, so a line whose first dash begins none, or that
+// has none, nearly all of them, is told at that dash.
 bool is_mealmaster_header(std::string_view line) {
-  if (line.find("-----") == std::string_view::npos) return false;
+  const std::size_t dash = line.find('-');
+  if (dash == std::string_view::npos || !line.substr(dash).starts_with("-----")) return false;
   line = trim(line);
   return (line.starts_with("MMMMM-----") || line.starts_with("----------")) && names_meal_master(line);
 }
@@ -274,19 +299,19 @@ MealMasterReader::MealMasterReader(std::string origin, std::string_view header)
 }
 
 bool MealMasterReader::feed(std::size_t number, std::string_view line) {
-  if (is_end_line(line, dashes_)) return true;
+  const std::string_view text = trim(line);
+  if (is_end_line(text, dashes_)) return true;
   if (part_ == Part::kFields) {
-    take_field(number, line);
+    take_field(number, line, text);
   } else if (part_ == Part::kIngredients) {
-    take_ingredient_line(number, line);
+    take_ingredient_line(number, line, text);
   } else {
-    take_direction(number, line);
+    take_direction(number, line, text);
   }
   return false;
 }
 
-void MealMasterReader::take_field(std::size_t number, std::string_view line) {
-  std::string_view text = trim(line);
+void MealMasterReader::take_field(std::size_t number, std::string_view line, std::string_view text) {
   if (text.empty()) {
     if (!recipe_.title.empty() && (!recipe_.categories.empty() || !recipe_.yield.empty()))
       part_ = Part::kIngredients;
@@ -306,12 +331,11 @@ void MealMasterReader::take_field(std::size_t number, std::string_view line) {
     // The fields have ended without a blank line: this is the first
     // ingredient (or direction).
     part_ = Part::kIngredients;
-    take_ingredient_line(number, line);
+    take_ingredient_line(number, line, text);
   }
 }
 
-void MealMasterReader::take_ingredient_line(std::size_t number, std::string_view line) {
-  const std::string_view text = trim(line);
+void MealMasterReader::take_ingredient_line(std::size_t number, std::string_view line, std::string_view text) {
   if (text.empty()) {
     directions_may_begin_ = true;
     return;
@@ -327,21 +351,21 @@ void MealMasterReader::take_ingredient_line(std::size_t number, std::string_view
     read = read_list_line(Characters(line, character_starts_), right_column_);
   if (!read && directions_may_begin_) {
     begin_directions();
-    return take_direction(number, line);
+    return take_direction(number, line, text);
   }
   if (heading_) recipe_.ingredients.push_back({true, "", *std::exchange(heading_, std::nullopt)});
   directions_may_begin_ = false;
   if (!read) {
     recipe_.warnings.push_back(
         {number, "the line does not have an ingredient's layout: kept as an ingredient with no amount"});
-    left_.push_back({false, "", squeezed(text)});
+    recipe_.ingredients.push_back({false, "", squeezed(text)});
     return;
   }
   if (read->ambiguous)
     recipe_.warnings.push_back({number, "the line may hold a second ingredient left of the right column: kept as one"});
   if (read->right_column) right_column_ = read->right_column;
-  if (read->left) add(left_, std::move(*read->left));
-  if (read->right) add(right_, std::move(*read->right));
+  if (read->left) add(recipe_.ingredients, left_begin_, *read->left);
+  if (read->right) add(right_, 0, *read->right);
 }
 
 void MealMasterReader::take_heading(std::string heading) {
@@ -350,12 +374,10 @@ void MealMasterReader::take_heading(std::string heading) {
 }
 
 void MealMasterReader::end_ingredient_group() {
-  recipe_.ingredients.insert(recipe_.ingredients.end(), std::make_move_iterator(left_.begin()),
-                             std::make_move_iterator(left_.end()));
   recipe_.ingredients.insert(recipe_.ingredients.end(), std::make_move_iterator(right_.begin()),
                              std::make_move_iterator(right_.end()));
-  left_.clear();
   right_.clear();
+  left_begin_ = recipe_.ingredients.size();
   right_column_.reset();
 }
 
@@ -367,10 +389,10 @@ void MealMasterReader::begin_directions() {
   if (heading_) recipe_.ingredients.push_back({true, "", *std::exchange(heading_, std::nullopt)});
 }
 
-void MealMasterReader::take_direction(std::size_t number, std::string_view line) {
-  std::string_view text = trim(line);
+void MealMasterReader::take_direction(std::size_t number, std::string_view line, std::string_view text) {
   if (text.empty()) return end_paragraph();
-  if (paragraph_.empty() && !in_notes_ && is_ingredient_layout(line, character_starts_)) return resume_ingredients(number, line);
+  if (paragraph_.empty() && !in_notes_ && is_ingredient_layout(line, character_starts_))
+    return resume_ingredients(number, line, text);
   if (std::optional<std::string> notes = notes_line(text)) {
     end_paragraph();
     in_notes_ = true;
@@ -388,19 +410,19 @@ void MealMasterReader::take_direction(std::size_t number, std::string_view line)
   }
   if (is_numbered_step(text)) end_paragraph();
   if (!paragraph_.empty()) paragraph_ += ' ';
-  paragraph_.append(squeezed_line_(text));
+  append_squeezed(paragraph_, text);
 }
 
 // Ingredients after directions go on with the one list, under the heading
 // that stood just before them in the directions, if any.
-void MealMasterReader::resume_ingredients(std::size_t number, std::string_view line) {
+void MealMasterReader::resume_ingredients(std::size_t number, std::string_view line, std::string_view text) {
   if (!recipe_.method.empty() && recipe_.method.back().is_heading) {
     heading_ = std::move(recipe_.method.back().text);
     recipe_.method.pop_back();
   }
   part_ = Part::kIngredients;
   directions_may_begin_ = false;
-  take_ingredient_line(number, line);
+  take_ingredient_line(number, line, text);
 }
 
 // A paragraph goes out as a copy of its own size: the room it was joined

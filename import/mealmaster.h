@@ -59,13 +59,14 @@ class MealMasterReader : public TextRecipeReader {
 
  private:
   enum class Part { kFields, kIngredients, kDirections };
-  void take_field(std::size_t number, std::string_view line);
-  void take_ingredient_line(std::size_t number, std::string_view line);
+  // Each line is taken as it is and trimmed (`text`).
+  void take_field(std::size_t number, std::string_view line, std::string_view text);
+  void take_ingredient_line(std::size_t number, std::string_view line, std::string_view text);
   void take_heading(std::string heading);
   void end_ingredient_group();
   void begin_directions();
-  void take_direction(std::size_t number, std::string_view line);
-  void resume_ingredients(std::size_t number, std::string_view line);
+  void take_direction(std::size_t number, std::string_view line, std::string_view text);
+  void resume_ingredients(std::size_t number, std::string_view line, std::string_view text);
   void end_paragraph();
 
   ImportedRecipe recipe_;
@@ -74,7 +75,10 @@ class MealMasterReader : public TextRecipeReader {
   // Where a line may begin the directions: after a blank line or a
   // heading, or first in the list.
   bool directions_may_begin_ = true;
-  std::vector<IngredientLine> left_, right_;  // the group being read
+  // The group being read: its left column goes straight on with the list,
+  // from `left_begin_` on, its right column after it once the group ends.
+  std::size_t left_begin_ = 0;
+  std::vector<IngredientLine> right_;
   std::optional<std::size_t> right_column_;   // where its right column stands
   // A heading of the list or of the directions, as what follows will tell.
   std::optional<std::string> heading_;
@@ -82,5 +86,4 @@ class MealMasterReader : public TextRecipeReader {
   std::string paragraph_;  // the paragraph being joined, its room kept from one to the next
   // Where a line's characters start, room kept from line to line.
   std::vector<std::size_t> character_starts_;
-  LineSqueezer squeezed_line_;
 };

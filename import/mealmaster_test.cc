@@ -57,6 +57,8 @@ TEST(MealMaster, HeaderIsALineOfDashesThatNamesMealMasterInAnyCase) {
   };
   for (const Line& c : {Line{"MMMMM----- Recipe via Meal-Master (tm) v8.05", true},
                         Line{"  ---------- MEAL-MASTER export\r", true},
+                        Line{"\tMMMMM----- Meal-Master", true},
+                        Line{"  1-2 c  flour ---------- Meal-Master", false},
                         Line{"----------meal-master", true},
                         Line{"MMMMM-----SAUCE----------------------------", false},
                         Line{"---------- Meal-Maste", false},
@@ -75,6 +77,10 @@ TEST(MealMaster, IngredientLinesByTheirFieldsShape) {
       {"ranges and mixed fractions",
        {"1-1 1/2 c  Milk", "  1/2-1 ts Salt", "   3/16 ts Pepper", "    1-2 lg Eggs", "  1 1/2 c  Sugar"},
        {"1-1 1/2 cup|Milk", "1/2-1 tsp|Salt", "3/16 tsp|Pepper", "1-2 large|Eggs", "1 1/2 cup|Sugar"}},
+      {"a unit code in either place, and text one blank after a one-letter code",
+       {"      1  c Flour", "      2 t Salt", "    1/2 T  Oil"},
+       {"1 cup|Flour", "2 tsp|Salt", "1/2 tbsp|Oil"}},
+      {"decimals", {"    1.5 c  Milk", "     .5 ts Salt"}, {"1.5 cup|Milk", ".5 tsp|Salt"}},
       {"an unknown unit code kept as written", {"      3 xx Things"}, {"3 xx|Things"}},
       {"no amount, no unit", {"      1 c  Flour", "           Oil; for frying"}, {"1 cup|Flour", "|Oil; for frying"}},
       {"two columns at column 41",
@@ -102,6 +108,10 @@ TEST(MealMaster, IngredientLinesByTheirFieldsShape) {
        {two("      1 c  Flour", 40, "      1 ts Salt"), "MMMMM-----FOR THE SAUCE-----", "      2 c  Milk",
         "", "-----TOPPING-----", two("      1 c  Nuts", 40, "      2 tb Honey")},
        {"1 cup|Flour", "1 tsp|Salt", "# FOR THE SAUCE", "2 cup|Milk", "# TOPPING", "1 cup|Nuts", "2 tbsp|Honey"}},
+      {"a continuation first in a group goes on with nothing above it",
+       {two("      1 c  Flour", 40, "      1 ts Salt"), "MMMMM----------------", "           -sifted",
+        "-----SAUCE-----", "           -to taste"},
+       {"1 cup|Flour", "1 tsp|Salt", "|-sifted", "# SAUCE", "|-to taste"}},
       {"blank lines within the list", {"      1 c  Flour", "", "      2 c  Milk"}, {"1 cup|Flour", "2 cup|Milk"}},
   };
   for (const Case& c : cases) {

@@ -10,16 +10,16 @@ namespace {
 
 bool is_blank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
-bool is_double_blank(const std::string& text, std::size_t at) {
+bool is_double_blank(std::string_view text, std::size_t at) {
   return text[at] == ' ' && text[at + 1] == ' ';
 }
 
 // Where the first run of two blanks in text[from, end) begins, or `end`;
-// text[end] is there to be read. Eight places at a time: the bytes at
+// text[end - 1] is no blank, or text[end] is there to be read. Eight places at a time: the bytes at
 // each place, and at the one after it, tested for blanks together. A test
 // never misses a blank but may mark a byte above one falsely, so eight
 // places with a mark are looked at one by one.
-std::size_t double_blank(const std::string& text, std::size_t from, std::size_t end) {
+std::size_t double_blank(std::string_view text, std::size_t from, std::size_t end) {
   for (; from + 9 <= end; from += 8) {
     const std::uint64_t pairs = bytes_equal(load_word(text.data() + from), ' ') &
                                 bytes_equal(load_word(text.data() + from + 1), ' ');
@@ -56,11 +56,23 @@ void squeeze(std::string& text) {
     // No blank ends the text, so a blank has a byte after it.
     from = double_blank(text, from, end);
     if (from < end) ++from;  // the run's first blank stands for it
-    std::memmove(text.data() + to, text.data() + piece, from - piece);
+    if (to != piece) std::memmove(text.data() + to, text.data() + piece, from - piece);
     to += from - piece;
     while (from < end && text[from] == ' ') ++from;
   }
   text.resize(to);
+}
+
+void append_squeezed(std::string& out, std::string_view text) {
+  while (text.starts_with(' ')) text.remove_prefix(1);
+  while (text.ends_with(' ')) text.remove_suffix(1);
+  while (!text.empty()) {
+    // No blank ends the text, so a run of them has a byte after it.
+    const std::size_t run = double_blank(text, 0, text.size());
+    out.append(text.substr(0, run == text.size() ? run : run + 1));  // the run's first blank stands for it
+    text.remove_prefix(run);
+    while (text.starts_with(' ')) text.remove_prefix(1);
+  }
 }
 
 bool contains_ignoring_case(std::string_view text, std::string_view part) {

@@ -7,6 +7,7 @@
 namespace {
 
 // Runs of blanks become one, at either end none; other whitespace stays.
+// Squeezed in place or appended to another text alike.
 TEST(TextFields, SqueezedKeepsOneBlankOfEachRun) {
   struct Case {
     std::string text, squeezed;
@@ -28,7 +29,13 @@ TEST(TextFields, SqueezedKeepsOneBlankOfEachRun) {
       {"one two three four five six seven", "one two three four five six seven"},
       {"one two three four five six seven    eight", "one two three four five six seven eight"},
   };
-  for (const Case& one : cases) EXPECT_EQ(squeezed(one.text), one.squeezed) << "[" << one.text << "]";
+  for (const Case& one : cases) {
+    EXPECT_EQ(squeezed(one.text), one.squeezed) << "[" << one.text << "]";
+    // Appended to a text that ends in a blank, the same is added.
+    std::string joined = "so far ";
+    append_squeezed(joined, one.text);
+    EXPECT_EQ(joined, "so far " + one.squeezed) << "[" << one.text << "]";
+  }
 }
 
 }  // namespace

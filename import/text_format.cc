@@ -3,7 +3,6 @@
 
 #include "import/mastercook.h"
 #include "import/mealmaster.h"
-#include "import/text_fields.h"
 
 namespace {
 
@@ -20,9 +19,3 @@ constexpr TextFormat kFormats[] = {
 }  // namespace
 
 std::span<const TextFormat> text_formats() { return kFormats; }
-
-std::string_view LineSqueezer::operator()(std::string_view text) {
-  room_.assign(text);
-  squeeze(room_);
-  return room_;
-}

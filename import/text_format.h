@@ -1,8 +1,7 @@
 // The importer's line-by-line formats (MealMaster, MasterCook): the one
 // interface each format's reader has, and the table of formats the input
 // reader walks to find whose header a line is. A new format is a row of
-// the table and its reader's file. Also what the readers share to read a
-// line without a new string for it.
+// the table and its reader's file.
 #pragma once
 
 #include <cstddef>
@@ -44,14 +43,3 @@ struct TextFormat {
 };
 
 std::span<const TextFormat> text_formats();
-
-// A line with its runs of blanks squeezed (as squeezed() does) in room
-// kept from line to line, for readers that squeeze every line: the view
-// holds until the next call.
-class LineSqueezer {
- public:
-  std::string_view operator()(std::string_view text);
-
- private:
-  std::string room_;
-};
