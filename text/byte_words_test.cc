@@ -82,3 +82,20 @@ TEST(ByteWords, TheFirstByteLoadsLowest) {
   EXPECT_EQ(load_word("abcdefgh") & 0xFF, std::uint64_t{'a'});
   EXPECT_EQ(first_marked(bytes_equal(load_word("abcdefgh"), 'c')), 2u);
 }
+
+// The first marked byte is found at every place of texts of every length
+// around a word's, whether it falls in a whole word or in the bytes after.
+TEST(ByteWords, UnmarkedLengthFindsTheFirstMarkedByteInTextsOfAnyLength) {
+  const std::string letters = "abcdefghijklmnopqr";
+  const auto controls = [](std::uint64_t word) { return control_bytes(word); };
+  for (std::size_t size = 0; size <= letters.size(); ++size) {
+    const std::string text = letters.substr(0, size);
+    EXPECT_EQ(unmarked_length(text, controls), size) << size;
+    for (std::size_t at = 0; at < size; ++at)
+      for (const char control : {'\0', '\x1f', '\x7f'}) {
+        std::string marked = text;
+        marked[at] = control;
+        EXPECT_EQ(unmarked_length(marked, controls), at) << size << " " << at;
+      }
+  }
+}
