@@ -63,3 +63,13 @@ std::size_t unmarked_length(std::string_view text, Marks&& marks) {
   while (i < text.size() && (marks(std::uint64_t{static_cast<unsigned char>(text[i])}) & 0x80) == 0) ++i;
   return i;
 }
+
+// Whether every byte of `text` is printable ASCII, a blank to a tilde.
+inline bool is_printable_ascii(std::string_view text) {
+  std::size_t i = 0;
+  for (; i + 8 <= text.size(); i += 8)
+    if (!is_printable_ascii(load_word(text.data() + i))) return false;
+  for (; i < text.size(); ++i)
+    if (text[i] < ' ' || text[i] > '~') return false;
+  return true;
+}

@@ -99,3 +99,19 @@ TEST(ByteWords, UnmarkedLengthFindsTheFirstMarkedByteInTextsOfAnyLength) {
       }
   }
 }
+
+// A text is printable ASCII unless one byte of it, in a whole word or in
+// the bytes after, is not.
+TEST(ByteWords, PrintableAsciiTextOfAnyLength) {
+  const std::string letters = " bcdefghijklmnopq~";
+  for (std::size_t size = 0; size <= letters.size(); ++size) {
+    const std::string text = letters.substr(0, size);
+    EXPECT_TRUE(is_printable_ascii(std::string_view(text))) << size;
+    for (std::size_t at = 0; at < size; ++at)
+      for (const char other : {'\t', '\x7f', '\x80', '\xff'}) {
+        std::string changed = text;
+        changed[at] = other;
+        EXPECT_FALSE(is_printable_ascii(std::string_view(changed))) << size << " " << at;
+      }
+  }
+}
