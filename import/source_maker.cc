@@ -229,9 +229,7 @@ class BodyWriter {
 
   // A heading of nothing but blanks shows nothing, and is left out.
   void heading(std::string_view utf8_text) {
-    line_.clear();
-    append_output(utf8_text, line_);
-    if (const std::string_view text = trim(line_); !text.empty()) {
+    if (const std::string_view text = trim(output(utf8_text, line_)); !text.empty()) {
       if (!source_.heading(text)) source_.heading(" " + std::string(text));
       headings_.emplace_back(text);
       last_ = Written::kHeading;
@@ -260,17 +258,13 @@ class BodyWriter {
   // A line of facts, as a time or the categories: such lines stand together.
   void fact(std::string_view utf8_text) {
     space_after(Written::kParagraph);
-    write_reflowed(out_.encode(utf8_text), kBodyWidth, "", "");
+    write_reflowed(output(utf8_text, text_), kBodyWidth, "", "");
     let_go_of_long_buffers();
     last_ = Written::kFact;
   }
   void ingredient(const IngredientLine& line) {
     space_after(Written::kParagraph);
-    amount_.clear();
-    append_output(line.amount, amount_);
-    name_.clear();
-    append_output(line.text, name_);
-    source_.ingredient(amount_, name_);
+    source_.ingredient(output(line.amount, amount_), output(line.text, name_));
     // The buffers an ingredient grows; append_output lets go of its own.
     let_go_if_long(amount_);
     let_go_if_long(name_);
@@ -290,15 +284,34 @@ class BodyWriter {
     if (last_ >= apart) source_.text_line("");
   }
   // `text` re-flowed into lines of `width` (the reflow's own continuation
-  // lines begin with `continued`), each written after `indent`.
+  // lines begin with `continued`), each written after `indent`. Text with
+  // no control character goes to the writer in its parts, with no line
+  // made up of them.
   void write_reflowed(std::string_view text, std::size_t width, std::string_view continued,
                       std::string_view indent) {
+    if (control_free_length(text) == text.size()) {
+      reflow_each(text, width, continued, utf8_, [&](std::string_view lead, std::string_view words) {
+        source_.plain(indent);
+        source_.plain(lead);
+        source_.plain(words);
+        source_.end_line();
+      });
+      return;
+    }
     reflow_each(text, width, continued, utf8_, [&](std::string_view lead, std::string_view words) {
       line_.assign(indent);
       append_kept(lead, line_);
       append_kept(words, line_);
       source_.text_line(line_);
     });
+  }
+  // `utf8` in output text as the writer keeps it: printable ASCII as it
+  // stands, the same in every output set; other text made up in `buffer`.
+  std::string_view output(std::string_view utf8, std::string& buffer) {
+    if (is_printable_ascii(utf8)) return utf8;
+    buffer.clear();
+    append_output(utf8, buffer);
+    return buffer;
   }
   // `utf8` in output text as the writer keeps it, after what `out` holds.
   void append_output(std::string_view utf8, std::string& out) {
@@ -330,12 +343,16 @@ class BodyWriter {
   // encoding through the re-flow.
   void write_text_line(std::string_view line, std::string_view number, bool first) {
     const std::string indent(number.size(), ' ');
-    text_.assign(first ? number : "");
-    out_.append_encoded(line, text_);
+    std::string_view text = line;
+    if (const bool numbered = first && !number.empty(); numbered || !is_printable_ascii(line)) {
+      text_.assign(first ? number : "");
+      out_.append_encoded(line, text_);
+      text = text_;
+    }
     if (first) {
-      write_reflowed(text_, kBodyWidth, indent, "");
+      write_reflowed(text, kBodyWidth, indent, "");
     } else {
-      write_reflowed(text_, kBodyWidth - indent.size(), "", indent);
+      write_reflowed(text, kBodyWidth - indent.size(), "", indent);
     }
     let_go_of_long_buffers();
   }

@@ -126,6 +126,14 @@ TEST(ImportedSource, KeepsEveryListAndParagraph) {
          r.method = {{false, "Mix\tand bake."}};
        },
        "1 cup{IG}sugar or honey\n.Method\nMix and bake.\n"},
+      {"text beyond ASCII, in the output set",
+       [](ImportedRecipe& r) {
+         r.ingredients = {{false, "1 \u00BD cup", "cr\u00E8me fra\u00EEche"}};
+         r.method = {{false, "Fold in the cr\u00E8me."}, {false, "Chill\u2026 then serve."}};
+         r.numbered_steps = true;
+       },
+       "1 \xAB cup{IG}cr\x8Ame fra\x8C" "che\n.Method\n1. Fold in the cr\x8Ame.\n\n"
+       "2. Chill... then serve.\n"},
       {"notes and source",
        [](ImportedRecipe& r) {
          r.extras = {{"Notes", {"Keeps.", "Freezes."}}};

@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <string_view>
 
 inline constexpr std::uint64_t kEachByte = 0x0101010101010101;
 inline constexpr std::uint64_t kHighBits = 0x8080808080808080;
@@ -48,4 +49,27 @@ inline constexpr std::uint64_t control_bytes(std::uint64_t word) {
 // and no DEL (which carries into one).
 inline constexpr bool is_printable_ascii(std::uint64_t word) {
   return ((word | (word - 0x20 * kEachByte) | (word + kEachByte)) & kHighBits) == 0;
+}
+
+// How many bytes of `text` come before the first that `marks` (one or
+// more of the tests above, given a word) marks: its size if none does.
+// The last bytes, fewer than a word, are tested one at a time, each as
+// the lowest byte of a word.
+template <class Marks>
+std::size_t unmarked_length(std::string_view text, Marks&& marks) {
+  std::size_t i = 0;
+  for (; i + 8 <= text.size(); i += 8)
+    if (const std::uint64_t found = marks(load_word(text.data() + i))) return i + first_marked(found);
+  while (i < text.size() && (marks(std::uint64_t{static_cast<unsigned char>(text[i])}) & 0x80) == 0) ++i;
+  return i;
+}
+
+// Whether every byte of `text` is printable ASCII, a blank to a tilde.
+inline bool is_printable_ascii(std::string_view text) {
+  std::size_t i = 0;
+  for (; i + 8 <= text.size(); i += 8)
+    if (!is_printable_ascii(load_word(text.data() + i))) return false;
+  for (; i < text.size(); ++i)
+    if (text[i] < ' ' || text[i] > '~') return false;
+  return true;
 }

@@ -82,3 +82,36 @@ TEST(ByteWords, TheFirstByteLoadsLowest) {
   EXPECT_EQ(load_word("abcdefgh") & 0xFF, std::uint64_t{'a'});
   EXPECT_EQ(first_marked(bytes_equal(load_word("abcdefgh"), 'c')), 2u);
 }
+
+// The first marked byte is found at every place of texts of every length
+// around a word's, whether it falls in a whole word or in the bytes after.
+TEST(ByteWords, UnmarkedLengthFindsTheFirstMarkedByteInTextsOfAnyLength) {
+  const std::string letters = "abcdefghijklmnopqr";
+  const auto controls = [](std::uint64_t word) { return control_bytes(word); };
+  for (std::size_t size = 0; size <= letters.size(); ++size) {
+    const std::string text = letters.substr(0, size);
+    EXPECT_EQ(unmarked_length(text, controls), size) << size;
+    for (std::size_t at = 0; at < size; ++at)
+      for (const char control : {'\0', '\x1f', '\x7f'}) {
+        std::string marked = text;
+        marked[at] = control;
+        EXPECT_EQ(unmarked_length(marked, controls), at) << size << " " << at;
+      }
+  }
+}
+
+// A text is printable ASCII unless one byte of it, in a whole word or in
+// the bytes after, is not.
+TEST(ByteWords, PrintableAsciiTextOfAnyLength) {
+  const std::string letters = " bcdefghijklmnopq~";
+  for (std::size_t size = 0; size <= letters.size(); ++size) {
+    const std::string text = letters.substr(0, size);
+    EXPECT_TRUE(is_printable_ascii(std::string_view(text))) << size;
+    for (std::size_t at = 0; at < size; ++at)
+      for (const char other : {'\t', '\x7f', '\x80', '\xff'}) {
+        std::string changed = text;
+        changed[at] = other;
+        EXPECT_FALSE(is_printable_ascii(std::string_view(changed))) << size << " " << at;
+      }
+  }
+}

@@ -67,10 +67,11 @@ constexpr StopBytes stop_bytes() {
 }
 constexpr StopBytes kStops = stop_bytes();
 
-bool is_stop(char byte) {
-  for (std::size_t i = 0; i < kStops.count; ++i)
-    if (byte == kStops.bytes[i]) return true;
-  return false;
+// The stop bytes in a word of text, marked as byte_words.h marks them.
+std::uint64_t stops_in(std::uint64_t word) {
+  std::uint64_t marks = 0;
+  for (std::size_t i = 0; i < kStops.count; ++i) marks |= bytes_equal(word, kStops.bytes[i]);
+  return marks;
 }
 
 // The reader's own markers written as plain text: the reader takes them for
@@ -101,15 +102,11 @@ const BodyToken* body_token_at(std::string_view text) {
 // Plain text is most of a recipe, so it is passed over eight bytes at a
 // time; the standard find_first_of would search its set once per byte.
 std::size_t plain_run(std::string_view text) {
-  std::size_t n = 0;
-  for (; n + 8 <= text.size(); n += 8) {
-    const std::uint64_t word = load_word(text.data() + n);
-    std::uint64_t marks = 0;
-    for (std::size_t i = 0; i < kStops.count; ++i) marks |= bytes_equal(word, kStops.bytes[i]);
-    if (marks != 0) return n + first_marked(marks);
-  }
-  while (n < text.size() && !is_stop(text[n])) ++n;
-  return n;
+  return unmarked_length(text, [](std::uint64_t word) { return stops_in(word); });
+}
+
+std::size_t clean_plain_run(std::string_view text) {
+  return unmarked_length(text, [](std::uint64_t word) { return stops_in(word) | control_bytes(word); });
 }
 
 void write_body_line(TranslationState& state, RecipeSource& in, PageSink& out) {

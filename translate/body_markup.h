@@ -47,6 +47,10 @@ const BodyToken* body_token_at(std::string_view text);
 // How many bytes of `text` come before the first that may begin a token
 // (or one of the reader's own markers, which a checker warns of).
 std::size_t plain_run(std::string_view text);
+// The same, stopping also at the first control character (C0 or DEL): a
+// run that is plain text on a page and in a recipe line alike, whatever
+// stands around it.
+std::size_t clean_plain_run(std::string_view text);
 
 // Writes the translated rest of the line and a line feed. A span left open
 // at the end of the line is a fault.

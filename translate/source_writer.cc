@@ -23,11 +23,6 @@ bool can_follow_directive(std::string_view text) {
   return !directive_at(text) && !text.starts_with(kRecipeEndMark);
 }
 
-bool is_control(char c) {
-  const auto byte = static_cast<unsigned char>(c);
-  return byte < 0x20 || byte == 0x7f;
-}
-
 // The reader's markers, shown in text mode with their first letter
 // underlined.
 constexpr std::array<std::string_view, 2> kReaderMarkers = {kTabMarker, kEndMarker};
@@ -53,11 +48,7 @@ bool starts_with_marker(std::string_view text) {
 }  // namespace
 
 std::size_t control_free_length(std::string_view text) {
-  std::size_t i = 0;
-  for (; i + 8 <= text.size(); i += 8)
-    if (const std::uint64_t found = control_bytes(load_word(text.data() + i))) return i + first_marked(found);
-  while (i < text.size() && !is_control(text[i])) ++i;
-  return i;
+  return unmarked_length(text, [](std::uint64_t word) { return control_bytes(word); });
 }
 
 namespace {
@@ -116,7 +107,15 @@ bool SourceWriter::heading(std::string_view text) {
   return true;
 }
 
-void SourceWriter::plain(std::string_view text) { append_cleaned(text, plain_); }
+// Text with no control character and no byte that may begin a token or a
+// marker is written as it stands, unless held text comes before it: no
+// token can begin in it, whatever follows.
+void SourceWriter::plain(std::string_view text) {
+  if (plain_.empty() && clean_plain_run(text) == text.size())
+    out_.append(text);
+  else
+    append_cleaned(text, plain_);
+}
 
 // Underlined text as spans. A "}" cannot stand in a span: in exact mode it
 // is written as its overstruck bytes, which translate to themselves; in
@@ -153,9 +152,11 @@ void SourceWriter::underlined(std::string_view text) {
 void SourceWriter::tab_tail(std::string_view text) {
   // Only the head of the markup bears on the plain text's escaping, so a
   // long tail goes into the source with no copy of its own.
-  markup_.assign(kTabToken);
-  append_cleaned(text.substr(0, longest_looked_for()), markup_);
-  flush_plain(markup_);
+  if (!plain_.empty()) {
+    markup_.assign(kTabToken);
+    append_cleaned(text.substr(0, longest_looked_for()), markup_);
+    flush_plain(markup_);
+  }
   out_.append(kTabToken);
   append_cleaned(text, out_);
 }

@@ -81,6 +81,16 @@ INSTANTIATE_TEST_SUITE_P(
                s.end_line();
              },
              "see " + underlined("a") + "}" + underlined("b{c") + "\n"},
+        Case{"PlainTextInPieces",
+             [](SourceWriter& s) {
+               s.plain(".a ");
+               s.plain("{I");
+               s.plain("G} b ");
+               s.plain("\x01\\IT");
+               s.underlined("c");
+               s.end_line();
+             },
+             ".a {IG} b \\IT" + underlined("c") + "\n"},
         Case{"PlainTextBeforeABraceMakesNoTokenWithIt",
              [](SourceWriter& s) {
                s.plain("a {IG");
