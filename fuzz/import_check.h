@@ -24,6 +24,6 @@ inline void check_imported(const ImportedRecipe& recipe) {
 inline void import_bytes(const std::uint8_t* data, std::size_t size) {
   const int fd = memory_file(data, size);
   InputEvents events{check_imported, [](const std::string&, const std::string&) {}};
-  read_input(fd, "INPUT", {}, events);
+  read_input(fd, LineReader::FileKind::kRegular, "INPUT", {}, events);
   close(fd);
 }

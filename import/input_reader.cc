@@ -247,11 +247,11 @@ std::string clean_text(std::string_view bytes, Charset page) {
   return clean_text(bytes, page, dropped);
 }
 
-std::size_t read_input(int fd, const std::string& name, const InputOptions& options,
-                       const InputEvents& events) {
+std::size_t read_input(int fd, LineReader::FileKind kind, const std::string& name,
+                       const InputOptions& options, const InputEvents& events) {
   // Bytes, not recipe lines: a Ctrl-Z at a line's start ends a recipe
   // file, but is only a byte of a page or a MealMaster file.
-  LineReader in(fd);
+  LineReader in(fd, kind);
   std::string line;
   Format format = Format::kUnknown;
   std::size_t number = 0;

@@ -12,6 +12,7 @@
 
 #include "import/imported_recipe.h"
 #include "text/unicode.h"
+#include "translate/line_reader.h"
 
 // The largest web page or JSON file read.
 constexpr std::size_t kLargestPage = 16 * 1024 * 1024;
@@ -38,10 +39,12 @@ struct InputEvents {
   }
 };
 
-// Reads the open file `fd`, shown as `name`. Returns how many recipes it
-// gave; an input that gives none has had its problem reported.
-std::size_t read_input(int fd, const std::string& name, const InputOptions& options,
-                       const InputEvents& events);
+// Reads the open file `fd`, shown as `name`; `kind` says whether it is
+// known to be a regular file, whose end is the first read short of the
+// buffer (so a small file costs one read, not two). Returns how many
+// recipes it gave; an input that gives none has had its problem reported.
+std::size_t read_input(int fd, LineReader::FileKind kind, const std::string& name,
+                       const InputOptions& options, const InputEvents& events);
 
 // Text of an input as UTF-8: as it is where valid, else from `page`. A tab,
 // a vertical tab, a form feed, a carriage return and U+00A0 become a blank;

@@ -23,7 +23,7 @@ Outcome read_text(const std::string& text) {
                      [&](const std::string& where, const std::string& why) {
                        outcome.problems.push_back(where + ": " + why);
                      }};
-  read_input(fileno(file), "IN.TXT", {}, events);
+  read_input(fileno(file), LineReader::FileKind::kRegular, "IN.TXT", {}, events);
   std::fclose(file);
   return outcome;
 }

@@ -197,7 +197,8 @@ class Importer {
     if (interrupt_noted()) throw Interrupted{};
     ++tally_.files_read;
     std::optional<UniqueFd> opened;
-    int fd = 0;  // standard input
+    int fd = 0;  // standard input, which may be a pipe or a terminal
+    LineReader::FileKind kind = LineReader::FileKind::kAny;
     if (name != "-") {
       Result<ReadableFile> file = open_regular_file(name);
       if (!file) {
@@ -207,6 +208,7 @@ class Importer {
       }
       opened.emplace(std::move(file->fd));
       fd = opened->get();
+      kind = LineReader::FileKind::kRegular;
     }
     const std::string shown = name == "-" ? "(standard input)" : name;
     bool troubled = false;
@@ -220,7 +222,7 @@ class Importer {
                          problem(where, why);
                          ++tally_.failed;
                        }};
-    if (read_input(fd, shown, options_.input, events) == 0) troubled = true;
+    if (read_input(fd, kind, shown, options_.input, events) == 0) troubled = true;
     if (troubled) tally_.trouble = true;
   }
 
