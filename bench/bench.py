@@ -219,27 +219,54 @@ def view_run(binary, mode, folder):
     return wall
 
 
+def extract_floor(viewer, folder):
+    """The floor under --extract, where import-floor is built: the files an
+    extract writes, written whole from memory (an unnamed file, its bytes,
+    a link, a close), with nothing read or translated. Its command, writing
+    into FLOOR, or None."""
+    floor = os.path.join(os.path.dirname(viewer), "import-floor")
+    if not os.access(floor, os.X_OK):
+        return None
+    command, out = view_command(viewer, ["--extract"], folder)
+    subprocess.run(command, cwd=folder, stdout=subprocess.DEVNULL, check=True)
+    pack_folder(out, os.path.join(folder, "EXTRACT.PACK"))
+    shutil.rmtree(out)
+    return [floor, "--whole", "EXTRACT.PACK", "FLOOR"]
+
+
+def floor_run(command, folder):
+    wall = timed(command, folder, b"")[0]
+    shutil.rmtree(os.path.join(folder, "FLOOR"))
+    return wall
+
+
 def view_figures(viewer, baseline, trevano, folder, rounds):
     """For each viewer mode, round by round: a build of the same recipes
     (into BUILD, so that BOOK stays as it is), the viewer and the baseline,
-    every other round in reverse order so that none always runs after
-    another. Median wall seconds of the viewer, and its per-round ratios to
-    the build (and to the baseline)."""
+    and for --extract its floor, every other round in reverse order so that
+    none always runs after another. Median wall seconds of the viewer, and
+    its per-round ratios to the build (and to the baseline), and for
+    --extract the floor's to the build and the extract's to the floor."""
     figures = []
+    floor = extract_floor(viewer, folder)
     for label, mode in VIEW_MODES:
-        walls, to_build, to_baseline = [], [], []
+        walls, to_build, to_baseline, floor_ratios = [], [], [], []
         for number in range(rounds):
             runs = {"build": lambda: timed([trevano, "BUILD"], folder, b"Benchmark Book\n")[0],
                     "viewer": lambda: view_run(viewer, mode, folder)}
             if baseline:
                 runs["baseline"] = lambda: view_run(baseline, mode, folder)
+            if floor and mode == ["--extract"]:
+                runs["floor"] = lambda: floor_run(floor, folder)
             order = list(runs) if number % 2 == 0 else list(reversed(runs))
             times = {name: runs[name]() for name in order}
             walls.append(times["viewer"])
             to_build.append(times["viewer"] / times["build"])
             if baseline:
                 to_baseline.append(times["viewer"] / times["baseline"])
-        figures.append((label, statistics.median(walls), to_build, to_baseline))
+            if "floor" in times:
+                floor_ratios.append((times["floor"] / times["build"], times["viewer"] / times["floor"]))
+        figures.append((label, statistics.median(walls), to_build, to_baseline, floor_ratios))
     return figures
 
 
@@ -301,12 +328,16 @@ def run_set(args, label, fill):
                   % ("", wall, cpu, build_wall, build_cpu, wall / build_wall,
                      "%6.2f MiB" % (peak / 1024) if peak else "unknown"), flush=True)
         if args.view:
-            for label, wall, to_build, to_baseline in view_figures(
+            for label, wall, to_build, to_baseline, floor_ratios in view_figures(
                     args.view_binary, args.baseline, args.trevano, folder, args.rounds):
                 print("%-20s trevano-view %-10s %7.3f s wall  view/build %s%s"
                       % ("", label, wall, median_range(to_build),
                          "  against baseline %s" % median_range(to_baseline)
                          if to_baseline else ""), flush=True)
+                if floor_ratios:
+                    print("%-20s   its files written whole from memory: floor/build %s, "
+                          "extract/floor %s" % ("", median_range([f for f, _ in floor_ratios]),
+                                                 median_range([e for _, e in floor_ratios])), flush=True)
     finally:
         shutil.rmtree(folder)
 
