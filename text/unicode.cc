@@ -137,13 +137,31 @@ std::size_t whole_characters(std::string_view utf8) {
   return utf8.size();
 }
 
+// Text is mostly ASCII with a letter of two bytes here and there ("café"):
+// a run of ASCII is passed sixteen bytes a step, and a two-byte letter
+// where it stands; only a longer sequence is decoded in full.
 bool is_valid_utf8(std::string_view bytes) {
-  while (!bytes.empty()) {
-    bytes.remove_prefix(ascii_prefix_length(bytes));
-    if (bytes.empty()) break;
-    std::size_t length = utf8_sequence_length(bytes);
-    if (length == 0) return false;
-    bytes.remove_prefix(length);
+  const std::size_t size = bytes.size();
+  for (std::size_t i = 0; i < size;) {
+    if (i + 16 <= size) {
+      const std::uint64_t low = load_word(bytes.data() + i) & kHighBits;
+      const std::uint64_t high = load_word(bytes.data() + i + 8) & kHighBits;
+      if ((low | high) == 0) {
+        i += 16;
+        continue;
+      }
+      i += low ? first_marked(low) : 8 + first_marked(high);  // to the first byte that is not ASCII
+    }
+    const unsigned char lead = byte_at(bytes, i);
+    if (lead < 0x80) {
+      ++i;
+    } else if (lead >= 0xC2 && lead <= 0xDF && i + 1 < size && continues_character(bytes[i + 1])) {
+      i += 2;
+    } else if (const std::size_t length = utf8_sequence_length(bytes.substr(i)); length > 0) {
+      i += length;
+    } else {
+      return false;
+    }
   }
   return true;
 }

@@ -30,7 +30,14 @@ TEST(Unicode, Utf8ValidityWholeAndFed) {
   for (const Case& c : {Case{"", true}, Case{"plain", true}, Case{"\xc3\xa9", true},
                         Case{"\xe2\x82\xac", true}, Case{"\xf0\x9f\x8d\xb0", true},
                         Case{"\xe9", false}, Case{"\xc3", false}, Case{"\xc0\xaf", false},
-                        Case{"\xed\xa0\x80", false}, Case{"\xf5\x80\x80\x80", false}}) {
+                        Case{"\xed\xa0\x80", false}, Case{"\xf5\x80\x80\x80", false},
+                        // Across and at the edges of a run read sixteen bytes at a time.
+                        Case{std::string(15, 'a') + "\xc3\xa9" + std::string(16, 'b'), true},
+                        Case{std::string(16, 'a') + "\xc3", false},
+                        Case{std::string(16, 'a') + "\xc3\xa9\xa9", false},
+                        Case{std::string(31, 'a') + "\xe2\x82\xac", true},
+                        Case{std::string(17, 'a') + "\xc1\xbf", false},
+                        Case{"\xdf\xbf" + std::string(20, 'a') + "\xe2\x82", false}}) {
     EXPECT_EQ(is_valid_utf8(c.bytes), c.valid) << c.bytes;
     Utf8Validator fed;
     for (char byte : c.bytes) fed.feed(byte);
