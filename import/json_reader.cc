@@ -47,16 +47,14 @@ class CappedBuilder {
   bool end_array() { return close(); }
   bool parse_error(std::size_t, const std::string&, const Json::exception&) { return false; }
 
-  bool key(Json::string_t& key) {
+  bool key(Json::string_t& read) {
+    if (is_copied(read)) return key(std::string_view(read));
     if (passed_over_ > 0 || too_deep()) return true;  // its value tells the cut
-    if (is_copied(key)) open_.back().key = key;
-    else open_.back().key = std::move(key);
-    return keyed();
+    return keyed(read, std::move(read));
   }
-  bool key(std::string_view key) {
+  bool key(std::string_view name) {
     if (passed_over_ > 0 || too_deep()) return true;
-    open_.back().key = key;
-    return keyed();
+    return keyed(name, name);
   }
 
   bool cut() const { return cut_; }
@@ -69,13 +67,27 @@ class CappedBuilder {
     Json* built = nullptr;    // where it is built, if anywhere
     Json head;                // of an object not built: its "@type" and "@id"
     bool others = false;      // of an object not built: members besides those
-    std::string key;          // of the member being read
+    Json* member = nullptr;   // where the value of the member being read is kept
     bool asked_for = false;   // built for the walker, in `asked_`
     Json* copy_to = nullptr;  // one asked for: where it stands too, if built there
   };
 
-  bool keyed() {
-    if (!is_head_key(open_.back().key)) open_.back().others = true;
+  // The member is made where it is kept as its key is read, its key made
+  // there from `key` (a view of `name`), so that a key is not held twice.
+  // Members mostly come in no order, yet the end is a hint as good as any
+  // and costs one comparison; of a key given twice, the value read last is
+  // kept where the first was.
+  template <typename Key>
+  bool keyed(std::string_view name, Key&& key) {
+    Open& parent = open_.back();
+    const bool head_key = is_head_key(name);
+    if (!head_key) parent.others = true;
+    if (parent.built) {
+      Json::object_t& members = parent.built->get_ref<Json::object_t&>();
+      parent.member = &members.emplace_hint(members.end(), std::forward<Key>(key), nullptr)->second;
+    } else {
+      parent.member = head_key ? &parent.head[name] : nullptr;
+    }
     return true;
   }
 
@@ -99,14 +111,8 @@ class CappedBuilder {
   Json* slot() {
     if (open_.empty()) return nullptr;
     Open& parent = open_.back();
-    // The key is read no more once its value is: it is moved, not copied.
-    if (parent.built && parent.is_object)
-      return &parent.built->get_ref<Json::object_t&>().insert_or_assign(std::move(parent.key), Json()).first->second;
-    if (parent.built) {
-      parent.built->push_back(Json());
-      return &parent.built->back();
-    }
-    if (parent.is_object && is_head_key(parent.key)) return &parent.head[parent.key];
+    if (parent.is_object) return parent.member;
+    if (parent.built) return &parent.built->get_ref<Json::array_t&>().emplace_back();
     return nullptr;
   }
 
