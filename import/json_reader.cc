@@ -41,8 +41,10 @@ class CappedBuilder {
     return value([text] { return Json(text); });
   }
   bool binary(Json::binary_t&) { return true; }  // JSON text holds none
-  bool start_object(std::size_t) { return open(true); }
-  bool start_array(std::size_t) { return open(false); }
+  bool start_object(std::size_t) { return open(true, kUnknownCount); }
+  // `items` is how many the array holds, where the parser knows it before
+  // reading them (simdjson does; nlohmann-json gives kUnknownCount).
+  bool start_array(std::size_t items) { return open(false, items); }
   bool end_object() { return close(); }
   bool end_array() { return close(); }
   bool parse_error(std::size_t, const std::string&, const Json::exception&) { return false; }
@@ -58,6 +60,8 @@ class CappedBuilder {
   }
 
   bool cut() const { return cut_; }
+
+  static constexpr std::size_t kUnknownCount = static_cast<std::size_t>(-1);
 
  private:
   // An object or array being read.
@@ -116,7 +120,7 @@ class CappedBuilder {
     return nullptr;
   }
 
-  bool open(bool is_object) {
+  bool open(bool is_object, std::size_t items) {
     if (passed_over_ > 0 || too_deep()) {
       cut_ = true;
       ++passed_over_;
@@ -136,6 +140,10 @@ class CappedBuilder {
       }
     }
     open_.push_back(std::move(next));
+    // The items of an array built, where they are known and kept, are
+    // given their room at once, not by doubling.
+    if (!is_object && open_.back().built && items != kUnknownCount && !too_deep())
+      open_.back().built->get_ref<Json::array_t&>().reserve(items);
     return true;
   }
 
@@ -207,7 +215,7 @@ void tell(simdjson::dom::element value, CappedBuilder& builder) {
     }
     case Type::ARRAY: {
       const simdjson::dom::array array = value.get_array().value_unsafe();
-      builder.start_array(0);
+      builder.start_array(array.size());
       for (const simdjson::dom::element item : array) tell(item, builder);
       builder.end_array();
       return;
