@@ -129,13 +129,14 @@ class CappedBuilder {
     Open next;
     next.is_object = is_object;
     next.built = slot();
-    if (next.built) *next.built = is_object ? Json::object() : Json::array();
+    // Made by its type, not from an empty list of values.
+    if (next.built) *next.built = Json(is_object ? Json::value_t::object : Json::value_t::array);
     if (is_object) {
       next.ordinal = objects_++;
       if (!building_asked_ && walker_.build(next.ordinal)) {
         next.asked_for = building_asked_ = true;
         next.copy_to = next.built;
-        asked_ = Json::object();
+        asked_ = Json(Json::value_t::object);
         next.built = &asked_;
       }
     }
