@@ -12,8 +12,6 @@
 
 namespace {
 
-bool is_head_key(std::string_view key) { return key == "@type" || key == "@id"; }
-
 // The longest string or key copied out of the parser's buffer.
 constexpr std::size_t kLongestCopied = 4096;
 
@@ -70,7 +68,9 @@ class CappedBuilder {
     std::size_t ordinal = 0;  // of an object
     Json* built = nullptr;    // where it is built, if anywhere
     Json head;                // of an object not built: its "@type" and "@id"
-    bool others = false;      // of an object not built: members besides those
+    Json* type = nullptr;     // of an object: where its "@type" is kept, if anywhere
+    Json* id = nullptr;       // and its "@id"
+    bool others = false;      // of an object: members besides those
     Json* member = nullptr;   // where the value of the member being read is kept
     bool asked_for = false;   // built for the walker, in `asked_`
     Json* copy_to = nullptr;  // one asked for: where it stands too, if built there
@@ -80,18 +80,20 @@ class CappedBuilder {
   // there from `key` (a view of `name`), so that a key is not held twice.
   // Members mostly come in no order, yet the end is a hint as good as any
   // and costs one comparison; of a key given twice, the value read last is
-  // kept where the first was.
+  // kept where the first was. Where the object's "@type" and "@id" are
+  // kept is noted, not looked up at its end.
   template <typename Key>
   bool keyed(std::string_view name, Key&& key) {
     Open& parent = open_.back();
-    const bool head_key = is_head_key(name);
-    if (!head_key) parent.others = true;
+    Json** head_member = name == "@type" ? &parent.type : name == "@id" ? &parent.id : nullptr;
+    if (!head_member) parent.others = true;
     if (parent.built) {
       Json::object_t& members = parent.built->get_ref<Json::object_t&>();
       parent.member = &members.emplace_hint(members.end(), std::forward<Key>(key), nullptr)->second;
     } else {
-      parent.member = head_key ? &parent.head[name] : nullptr;
+      parent.member = head_member ? &parent.head[name] : nullptr;
     }
+    if (head_member) *head_member = parent.member;
     return true;
   }
 
@@ -167,19 +169,11 @@ class CappedBuilder {
   }
 
   static ObjectHead head_of(const Open& object) {
-    ObjectHead head;
-    head.value = object.built;
-    head.asked = object.asked_for;
-    const Json& members = object.built ? *object.built : object.head;
-    if (!members.is_object()) {
-      head.others = object.others;
-      return head;
-    }
-    if (auto type = members.find(std::string_view("@type")); type != members.end()) head.type = &*type;
-    if (auto id = members.find(std::string_view("@id")); id != members.end()) head.id = &*id;
-    const std::size_t named = (head.type ? 1 : 0) + (head.id ? 1 : 0);
-    head.others = object.built ? members.size() > named : object.others;
-    return head;
+    return {.type = object.type,
+            .id = object.id,
+            .others = object.others,
+            .value = object.built,
+            .asked = object.asked_for};
   }
 
   JsonWalker& walker_;
