@@ -128,9 +128,10 @@ class CappedBuilder {
       ++passed_over_;
       return true;
     }
-    Open next;
+    Json* const built = slot();
+    Open& next = open_.emplace_back();
     next.is_object = is_object;
-    next.built = slot();
+    next.built = built;
     // Made by its type, not from an empty list of values.
     if (next.built) *next.built = Json(is_object ? Json::value_t::object : Json::value_t::array);
     if (is_object) {
@@ -142,11 +143,10 @@ class CappedBuilder {
         next.built = &asked_;
       }
     }
-    open_.push_back(std::move(next));
     // The items of an array built, where they are known and kept, are
     // given their room at once, not by doubling.
-    if (!is_object && open_.back().built && items != kUnknownCount && !too_deep())
-      open_.back().built->get_ref<Json::array_t&>().reserve(items);
+    if (!is_object && next.built && items != kUnknownCount && !too_deep())
+      next.built->get_ref<Json::array_t&>().reserve(items);
     return true;
   }
 
@@ -155,9 +155,14 @@ class CappedBuilder {
       --passed_over_;
       return true;
     }
-    Open done = std::move(open_.back());
+    // Told from where it stands, not moved out first: its head points there.
+    const Open& done = open_.back();
+    if (done.is_object) ended(done);
     open_.pop_back();
-    if (!done.is_object) return true;
+    return true;
+  }
+
+  void ended(const Open& done) {
     walker_.ends(done.ordinal, head_of(done));
     if (done.asked_for) {
       building_asked_ = false;
@@ -165,7 +170,6 @@ class CappedBuilder {
       walker_.built(std::move(asked_));
       asked_ = Json();
     }
-    return true;
   }
 
   static ObjectHead head_of(const Open& object) {
