@@ -6,6 +6,7 @@
 #include <simdjson.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -67,7 +68,10 @@ class CappedBuilder {
     bool is_object = false;
     std::size_t ordinal = 0;  // of an object
     Json* built = nullptr;    // where it is built, if anywhere
-    Json head;                // of an object not built: its "@type" and "@id"
+    // Of an object not built: its "@type" and "@id", held only where it
+    // has either; most objects read are built, and a Json in each record
+    // would be made, moved and destroyed for nothing.
+    std::optional<Json> head;
     Json* type = nullptr;     // of an object: where its "@type" is kept, if anywhere
     Json* id = nullptr;       // and its "@id"
     bool others = false;      // of an object: members besides those
@@ -91,7 +95,8 @@ class CappedBuilder {
       Json::object_t& members = parent.built->get_ref<Json::object_t&>();
       parent.member = &members.emplace_hint(members.end(), std::forward<Key>(key), nullptr)->second;
     } else {
-      parent.member = head_member ? &parent.head[name] : nullptr;
+      if (head_member && !parent.head) parent.head.emplace();
+      parent.member = head_member ? &(*parent.head)[name] : nullptr;
     }
     if (head_member) *head_member = parent.member;
     return true;
