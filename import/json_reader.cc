@@ -6,13 +6,12 @@
 #include <simdjson.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 namespace {
-
-bool is_head_key(std::string_view key) { return key == "@type" || key == "@id"; }
 
 // The longest string or key copied out of the parser's buffer.
 constexpr std::size_t kLongestCopied = 4096;
@@ -41,25 +40,27 @@ class CappedBuilder {
     return value([text] { return Json(text); });
   }
   bool binary(Json::binary_t&) { return true; }  // JSON text holds none
-  bool start_object(std::size_t) { return open(true); }
-  bool start_array(std::size_t) { return open(false); }
+  bool start_object(std::size_t) { return open(true, kUnknownCount); }
+  // `items` is how many the array holds, where the parser knows it before
+  // reading them (simdjson does; nlohmann-json gives kUnknownCount).
+  bool start_array(std::size_t items) { return open(false, items); }
   bool end_object() { return close(); }
   bool end_array() { return close(); }
   bool parse_error(std::size_t, const std::string&, const Json::exception&) { return false; }
 
-  bool key(Json::string_t& key) {
+  bool key(Json::string_t& read) {
+    if (is_copied(read)) return key(std::string_view(read));
     if (passed_over_ > 0 || too_deep()) return true;  // its value tells the cut
-    if (is_copied(key)) open_.back().key = key;
-    else open_.back().key = std::move(key);
-    return keyed();
+    return keyed(read, std::move(read));
   }
-  bool key(std::string_view key) {
+  bool key(std::string_view name) {
     if (passed_over_ > 0 || too_deep()) return true;
-    open_.back().key = key;
-    return keyed();
+    return keyed(name, name);
   }
 
   bool cut() const { return cut_; }
+
+  static constexpr std::size_t kUnknownCount = static_cast<std::size_t>(-1);
 
  private:
   // An object or array being read.
@@ -67,15 +68,37 @@ class CappedBuilder {
     bool is_object = false;
     std::size_t ordinal = 0;  // of an object
     Json* built = nullptr;    // where it is built, if anywhere
-    Json head;                // of an object not built: its "@type" and "@id"
-    bool others = false;      // of an object not built: members besides those
-    std::string key;          // of the member being read
+    // Of an object not built: its "@type" and "@id", held only where it
+    // has either; most objects read are built, and a Json in each record
+    // would be made, moved and destroyed for nothing.
+    std::optional<Json> head;
+    Json* type = nullptr;     // of an object: where its "@type" is kept, if anywhere
+    Json* id = nullptr;       // and its "@id"
+    bool others = false;      // of an object: members besides those
+    Json* member = nullptr;   // where the value of the member being read is kept
     bool asked_for = false;   // built for the walker, in `asked_`
     Json* copy_to = nullptr;  // one asked for: where it stands too, if built there
   };
 
-  bool keyed() {
-    if (!is_head_key(open_.back().key)) open_.back().others = true;
+  // The member is made where it is kept as its key is read, its key made
+  // there from `key` (a view of `name`), so that a key is not held twice.
+  // Members mostly come in no order, yet the end is a hint as good as any
+  // and costs one comparison; of a key given twice, the value read last is
+  // kept where the first was. Where the object's "@type" and "@id" are
+  // kept is noted, not looked up at its end.
+  template <typename Key>
+  bool keyed(std::string_view name, Key&& key) {
+    Open& parent = open_.back();
+    Json** head_member = name == "@type" ? &parent.type : name == "@id" ? &parent.id : nullptr;
+    if (!head_member) parent.others = true;
+    if (parent.built) {
+      Json::object_t& members = parent.built->get_ref<Json::object_t&>();
+      parent.member = &members.emplace_hint(members.end(), std::forward<Key>(key), nullptr)->second;
+    } else {
+      if (head_member && !parent.head) parent.head.emplace();
+      parent.member = head_member ? &(*parent.head)[name] : nullptr;
+    }
+    if (head_member) *head_member = parent.member;
     return true;
   }
 
@@ -99,37 +122,36 @@ class CappedBuilder {
   Json* slot() {
     if (open_.empty()) return nullptr;
     Open& parent = open_.back();
-    // The key is read no more once its value is: it is moved, not copied.
-    if (parent.built && parent.is_object)
-      return &parent.built->get_ref<Json::object_t&>().insert_or_assign(std::move(parent.key), Json()).first->second;
-    if (parent.built) {
-      parent.built->push_back(Json());
-      return &parent.built->back();
-    }
-    if (parent.is_object && is_head_key(parent.key)) return &parent.head[parent.key];
+    if (parent.is_object) return parent.member;
+    if (parent.built) return &parent.built->get_ref<Json::array_t&>().emplace_back();
     return nullptr;
   }
 
-  bool open(bool is_object) {
+  bool open(bool is_object, std::size_t items) {
     if (passed_over_ > 0 || too_deep()) {
       cut_ = true;
       ++passed_over_;
       return true;
     }
-    Open next;
+    Json* const built = slot();
+    Open& next = open_.emplace_back();
     next.is_object = is_object;
-    next.built = slot();
-    if (next.built) *next.built = is_object ? Json::object() : Json::array();
+    next.built = built;
+    // Made by its type, not from an empty list of values.
+    if (next.built) *next.built = Json(is_object ? Json::value_t::object : Json::value_t::array);
     if (is_object) {
       next.ordinal = objects_++;
       if (!building_asked_ && walker_.build(next.ordinal)) {
         next.asked_for = building_asked_ = true;
         next.copy_to = next.built;
-        asked_ = Json::object();
+        asked_ = Json(Json::value_t::object);
         next.built = &asked_;
       }
     }
-    open_.push_back(std::move(next));
+    // The items of an array built, where they are known and kept, are
+    // given their room at once, not by doubling.
+    if (!is_object && next.built && items != kUnknownCount && !too_deep())
+      next.built->get_ref<Json::array_t&>().reserve(items);
     return true;
   }
 
@@ -138,9 +160,14 @@ class CappedBuilder {
       --passed_over_;
       return true;
     }
-    Open done = std::move(open_.back());
+    // Told from where it stands, not moved out first: its head points there.
+    const Open& done = open_.back();
+    if (done.is_object) ended(done);
     open_.pop_back();
-    if (!done.is_object) return true;
+    return true;
+  }
+
+  void ended(const Open& done) {
     walker_.ends(done.ordinal, head_of(done));
     if (done.asked_for) {
       building_asked_ = false;
@@ -148,23 +175,14 @@ class CappedBuilder {
       walker_.built(std::move(asked_));
       asked_ = Json();
     }
-    return true;
   }
 
   static ObjectHead head_of(const Open& object) {
-    ObjectHead head;
-    head.value = object.built;
-    head.asked = object.asked_for;
-    const Json& members = object.built ? *object.built : object.head;
-    if (!members.is_object()) {
-      head.others = object.others;
-      return head;
-    }
-    if (auto type = members.find(std::string_view("@type")); type != members.end()) head.type = &*type;
-    if (auto id = members.find(std::string_view("@id")); id != members.end()) head.id = &*id;
-    const std::size_t named = (head.type ? 1 : 0) + (head.id ? 1 : 0);
-    head.others = object.built ? members.size() > named : object.others;
-    return head;
+    return {.type = object.type,
+            .id = object.id,
+            .others = object.others,
+            .value = object.built,
+            .asked = object.asked_for};
   }
 
   JsonWalker& walker_;
@@ -201,7 +219,7 @@ void tell(simdjson::dom::element value, CappedBuilder& builder) {
     }
     case Type::ARRAY: {
       const simdjson::dom::array array = value.get_array().value_unsafe();
-      builder.start_array(0);
+      builder.start_array(array.size());
       for (const simdjson::dom::element item : array) tell(item, builder);
       builder.end_array();
       return;

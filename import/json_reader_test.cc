@@ -58,6 +58,18 @@ TEST(JsonReader, HeadsOfObjectsNotBuilt) {
   EXPECT_EQ(asking.heads_.back(), R"(0:[{"@type":"B","x":1}]::)");
 }
 
+// An object built tells the same head as one not built.
+TEST(JsonReader, HeadsAlikeBuiltOrNot) {
+  for (const char* json : {R"({"@type":["A",{"@type":"B"}],"@id":5,"@type":"C"})",
+                           R"([{"@id":"#x","a":1,"@id":"#y"},{"@type":"T"},{"b":{"@id":1},"@type":null},{}])"}) {
+    Recorder built({0, 1, 2, 3}), not_built;
+    ASSERT_TRUE(walk_json(json, built).parses) << json;
+    ASSERT_TRUE(walk_json(json, not_built).parses) << json;
+    EXPECT_FALSE(built.built_.empty()) << json;
+    EXPECT_EQ(built.heads_, not_built.heads_) << json;
+  }
+}
+
 // Values inside kDeepestJson containers are kept, and containers there
 // hold nothing; what is deeper is left out and said.
 TEST(JsonReader, NestingIsCapped) {
