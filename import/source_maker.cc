@@ -290,9 +290,10 @@ class BodyWriter {
   void write_reflowed(std::string_view text, std::size_t width, std::string_view continued,
                       std::string_view indent) {
     if (control_free_length(text) == text.size()) {
+      // Most lines have neither an indent nor a lead: no call for them.
       reflow_each(text, width, continued, utf8_, [&](std::string_view lead, std::string_view words) {
-        source_.plain(indent);
-        source_.plain(lead);
+        if (!indent.empty()) source_.plain(indent);
+        if (!lead.empty()) source_.plain(lead);
         source_.plain(words);
         source_.end_line();
       });
