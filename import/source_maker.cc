@@ -258,7 +258,8 @@ class BodyWriter {
   // A line of facts, as a time or the categories: such lines stand together.
   void fact(std::string_view utf8_text) {
     space_after(Written::kParagraph);
-    write_reflowed(output(utf8_text, text_), kBodyWidth, "", "");
+    const bool ascii = is_printable_ascii(utf8_text);
+    write_reflowed(ascii ? utf8_text : encoded_output(utf8_text, text_), kBodyWidth, "", "", ascii);
     let_go_of_long_buffers();
     last_ = Written::kFact;
   }
@@ -286,10 +287,11 @@ class BodyWriter {
   // `text` re-flowed into lines of `width` (the reflow's own continuation
   // lines begin with `continued`), each written after `indent`. Text with
   // no control character goes to the writer in its parts, with no line
-  // made up of them.
+  // made up of them; text known to be printable ASCII is not looked
+  // over for one again.
   void write_reflowed(std::string_view text, std::size_t width, std::string_view continued,
-                      std::string_view indent) {
-    if (control_free_length(text) == text.size()) {
+                      std::string_view indent, bool printable_ascii) {
+    if (printable_ascii || control_free_length(text) == text.size()) {
       // Most lines have neither an indent nor a lead: no call for them.
       reflow_each(text, width, continued, utf8_, [&](std::string_view lead, std::string_view words) {
         if (!indent.empty()) source_.plain(indent);
@@ -309,7 +311,10 @@ class BodyWriter {
   // `utf8` in output text as the writer keeps it: printable ASCII as it
   // stands, the same in every output set; other text made up in `buffer`.
   std::string_view output(std::string_view utf8, std::string& buffer) {
-    if (is_printable_ascii(utf8)) return utf8;
+    return is_printable_ascii(utf8) ? utf8 : encoded_output(utf8, buffer);
+  }
+  // The same for text that is not printable ASCII.
+  std::string_view encoded_output(std::string_view utf8, std::string& buffer) {
     buffer.clear();
     append_output(utf8, buffer);
     return buffer;
@@ -345,15 +350,16 @@ class BodyWriter {
   void write_text_line(std::string_view line, std::string_view number, bool first) {
     const std::string indent(number.size(), ' ');
     std::string_view text = line;
-    if (const bool numbered = first && !number.empty(); numbered || !is_printable_ascii(line)) {
+    const bool ascii = is_printable_ascii(line);  // and so the number with it
+    if (const bool numbered = first && !number.empty(); numbered || !ascii) {
       text_.assign(first ? number : "");
       out_.append_encoded(line, text_);
       text = text_;
     }
     if (first) {
-      write_reflowed(text, kBodyWidth, indent, "");
+      write_reflowed(text, kBodyWidth, indent, "", ascii);
     } else {
-      write_reflowed(text, kBodyWidth - indent.size(), "", indent);
+      write_reflowed(text, kBodyWidth - indent.size(), "", indent, ascii);
     }
     let_go_of_long_buffers();
   }
