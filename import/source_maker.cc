@@ -224,8 +224,11 @@ std::string header_text(std::string text, char lead = ' ') {
 // paragraph from the lines that follow it, but for a heading.
 class BodyWriter {
  public:
-  BodyWriter(SourceWriter& source, OutputText& out, bool utf8)
-      : source_(source), out_(out), utf8_(utf8) {}
+  // `most_headings`: as many as the body may write, held at once.
+  BodyWriter(SourceWriter& source, OutputText& out, bool utf8, std::size_t most_headings)
+      : source_(source), out_(out), utf8_(utf8) {
+    headings_.reserve(most_headings);
+  }
 
   // A heading of nothing but blanks shows nothing, and is left out.
   void heading(std::string_view utf8_text) {
@@ -402,6 +405,16 @@ std::size_t text_size(const ImportedRecipe& recipe) {
   return size;
 }
 
+// As many headings as write_body may write: those of the yield and the
+// method, and every heading of the ingredients, the method and the parts
+// after it.
+std::size_t most_headings(const ImportedRecipe& recipe) {
+  std::size_t headings = 2 + recipe.extras.size();
+  for (const IngredientLine& line : recipe.ingredients) headings += line.is_heading;
+  for (const MethodLine& line : recipe.method) headings += line.is_heading;
+  return headings;
+}
+
 std::string yield_heading(const std::string& yield) {
   const std::string lower = lower_ascii(yield);
   for (std::string_view lead : {"serves", "makes", "yield", "servings"})
@@ -547,7 +560,7 @@ MadeSource make_recipe_source(const ImportedRecipe& recipe, const TypeCodes& typ
     made.fault = "no recipe can give the title " + title;
     return made;
   }
-  BodyWriter body(source, out, utf8);
+  BodyWriter body(source, out, utf8, most_headings(recipe));
   write_body(recipe, header.shortdesc.ends_with(kCut) ? "" : shortdesc_utf8, body);
   if (std::size_t controls = body.controls_left_out())
     made.warnings.push_back(counted(controls, "control character", "control characters") +
