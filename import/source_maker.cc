@@ -76,9 +76,18 @@ std::string first_sentence(const std::string& text) {
   return text;
 }
 
+// The parts one after another, a comma and a blank between, after what
+// `list` holds.
+void append_joined(const std::vector<std::string>& parts, std::string& list) {
+  for (const std::string& part : parts) {
+    if (&part != &parts.front()) list.append(", ");
+    list.append(part);
+  }
+}
+
 std::string joined(const std::vector<std::string>& parts) {
   std::string list;
-  for (const std::string& part : parts) list += (list.empty() ? "" : ", ") + part;
+  append_joined(parts, list);
   return list;
 }
 
@@ -431,13 +440,16 @@ std::string yield_heading(const std::string& yield) {
 
 // The lines that name the recipe's categories, cuisines and keywords:
 // the categories where the short description does not show them all.
+// Each is made up in `line`, a buffer used again.
 void write_lists(const ImportedRecipe& recipe, bool shortdesc_shows_categories,
-                 BodyWriter& body) {
+                 BodyWriter& body, std::string& line) {
   for (const auto& [label, list] :
        {std::pair<const char*, const std::vector<std::string>*>{"Categories", &recipe.categories},
         {"Cuisine", &recipe.cuisines}, {"Keywords", &recipe.keywords}})
-    if (!list->empty() && !(list == &recipe.categories && shortdesc_shows_categories))
-      body.fact(std::string(label) + ": " + joined(*list));
+    if (!list->empty() && !(list == &recipe.categories && shortdesc_shows_categories)) {
+      append_joined(*list, line.assign(label).append(": "));
+      body.fact(line);
+    }
 }
 
 // `shortdesc_utf8` is the short description meant, when it is whole.
@@ -446,10 +458,11 @@ void write_body(const ImportedRecipe& recipe, const std::string& shortdesc_utf8,
   if (!recipe.description.empty() && recipe.description != shortdesc_utf8)
     body.text(recipe.description);
   if (!recipe.yield.empty()) body.heading(yield_heading(recipe.yield));
-  write_lists(recipe, recipe.description.empty() && !shortdesc_utf8.empty(), body);
+  std::string fact;  // a fact's line, made up here with its label
+  write_lists(recipe, recipe.description.empty() && !shortdesc_utf8.empty(), body, fact);
   for (const auto& [label, time] : {std::pair<const char*, const std::string*>{"Preparation", &recipe.prep_time},
                                     {"Cooking", &recipe.cook_time}, {"Total time", &recipe.total_time}})
-    if (!time->empty()) body.fact(std::string(label) + ": " + *time);
+    if (!time->empty()) body.fact(fact.assign(label).append(": ").append(*time));
   for (const IngredientLine& line : recipe.ingredients) {
     if (line.is_heading)
       body.heading(line.text);
