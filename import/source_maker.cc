@@ -2,6 +2,8 @@
 #include "import/source_maker.h"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <cstdint>
 
 #include "import/text_fields.h"
@@ -452,17 +454,25 @@ void write_lists(const ImportedRecipe& recipe, bool shortdesc_shows_categories,
     }
 }
 
+// A step's number as it begins the step, "12. ", made up in `digits`.
+std::string_view step_number(std::size_t step, std::array<char, 24>& digits) {
+  char* end = std::to_chars(digits.data(), digits.data() + digits.size() - 2, step).ptr;
+  *end++ = '.';
+  *end++ = ' ';
+  return {digits.data(), static_cast<std::size_t>(end - digits.data())};
+}
+
 // `shortdesc_utf8` is the short description meant, when it is whole.
 void write_body(const ImportedRecipe& recipe, const std::string& shortdesc_utf8,
                 BodyWriter& body) {
   if (!recipe.description.empty() && recipe.description != shortdesc_utf8)
     body.text(recipe.description);
   if (!recipe.yield.empty()) body.heading(yield_heading(recipe.yield));
-  std::string fact;  // a fact's line, made up here with its label
-  write_lists(recipe, recipe.description.empty() && !shortdesc_utf8.empty(), body, fact);
+  std::string labelled;  // a line after its label, "Cooking: ...", made up here
+  write_lists(recipe, recipe.description.empty() && !shortdesc_utf8.empty(), body, labelled);
   for (const auto& [label, time] : {std::pair<const char*, const std::string*>{"Preparation", &recipe.prep_time},
                                     {"Cooking", &recipe.cook_time}, {"Total time", &recipe.total_time}})
-    if (!time->empty()) body.fact(fact.assign(label).append(": ").append(*time));
+    if (!time->empty()) body.fact(labelled.assign(label).append(": ").append(*time));
   for (const IngredientLine& line : recipe.ingredients) {
     if (line.is_heading)
       body.heading(line.text);
@@ -471,11 +481,12 @@ void write_body(const ImportedRecipe& recipe, const std::string& shortdesc_utf8,
   }
   if (!recipe.method.empty()) body.heading("Method");
   std::size_t step = 0;
+  std::array<char, 24> number;
   for (const MethodLine& line : recipe.method) {
     if (line.is_heading) {
       body.heading(line.text);
     } else if (recipe.numbered_steps) {
-      body.text(line.text, std::to_string(++step) + ". ");
+      body.text(line.text, step_number(++step, number));
     } else {
       body.text(line.text);
     }
@@ -484,7 +495,7 @@ void write_body(const ImportedRecipe& recipe, const std::string& shortdesc_utf8,
     body.heading(part.heading);
     for (const std::string& paragraph : part.paragraphs) body.text(paragraph);
   }
-  if (!recipe.source.empty()) body.text("Source: " + recipe.source);
+  if (!recipe.source.empty()) body.text(labelled.assign("Source: ").append(recipe.source));
 }
 
 }  // namespace
