@@ -205,9 +205,12 @@ bool starts_step(std::string_view line) {
 // At most kLongestShortDescription characters, cut at a word with "...".
 std::string short_description(const std::string& text, bool utf8) {
   if (columns(text, utf8) <= kLongestShortDescription) return text;
-  std::vector<std::string> lines =
-      reflow(text, kLongestShortDescription - kCut.size(), "", utf8);
-  std::string first = lines.empty() ? "" : lines.front();
+  // Only the first line is kept: the others are not made up.
+  std::string first;
+  reflow_each(text, kLongestShortDescription - kCut.size(), "", utf8,
+              [&](std::string_view lead, std::string_view words) {
+                if (first.empty()) first.assign(lead).append(words);
+              });
   if (columns(first, utf8) > kLongestShortDescription - kCut.size()) {
     // One long word: cut it.
     const std::size_t kept = kLongestShortDescription - kCut.size();
