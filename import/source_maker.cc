@@ -203,7 +203,7 @@ bool starts_step(std::string_view line) {
 }
 
 // At most kLongestShortDescription characters, cut at a word with "...".
-std::string short_description(const std::string& text, bool utf8) {
+std::string short_description(std::string text, bool utf8) {
   if (columns(text, utf8) <= kLongestShortDescription) return text;
   // Only the first line is kept: the others are not made up.
   std::string first;
