@@ -539,10 +539,13 @@ std::size_t TypeCodes::add_user_table(std::string_view text) {
 
 std::string TypeCodes::code_for(const std::vector<std::string>& categories) const {
   if (forced_) return *forced_;
-  for (const std::string& category : categories) {
-    const std::string lower = lower_ascii(category);
-    for (const auto& [name, code] : user_)
-      if (category_matches(lower, name)) return code;
+  // Most runs have no table of their own: no category is lowered for it.
+  if (!user_.empty()) {
+    for (const std::string& category : categories) {
+      const std::string lower = lower_ascii(category);
+      for (const auto& [name, code] : user_)
+        if (category_matches(lower, name)) return code;
+    }
   }
   for (const std::string& category : categories) {
     const std::string lower = lower_ascii(category);
