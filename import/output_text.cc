@@ -112,7 +112,14 @@ void OutputText::append_encoded(std::string_view utf8, std::string& out) {
 
 std::string OutputText::encode_upper(std::string_view utf8) {
   std::string upper;
+  upper.reserve(utf8.size());
   while (!utf8.empty()) {
+    // ASCII, most of a title, is copied as it stands: its letters are
+    // upper-cased with the stand-ins', below.
+    const std::size_t ascii = ascii_prefix_length(utf8);
+    upper.append(utf8.substr(0, ascii));
+    utf8.remove_prefix(ascii);
+    if (utf8.empty()) break;
     const std::size_t length = utf8_sequence_length(utf8);
     if (length == 0) {
       upper.push_back('?');

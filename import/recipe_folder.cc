@@ -65,8 +65,12 @@ std::string number_width_key(const std::string& stem, unsigned n) {
   return n == 1 ? stem : series_key(kept_of(stem, digits_of(n)), digits_of(n));
 }
 
+// A stem holds only capitals and digits (name_stem), so the name is in
+// upper case as it is made.
 std::string candidate(const std::string& stem, unsigned n) {
-  return numbered_stem(stem, n) + std::string(kExtension);
+  std::string name = numbered_stem(stem, n);
+  name.append(kExtension);
+  return name;
 }
 
 // Bytes are compared, and titles looked for, a buffer at a time.
@@ -338,7 +342,7 @@ unsigned RecipeFolder::next_number(const std::string& stem) {
 // before the run has its title read as the search passes it.
 bool RecipeFolder::taken(const std::string& stem, unsigned n) {
   if (is_device_name(numbered_stem(stem, n))) return true;
-  auto there = names_.find(upper(candidate(stem, n)));
+  auto there = names_.find(candidate(stem, n));
   if (there == names_.end()) return false;
   File& file = files_[there->second];
   if (file.written_here || file.title_read) return true;
@@ -388,7 +392,7 @@ RecipeFolder::Placed RecipeFolder::place(const std::string& title, const std::st
   if (!written) return {Outcome::kFailed, name, written.reason(), ""};
   const auto index = static_cast<Index>(files_.size());
   files_.push_back({name, true, bytes.size(), hash, true});
-  names_.emplace(upper(name), index);
+  names_.emplace(name, index);
   stem_taken_below_[stem] = n + 1;
   by_hash_.emplace(hash, index);
   return {Outcome::kWritten, name, "", same_title ? files_[*same_title].name : ""};

@@ -2,6 +2,8 @@
 #include "import/source_maker.h"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <cstdint>
 
 #include "import/text_fields.h"
@@ -76,9 +78,18 @@ std::string first_sentence(const std::string& text) {
   return text;
 }
 
+// The parts one after another, a comma and a blank between, after what
+// `list` holds.
+void append_joined(const std::vector<std::string>& parts, std::string& list) {
+  for (const std::string& part : parts) {
+    if (&part != &parts.front()) list.append(", ");
+    list.append(part);
+  }
+}
+
 std::string joined(const std::vector<std::string>& parts) {
   std::string list;
-  for (const std::string& part : parts) list += (list.empty() ? "" : ", ") + part;
+  append_joined(parts, list);
   return list;
 }
 
@@ -192,11 +203,14 @@ bool starts_step(std::string_view line) {
 }
 
 // At most kLongestShortDescription characters, cut at a word with "...".
-std::string short_description(const std::string& text, bool utf8) {
+std::string short_description(std::string text, bool utf8) {
   if (columns(text, utf8) <= kLongestShortDescription) return text;
-  std::vector<std::string> lines =
-      reflow(text, kLongestShortDescription - kCut.size(), "", utf8);
-  std::string first = lines.empty() ? "" : lines.front();
+  // Only the first line is kept: the others are not made up.
+  std::string first;
+  reflow_each(text, kLongestShortDescription - kCut.size(), "", utf8,
+              [&](std::string_view lead, std::string_view words) {
+                if (first.empty()) first.assign(lead).append(words);
+              });
   if (columns(first, utf8) > kLongestShortDescription - kCut.size()) {
     // One long word: cut it.
     const std::size_t kept = kLongestShortDescription - kCut.size();
@@ -224,8 +238,11 @@ std::string header_text(std::string text, char lead = ' ') {
 // paragraph from the lines that follow it, but for a heading.
 class BodyWriter {
  public:
-  BodyWriter(SourceWriter& source, OutputText& out, bool utf8)
-      : source_(source), out_(out), utf8_(utf8) {}
+  // `most_headings`: as many as the body may write, held at once.
+  BodyWriter(SourceWriter& source, OutputText& out, bool utf8, std::size_t most_headings)
+      : source_(source), out_(out), utf8_(utf8) {
+    headings_.reserve(most_headings);
+  }
 
   // A heading of nothing but blanks shows nothing, and is left out.
   void heading(std::string_view utf8_text) {
@@ -258,7 +275,8 @@ class BodyWriter {
   // A line of facts, as a time or the categories: such lines stand together.
   void fact(std::string_view utf8_text) {
     space_after(Written::kParagraph);
-    write_reflowed(output(utf8_text, text_), kBodyWidth, "", "");
+    const bool ascii = is_printable_ascii(utf8_text);
+    write_reflowed(ascii ? utf8_text : encoded_output(utf8_text, text_), kBodyWidth, "", "", ascii);
     let_go_of_long_buffers();
     last_ = Written::kFact;
   }
@@ -286,13 +304,15 @@ class BodyWriter {
   // `text` re-flowed into lines of `width` (the reflow's own continuation
   // lines begin with `continued`), each written after `indent`. Text with
   // no control character goes to the writer in its parts, with no line
-  // made up of them.
+  // made up of them; text known to be printable ASCII is not looked
+  // over for one again.
   void write_reflowed(std::string_view text, std::size_t width, std::string_view continued,
-                      std::string_view indent) {
-    if (control_free_length(text) == text.size()) {
+                      std::string_view indent, bool printable_ascii) {
+    if (printable_ascii || control_free_length(text) == text.size()) {
+      // Most lines have neither an indent nor a lead: no call for them.
       reflow_each(text, width, continued, utf8_, [&](std::string_view lead, std::string_view words) {
-        source_.plain(indent);
-        source_.plain(lead);
+        if (!indent.empty()) source_.plain(indent);
+        if (!lead.empty()) source_.plain(lead);
         source_.plain(words);
         source_.end_line();
       });
@@ -308,7 +328,10 @@ class BodyWriter {
   // `utf8` in output text as the writer keeps it: printable ASCII as it
   // stands, the same in every output set; other text made up in `buffer`.
   std::string_view output(std::string_view utf8, std::string& buffer) {
-    if (is_printable_ascii(utf8)) return utf8;
+    return is_printable_ascii(utf8) ? utf8 : encoded_output(utf8, buffer);
+  }
+  // The same for text that is not printable ASCII.
+  std::string_view encoded_output(std::string_view utf8, std::string& buffer) {
     buffer.clear();
     append_output(utf8, buffer);
     return buffer;
@@ -344,15 +367,16 @@ class BodyWriter {
   void write_text_line(std::string_view line, std::string_view number, bool first) {
     const std::string indent(number.size(), ' ');
     std::string_view text = line;
-    if (const bool numbered = first && !number.empty(); numbered || !is_printable_ascii(line)) {
+    const bool ascii = is_printable_ascii(line);  // and so the number with it
+    if (const bool numbered = first && !number.empty(); numbered || !ascii) {
       text_.assign(first ? number : "");
       out_.append_encoded(line, text_);
       text = text_;
     }
     if (first) {
-      write_reflowed(text, kBodyWidth, indent, "");
+      write_reflowed(text, kBodyWidth, indent, "", ascii);
     } else {
-      write_reflowed(text, kBodyWidth - indent.size(), "", indent);
+      write_reflowed(text, kBodyWidth - indent.size(), "", indent, ascii);
     }
     let_go_of_long_buffers();
   }
@@ -395,6 +419,16 @@ std::size_t text_size(const ImportedRecipe& recipe) {
   return size;
 }
 
+// As many headings as write_body may write: those of the yield and the
+// method, and every heading of the ingredients, the method and the parts
+// after it.
+std::size_t most_headings(const ImportedRecipe& recipe) {
+  std::size_t headings = 2 + recipe.extras.size();
+  for (const IngredientLine& line : recipe.ingredients) headings += line.is_heading;
+  for (const MethodLine& line : recipe.method) headings += line.is_heading;
+  return headings;
+}
+
 std::string yield_heading(const std::string& yield) {
   const std::string lower = lower_ascii(yield);
   for (std::string_view lead : {"serves", "makes", "yield", "servings"})
@@ -411,13 +445,24 @@ std::string yield_heading(const std::string& yield) {
 
 // The lines that name the recipe's categories, cuisines and keywords:
 // the categories where the short description does not show them all.
+// Each is made up in `line`, a buffer used again.
 void write_lists(const ImportedRecipe& recipe, bool shortdesc_shows_categories,
-                 BodyWriter& body) {
+                 BodyWriter& body, std::string& line) {
   for (const auto& [label, list] :
        {std::pair<const char*, const std::vector<std::string>*>{"Categories", &recipe.categories},
         {"Cuisine", &recipe.cuisines}, {"Keywords", &recipe.keywords}})
-    if (!list->empty() && !(list == &recipe.categories && shortdesc_shows_categories))
-      body.fact(std::string(label) + ": " + joined(*list));
+    if (!list->empty() && !(list == &recipe.categories && shortdesc_shows_categories)) {
+      append_joined(*list, line.assign(label).append(": "));
+      body.fact(line);
+    }
+}
+
+// A step's number as it begins the step, "12. ", made up in `digits`.
+std::string_view step_number(std::size_t step, std::array<char, 24>& digits) {
+  char* end = std::to_chars(digits.data(), digits.data() + digits.size() - 2, step).ptr;
+  *end++ = '.';
+  *end++ = ' ';
+  return {digits.data(), static_cast<std::size_t>(end - digits.data())};
 }
 
 // `shortdesc_utf8` is the short description meant, when it is whole.
@@ -426,10 +471,11 @@ void write_body(const ImportedRecipe& recipe, const std::string& shortdesc_utf8,
   if (!recipe.description.empty() && recipe.description != shortdesc_utf8)
     body.text(recipe.description);
   if (!recipe.yield.empty()) body.heading(yield_heading(recipe.yield));
-  write_lists(recipe, recipe.description.empty() && !shortdesc_utf8.empty(), body);
+  std::string labelled;  // a line after its label, "Cooking: ...", made up here
+  write_lists(recipe, recipe.description.empty() && !shortdesc_utf8.empty(), body, labelled);
   for (const auto& [label, time] : {std::pair<const char*, const std::string*>{"Preparation", &recipe.prep_time},
                                     {"Cooking", &recipe.cook_time}, {"Total time", &recipe.total_time}})
-    if (!time->empty()) body.fact(std::string(label) + ": " + *time);
+    if (!time->empty()) body.fact(labelled.assign(label).append(": ").append(*time));
   for (const IngredientLine& line : recipe.ingredients) {
     if (line.is_heading)
       body.heading(line.text);
@@ -438,11 +484,12 @@ void write_body(const ImportedRecipe& recipe, const std::string& shortdesc_utf8,
   }
   if (!recipe.method.empty()) body.heading("Method");
   std::size_t step = 0;
+  std::array<char, 24> number;
   for (const MethodLine& line : recipe.method) {
     if (line.is_heading) {
       body.heading(line.text);
     } else if (recipe.numbered_steps) {
-      body.text(line.text, std::to_string(++step) + ". ");
+      body.text(line.text, step_number(++step, number));
     } else {
       body.text(line.text);
     }
@@ -451,7 +498,7 @@ void write_body(const ImportedRecipe& recipe, const std::string& shortdesc_utf8,
     body.heading(part.heading);
     for (const std::string& paragraph : part.paragraphs) body.text(paragraph);
   }
-  if (!recipe.source.empty()) body.text("Source: " + recipe.source);
+  if (!recipe.source.empty()) body.text(labelled.assign("Source: ").append(recipe.source));
 }
 
 }  // namespace
@@ -492,10 +539,13 @@ std::size_t TypeCodes::add_user_table(std::string_view text) {
 
 std::string TypeCodes::code_for(const std::vector<std::string>& categories) const {
   if (forced_) return *forced_;
-  for (const std::string& category : categories) {
-    const std::string lower = lower_ascii(category);
-    for (const auto& [name, code] : user_)
-      if (category_matches(lower, name)) return code;
+  // Most runs have no table of their own: no category is lowered for it.
+  if (!user_.empty()) {
+    for (const std::string& category : categories) {
+      const std::string lower = lower_ascii(category);
+      for (const auto& [name, code] : user_)
+        if (category_matches(lower, name)) return code;
+    }
   }
   for (const std::string& category : categories) {
     const std::string lower = lower_ascii(category);
@@ -540,7 +590,7 @@ MadeSource make_recipe_source(const ImportedRecipe& recipe, const TypeCodes& typ
     made.fault = "no recipe can give the title " + title;
     return made;
   }
-  BodyWriter body(source, out, utf8);
+  BodyWriter body(source, out, utf8, most_headings(recipe));
   write_body(recipe, header.shortdesc.ends_with(kCut) ? "" : shortdesc_utf8, body);
   if (std::size_t controls = body.controls_left_out())
     made.warnings.push_back(counted(controls, "control character", "control characters") +

@@ -2,7 +2,6 @@
 #include "import/written_check.h"
 
 #include <algorithm>
-#include <array>
 #include <initializer_list>
 #include <optional>
 
@@ -96,28 +95,35 @@ bool is_joined(std::string_view line, std::initializer_list<std::string_view> pa
   return line.empty();
 }
 
-// Whether three lines are the header block meant, as the translator
-// writes it: the ".RH" line, the title in bold, and the title with the
-// short description. The lines that read back as that block are these
-// alone, the title holding no blank.
-bool is_header_block_meant(const std::array<std::string, 3>& block, const PageHeader& header) {
-  return header.title.find(' ') == std::string::npos &&
-         is_joined(block[0], {kRhPrefix, header.title, " ", header.type_code, kRhSuffix}) &&
-         is_struck_bold(block[1], header.title) &&
-         is_joined(block[2], {header.title, kTitleSeparator, header.shortdesc, kEndMarker});
+// The header block is three lines: the ".RH" line, the title in bold,
+// and the title with the short description.
+constexpr std::size_t kHeaderLines = 3;
+
+// Whether line `n` of the header block is that of the block meant, as the
+// translator writes it. The lines that read back as that block are these
+// alone, the title holding no blank. Each is told as it comes, with no
+// copy kept.
+bool is_header_line_meant(std::size_t n, std::string_view line, const PageHeader& header) {
+  switch (n) {
+    case 0:
+      return is_joined(line, {kRhPrefix, header.title, " ", header.type_code, kRhSuffix});
+    case 1:
+      return is_struck_bold(line, header.title);
+    default:
+      return is_joined(line, {header.title, kTitleSeparator, header.shortdesc, kEndMarker});
+  }
 }
 
 }  // namespace
 
 std::string check_written(std::string_view source, const PageHeader& header,
                           const std::vector<std::string>& headings) {
-  std::array<std::string, 3> block;
   std::size_t lines = 0, headings_found = 0;
-  bool block_cut = false, headings_as_meant = true;
+  bool block_as_meant = header.title.find(' ') == std::string::npos, headings_as_meant = true;
   CutPageLines page(longest_line_meant(header, headings), [&](std::string_view line, bool cut) {
-    if (lines < block.size()) {
-      block[lines++] = line;
-      block_cut = block_cut || cut;
+    if (lines < kHeaderLines) {
+      block_as_meant = block_as_meant && !cut && is_header_line_meant(lines, line, header);
+      ++lines;
       return;
     }
     if (!headings_as_meant) return;
@@ -140,7 +146,7 @@ std::string check_written(std::string_view source, const PageHeader& header,
   for (const Diagnostic& found : translation.findings)
     return "the recipe written would not build cleanly: line " + std::to_string(found.line) +
            ": " + found.message;
-  if (lines < block.size() || block_cut || !is_header_block_meant(block, header))
+  if (lines < kHeaderLines || !block_as_meant)
     return "the recipe written does not give the header block meant";
   if (!headings_as_meant || headings_found != headings.size())
     return "the recipe written does not give the headings meant";
