@@ -449,7 +449,9 @@ bool name_says_nothing_more(const std::string& name, const std::string& text) {
   std::string_view number = said;
   if (number.size() >= 4 && equals_ignoring_case(number.substr(0, 4), "step")) number = trim(number.substr(4));
   if (number.find_first_not_of("0123456789") == std::string_view::npos) return true;
-  return lower_ascii(one_line_start(text, said.size())).starts_with(lower_ascii(said));
+  // The text's start is no longer than the name: the two are the same size
+  // only if it starts so.
+  return equals_ignoring_case(one_line_start(text, said.size()), said);
 }
 
 // One recipe object read into an ImportedRecipe.
