@@ -75,7 +75,7 @@ bool is_plain_line(std::string_view text) {
   unsigned char seen = kAscii;
   for (const char c : text) seen |= kKinds[static_cast<unsigned char>(c)];
   if ((seen & kStop) || text.empty() || text.front() == ' ' || text.back() == ' ' ||
-      text.find("  ") != std::string_view::npos)
+      holds_double_blank(text))
     return false;
   if (seen & kLatinLead)
     for (std::size_t at = text.find('\xC2'); at != std::string_view::npos; at = text.find('\xC2', at + 1))

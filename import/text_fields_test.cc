@@ -20,6 +20,8 @@ TEST(TextFields, SqueezedKeepsOneBlankOfEachRun) {
       {"a b  c   d    e", "a b c d e"},
       {"a\t\tb ", "a\t\tb"},
       {" x", "x"},
+      {"x  ", "x"},
+      {"x ", "x"},
       // Runs found eight bytes at a time: across two words, at a word's
       // start, and past a blank before '!', which a byte test can mistake
       // for a second blank.
@@ -31,6 +33,7 @@ TEST(TextFields, SqueezedKeepsOneBlankOfEachRun) {
   };
   for (const Case& one : cases) {
     EXPECT_EQ(squeezed(one.text), one.squeezed) << "[" << one.text << "]";
+    EXPECT_EQ(holds_double_blank(one.text), one.text.find("  ") != std::string::npos) << "[" << one.text << "]";
     // Appended to a text that ends in a blank, the same is added.
     std::string joined = "so far ";
     append_squeezed(joined, one.text);
