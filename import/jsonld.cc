@@ -347,6 +347,7 @@ class Nodes final : public JsonWalker {
 };
 
 std::string range_of(const Json& value, int depth);
+std::string line_of(const Json& value, int depth = 0);
 
 // An object's member, or null if it has none; never a copy of it.
 const Json& member(const Json& object, std::string_view key) {
@@ -374,18 +375,26 @@ std::string text_of(const Json& value, int depth = 0) {
   if (!value.is_object()) return "";
   for (const char* key : {"name", "text", "@value"})
     if (value.contains(key)) return text_of(value[key], depth + 1);
-  std::string text = value.contains("value"sv) ? one_line(text_of(value["value"sv], depth + 1)) : range_of(value, depth);
-  if (std::string unit = value.contains("unitText"sv) ? one_line(text_of(value["unitText"sv], depth + 1)) : "";
+  std::string text = value.contains("value"sv) ? line_of(value["value"sv], depth + 1) : range_of(value, depth);
+  if (std::string unit = value.contains("unitText"sv) ? line_of(value["unitText"sv], depth + 1) : "";
       !text.empty() && !unit.empty())
     text += " " + unit;
   return text;
 }
 
+// A field's text as one line. A plain line is one already, and is taken as
+// it is, not looked through again.
+std::string line_of(const Json& value, int depth) {
+  if (depth <= kDeepestJson && value.is_string() && is_plain_line(value.get_ref<const std::string&>()))
+    return value.get_ref<const std::string&>();
+  return one_line(text_of(value, depth));
+}
+
 // A QuantitativeValue's "minValue-maxValue", or nothing.
 std::string range_of(const Json& value, int depth) {
   if (!value.contains("minValue"sv) || !value.contains("maxValue"sv)) return "";
-  const std::string low = one_line(text_of(value["minValue"sv], depth + 1));
-  const std::string high = one_line(text_of(value["maxValue"sv], depth + 1));
+  const std::string low = line_of(value["minValue"sv], depth + 1);
+  const std::string high = line_of(value["maxValue"sv], depth + 1);
   return low.empty() || high.empty() ? low + high : low + "-" + high;
 }
 
@@ -430,7 +439,7 @@ std::string nutrition_of(const Json& value) {
   std::string out;
   for (auto [key, field] : value.items()) {
     if (key.starts_with('@')) continue;
-    std::string text = one_line(text_of(field));
+    std::string text = line_of(field);
     if (text.empty()) continue;
     std::string name = key;
     if (name.ends_with("Content")) name.resize(name.size() - 7);
@@ -462,7 +471,7 @@ class RecipeReader {
   ImportedRecipe read(const std::string& origin, const std::string& page_url) {
     recipe_.origin = origin;
     read_title();
-    if (recipe_.title.empty()) recipe_.title = one_line(text_of(field("headline")));
+    if (recipe_.title.empty()) recipe_.title = line_of(field("headline"));
     recipe_.description = text_of(field("description"));
     recipe_.categories = word_list_of(field("recipeCategory"));
     recipe_.cuisines = word_list_of(field("recipeCuisine"));
@@ -488,7 +497,7 @@ class RecipeReader {
   // The first name is the title; others are said.
   void read_title() {
     const Json& names = field("name");
-    recipe_.title = one_line(text_of(names));
+    recipe_.title = line_of(names);
     if (!names.is_array()) return;
     std::vector<std::string> others = texts_of(names);
     if (others.size() < 2) return;
@@ -501,7 +510,7 @@ class RecipeReader {
   // written; nothing for a duration of no time ("PT", "PT0M"). One that
   // cannot be read is said.
   std::string time_of(const char* key) {
-    const std::string text = one_line(text_of(field(key)));
+    const std::string text = line_of(field(key));
     if (std::optional<std::string> readable = readable_duration(text)) return *readable;
     const bool iso = (text.starts_with('P') || text.starts_with('p')) &&
                      text.find_first_not_of("PpTt0123456789.YyMmWwDdHhSs") == std::string::npos;
@@ -525,14 +534,15 @@ class RecipeReader {
       for (std::string& line : parts_of(text_of(value), "\n")) add_ingredient(std::move(line));
       return;
     }
-    for (const Json& one : value) add_ingredient(one_line(ingredient_text_of(one)));
+    for (const Json& one : value) add_ingredient(ingredient_line_of(one));
   }
 
-  // An ingredient, also as a PropertyValue: its value, then its name.
-  static std::string ingredient_text_of(const Json& value) {
-    if (!value.is_object() || !value.contains("name"sv) || !value.contains("value"sv)) return text_of(value);
-    const std::string amount = one_line(text_of(value["value"sv]));
-    const std::string name = one_line(text_of(value["name"sv]));
+  // An ingredient as one line, also as a PropertyValue: its value, then
+  // its name.
+  static std::string ingredient_line_of(const Json& value) {
+    if (!value.is_object() || !value.contains("name"sv) || !value.contains("value"sv)) return line_of(value);
+    const std::string amount = line_of(value["value"sv]);
+    const std::string name = line_of(value["name"sv]);
     return amount.empty() || name.empty() ? amount + name : amount + " " + name;
   }
 
@@ -557,7 +567,7 @@ class RecipeReader {
     } else if (value.is_object() && value.contains("item"sv)) {
       add_instructions(value["item"sv], depth + 1, true);
     } else if (value.is_object() && !has_step_text(value) && value.contains("itemListElement"sv)) {
-      if (std::string name = one_line(text_of(member(value, "name"))); !name.empty())
+      if (std::string name = line_of(member(value, "name")); !name.empty())
         recipe_.method.push_back({true, name});
       add_instructions(value["itemListElement"sv], depth + 1, true);
     } else if (value.is_object()) {
@@ -585,7 +595,7 @@ class RecipeReader {
     std::vector<std::string> texts = texts_of(member(step, "text"));
     if (texts.empty()) texts = texts_of(member(step, "description"));
     if (!texts.empty() && step.contains("name"sv))
-      if (std::string name = one_line(text_of(step["name"sv])); !name_says_nothing_more(name, texts.front()))
+      if (std::string name = line_of(step["name"sv]); !name_says_nothing_more(name, texts.front()))
         recipe_.method.push_back({true, name});
     if (texts.empty() && !step.contains("itemListElement"sv))
       if (std::string text = text_of(step); !text.empty()) texts.push_back(text);
@@ -628,7 +638,7 @@ class RecipeReader {
         value.is_array() ? std::span<const Json>(value.get_ref<const Json::array_t&>()) : std::span(&value, 1);
     for (const Json& one : each) {
       const Json& who = nodes_.resolved(one);
-      if (std::string name = one_line(text_of(who)); !name.empty()) {
+      if (std::string name = line_of(who); !name.empty()) {
         names.push_back(name);
       } else if (Nodes::is_reference(who)) {
         recipe_.warnings.push_back({0, std::string("the ") + key + " \"" + id_of(who) +
@@ -649,7 +659,7 @@ class RecipeReader {
     std::vector<std::string> source;
     for (const char* key : {"author", "publisher"})
       if (std::string who = names_of(key); !who.empty()) source.push_back(who);
-    std::string url = one_line(text_of(field("url")));
+    std::string url = line_of(field("url"));
     if (url.empty()) url = page_url;
     if (!url.empty()) source.push_back(url);
     for (const std::string& part : source) recipe_.source += (recipe_.source.empty() ? "" : ", ") + part;
