@@ -349,11 +349,21 @@ class Nodes final : public JsonWalker {
 std::string range_of(const Json& value, int depth);
 std::string line_of(const Json& value, int depth = 0);
 
+// An object's member, or none (also of what is no object): found once,
+// where asking whether it is there and then for it would look twice.
+const Json* member_of(const Json& object, std::string_view key) {
+  // The members' own map, searched without the JSON iterators' checks.
+  if (!object.is_object()) return nullptr;
+  const Json::object_t& members = object.get_ref<const Json::object_t&>();
+  const auto found = members.find(key);
+  return found == members.end() ? nullptr : &found->second;
+}
+
 // An object's member, or null if it has none; never a copy of it.
 const Json& member(const Json& object, std::string_view key) {
   static const Json kNone;
-  const auto found = object.find(key);
-  return found == object.end() ? kNone : *found;
+  const Json* found = member_of(object, key);
+  return found ? *found : kNone;
 }
 
 // A field as text: a string (its HTML made text, with its breaks), a
@@ -564,12 +574,12 @@ class RecipeReader {
     if (value.is_string() && !listed) return add_text_steps(value);
     if (value.is_array()) {
       for (const Json& one : value) add_instructions(one, depth + 1, true);
-    } else if (value.is_object() && value.contains("item"sv)) {
-      add_instructions(value["item"sv], depth + 1, true);
-    } else if (value.is_object() && !has_step_text(value) && value.contains("itemListElement"sv)) {
+    } else if (const Json* item = member_of(value, "item"sv)) {
+      add_instructions(*item, depth + 1, true);
+    } else if (const Json* elements = has_step_text(value) ? nullptr : member_of(value, "itemListElement"sv)) {
       if (std::string name = line_of(member(value, "name")); !name.empty())
         recipe_.method.push_back({true, name});
-      add_instructions(value["itemListElement"sv], depth + 1, true);
+      add_instructions(*elements, depth + 1, true);
     } else if (value.is_object()) {
       add_step(value, depth);
     } else if (std::string text = text_of(value); !text.empty()) {
@@ -586,22 +596,23 @@ class RecipeReader {
       recipe_.method.push_back({false, std::move(part)});
   }
 
-  static bool has_step_text(const Json& step) { return step.contains("text"sv) || step.contains("description"sv); }
+  static bool has_step_text(const Json& step) { return member_of(step, "text") || member_of(step, "description"); }
 
   // A step: its text (each part of a list), else its description, else
   // its name; then the steps or tips it holds. A name that says more
   // than its text is its heading.
   void add_step(const Json& step, int depth) {
+    const Json* elements = member_of(step, "itemListElement"sv);
     std::vector<std::string> texts = texts_of(member(step, "text"));
     if (texts.empty()) texts = texts_of(member(step, "description"));
-    if (!texts.empty() && step.contains("name"sv))
-      if (std::string name = line_of(step["name"sv]); !name_says_nothing_more(name, texts.front()))
-        recipe_.method.push_back({true, name});
-    if (texts.empty() && !step.contains("itemListElement"sv))
+    if (const Json* name = texts.empty() ? nullptr : member_of(step, "name"sv))
+      if (std::string heading = line_of(*name); !name_says_nothing_more(heading, texts.front()))
+        recipe_.method.push_back({true, heading});
+    if (texts.empty() && !elements)
       if (std::string text = text_of(step); !text.empty()) texts.push_back(text);
     for (std::string& text : texts) add_step_text(std::move(text));
-    if (step.contains("itemListElement"sv)) add_instructions(step["itemListElement"sv], depth + 1, true);
-    if (texts.empty() && !step.contains("itemListElement"sv)) tell_step_left_out(step);
+    if (elements) add_instructions(*elements, depth + 1, true);
+    if (texts.empty() && !elements) tell_step_left_out(step);
   }
 
   void add_step_text(std::string text) {
