@@ -384,9 +384,11 @@ std::string text_of(const Json& value, int depth = 0) {
   }
   if (!value.is_object()) return "";
   for (const char* key : {"name", "text", "@value"})
-    if (value.contains(key)) return text_of(value[key], depth + 1);
-  std::string text = value.contains("value"sv) ? line_of(value["value"sv], depth + 1) : range_of(value, depth);
-  if (std::string unit = value.contains("unitText"sv) ? line_of(value["unitText"sv], depth + 1) : "";
+    if (const Json* one = member_of(value, key)) return text_of(*one, depth + 1);
+  const Json* amount = member_of(value, "value"sv);
+  std::string text = amount ? line_of(*amount, depth + 1) : range_of(value, depth);
+  const Json* unit_text = member_of(value, "unitText"sv);
+  if (std::string unit = unit_text ? line_of(*unit_text, depth + 1) : "";
       !text.empty() && !unit.empty())
     text += " " + unit;
   return text;
@@ -402,9 +404,11 @@ std::string line_of(const Json& value, int depth) {
 
 // A QuantitativeValue's "minValue-maxValue", or nothing.
 std::string range_of(const Json& value, int depth) {
-  if (!value.contains("minValue"sv) || !value.contains("maxValue"sv)) return "";
-  const std::string low = line_of(value["minValue"sv], depth + 1);
-  const std::string high = line_of(value["maxValue"sv], depth + 1);
+  const Json* low_value = member_of(value, "minValue"sv);
+  const Json* high_value = member_of(value, "maxValue"sv);
+  if (!low_value || !high_value) return "";
+  const std::string low = line_of(*low_value, depth + 1);
+  const std::string high = line_of(*high_value, depth + 1);
   return low.empty() || high.empty() ? low + high : low + "-" + high;
 }
 
@@ -533,8 +537,8 @@ class RecipeReader {
   // The field `key`, or null; a reference read as the node it names.
   const Json& field(std::string_view key) const {
     static const Json kNone;
-    const auto found = value_.find(key);
-    return found == value_.end() ? kNone : nodes_.resolved(*found);
+    const Json* found = member_of(value_, key);
+    return found ? nodes_.resolved(*found) : kNone;
   }
 
   // Each ingredient of a list is one, whatever breaks its text holds;
@@ -550,9 +554,11 @@ class RecipeReader {
   // An ingredient as one line, also as a PropertyValue: its value, then
   // its name.
   static std::string ingredient_line_of(const Json& value) {
-    if (!value.is_object() || !value.contains("name"sv) || !value.contains("value"sv)) return line_of(value);
-    const std::string amount = line_of(value["value"sv]);
-    const std::string name = line_of(value["name"sv]);
+    const Json* amount_value = member_of(value, "value"sv);
+    const Json* name_value = amount_value ? member_of(value, "name"sv) : nullptr;
+    if (!name_value) return line_of(value);
+    const std::string amount = line_of(*amount_value);
+    const std::string name = line_of(*name_value);
     return amount.empty() || name.empty() ? amount + name : amount + " " + name;
   }
 
