@@ -39,8 +39,11 @@ constexpr Vulgar kFractionSlash = {"\u2044", "/"};
 
 // The vulgar fraction or fraction slash `text` starts with, if any.
 const Vulgar* fraction_at(std::string_view text) {
+  // Told apart by their first byte before the whole is compared: most
+  // bytes past ASCII begin none of them.
+  if (text.empty()) return nullptr;
   for (const Vulgar& vulgar : kVulgarFractions)
-    if (text.starts_with(vulgar.utf8)) return &vulgar;
+    if (vulgar.utf8.front() == text.front() && text.starts_with(vulgar.utf8)) return &vulgar;
   return text.starts_with(kFractionSlash.utf8) ? &kFractionSlash : nullptr;
 }
 
