@@ -123,8 +123,11 @@ std::size_t amount_length(std::string_view text) {
 // The length of a unit at the start of `text`, with the blank after it, if
 // a whole word there is one of the table.
 std::size_t unit_length(std::string_view text) {
+  if (text.empty()) return 0;
+  // Told apart by their first letter before the whole word is compared.
+  const char first = lower_ascii(text.front());
   for (std::string_view unit : kUnits) {
-    if (text.size() < unit.size()) continue;
+    if (unit.front() != first || text.size() < unit.size()) continue;
     bool same = true;
     for (std::size_t i = 0; i < unit.size() && same; ++i) same = lower_ascii(text[i]) == unit[i];
     if (!same) continue;
