@@ -59,7 +59,8 @@ std::string tidy_text(std::string text) {
 // as it is, as most fields are: UTF-8 without a control character, a
 // no-break space, markup, a reference, or blanks at its ends or doubled.
 bool is_plain_line(std::string_view text) {
-  // What each byte is: one sweep ORs them, with no branch per byte.
+  // What each byte is: one sweep ORs them, with no branch per byte of
+  // the words that need it.
   // 0xC2 leads U+0080 to U+00BF, of which only the C1 controls and the
   // no-break space are tidied: "\u00bd" is not.
   enum : unsigned char { kAscii = 0, kHigh = 1, kStop = 2, kLatinLead = 4 };
@@ -72,8 +73,15 @@ bool is_plain_line(std::string_view text) {
                                                                               : kAscii;
     return kinds;
   }();
+  // Most of a field is printable ASCII without markup, which is passed
+  // over eight bytes at a time: such bytes' kind is kAscii.
   unsigned char seen = kAscii;
-  for (const char c : text) seen |= kKinds[static_cast<unsigned char>(c)];
+  std::size_t swept = 0;
+  for (; swept + 8 <= text.size(); swept += 8)
+    if (const std::uint64_t word = load_word(text.data() + swept);
+        !is_printable_ascii(word) || (bytes_equal(word, '<') | bytes_equal(word, '&')))
+      for (const char c : text.substr(swept, 8)) seen |= kKinds[static_cast<unsigned char>(c)];
+  for (const char c : text.substr(swept)) seen |= kKinds[static_cast<unsigned char>(c)];
   if ((seen & kStop) || text.empty() || text.front() == ' ' || text.back() == ' ' ||
       holds_double_blank(text))
     return false;

@@ -196,6 +196,16 @@ TEST(JsonLd, FieldsAsRealPagesWriteThem) {
            {R"("description":"No\u00a0break, no\u0085 C1, no\u007f delete")", description,
             "No break, no C1, no delete"},
            {R"("description":"Salt &amp; pepper")", description, "Salt & pepper"},
+           // What tidying changes, found past the first eight bytes and
+           // in the last few.
+           {R"("description":"Plain for sixteen then a no-break space")", description,
+            "Plain for sixteen then a no-break space"},
+           {R"("description":"Plain for sixteen, then  two blanks")", description,
+            "Plain for sixteen, then two blanks"},
+           {R"("description":"Plain for sixteen, then <b>bold</b>")", description, "Plain for sixteen, then bold"},
+           {R"("description":"Plain for sixteen, then a	tab")", description, "Plain for sixteen, then a tab"},
+           {R"("description":"Plain for sixteen, café &amp; more")", description,
+            "Plain for sixteen, café & more"},
            {R"("recipeCategory":"Dessert","recipeCuisine":["French","Breton"],"keywords":"apple, tart,caramel")",
             words, "[Dessert]/[French][Breton]/[apple][tart][caramel]"},
            {R"("keywords":["quick","easy, cheap"])", words, "//[quick][easy][cheap]"},
