@@ -138,6 +138,15 @@ std::size_t unit_length(std::string_view text) {
   return 0;
 }
 
+// The number a duration's digits write: a whole one, as most are, read
+// here; one with a decimal point read by the library.
+double duration_number(std::string_view digits) {
+  if (digits.find('.') != std::string_view::npos) return std::stod(std::string(digits));
+  std::uint64_t whole = 0;
+  for (const char digit : digits) whole = whole * 10 + static_cast<std::uint64_t>(digit - '0');
+  return static_cast<double>(whole);
+}
+
 }  // namespace
 
 AmountAndText split_amount(std::string utf8) {
@@ -200,7 +209,7 @@ std::optional<std::string> readable_duration(std::string_view iso) {
     std::size_t digits = 0;
     while (digits < iso.size() && (is_digit(iso[digits]) || iso[digits] == '.')) ++digits;
     if (digits == 0 || digits == iso.size() || digits > 9) return std::nullopt;
-    const double value = std::stod(std::string(iso.substr(0, digits)));
+    const double value = duration_number(iso.substr(0, digits));
     const char unit = static_cast<char>(std::toupper(static_cast<unsigned char>(iso[digits])));
     iso.remove_prefix(digits + 1);
     any = true;
