@@ -230,7 +230,7 @@ std::optional<std::string> readable_duration(std::string_view iso) {
   auto add = [&](std::uint64_t value, const char* unit) {
     if (value == 0) return;
     if (!out.empty()) out += ' ';
-    out += std::to_string(value) + " " + unit;
+    out.append(std::to_string(value)).append(" ").append(unit);
   };
   add(days, days == 1 ? "day" : "days");
   add(hours, "h");
