@@ -112,8 +112,10 @@ std::size_t amount_length(std::string_view text) {
     if (fraction > 0 && text.substr(n + 1, fraction).find('/') != std::string_view::npos)
       n += 1 + fraction;
   }
+  const std::string_view after = text.substr(n);
   for (std::string_view dash : {"-", " - ", " to ", "\u2013", " \u2013 "}) {
-    if (!text.substr(n).starts_with(dash)) continue;
+    // Told apart by the first byte before the whole is compared.
+    if (after.empty() || after.front() != dash.front() || !after.starts_with(dash)) continue;
     const std::size_t second = amount_length(text.substr(n + dash.size()));
     if (second > 0) return n + dash.size() + second;
   }
