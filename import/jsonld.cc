@@ -590,12 +590,8 @@ class RecipeReader {
       for (const Json& one : value) add_instructions(one, depth + 1, true);
     } else if (const Json* item = member_of(value, "item"sv)) {
       add_instructions(*item, depth + 1, true);
-    } else if (const Json* elements = has_step_text(value) ? nullptr : member_of(value, "itemListElement"sv)) {
-      if (std::string name = line_of(member(value, "name")); !name.empty())
-        recipe_.method.push_back({true, name});
-      add_instructions(*elements, depth + 1, true);
     } else if (value.is_object()) {
-      add_step(value, depth);
+      add_section_or_step(value, depth);
     } else if (std::string text = text_of(value); !text.empty()) {
       add_step_text(std::move(text));
     } else {
@@ -610,14 +606,21 @@ class RecipeReader {
       recipe_.method.push_back({false, std::move(part)});
   }
 
-  static bool has_step_text(const Json& step) { return member_of(step, "text") || member_of(step, "description"); }
+  // A section, steps with no text of their own, under its name; else a
+  // step. Its members are each looked up once for both.
+  void add_section_or_step(const Json& value, int depth) {
+    const Json* text = member_of(value, "text"sv);
+    const Json* elements = member_of(value, "itemListElement"sv);
+    if (!elements || text || member_of(value, "description"sv)) return add_step(value, text, elements, depth);
+    if (std::string name = line_of(member(value, "name")); !name.empty()) recipe_.method.push_back({true, name});
+    add_instructions(*elements, depth + 1, true);
+  }
 
   // A step: its text (each part of a list), else its description, else
-  // its name; then the steps or tips it holds. A name that says more
-  // than its text is its heading.
-  void add_step(const Json& step, int depth) {
-    const Json* elements = member_of(step, "itemListElement"sv);
-    std::vector<std::string> texts = texts_of(member(step, "text"));
+  // its name; then the steps or tips it holds (its `elements`). A name
+  // that says more than its text is its heading.
+  void add_step(const Json& step, const Json* step_text, const Json* elements, int depth) {
+    std::vector<std::string> texts = step_text ? texts_of(*step_text) : std::vector<std::string>();
     if (texts.empty()) texts = texts_of(member(step, "description"));
     if (const Json* name = texts.empty() ? nullptr : member_of(step, "name"sv))
       if (std::string heading = line_of(*name); !name_says_nothing_more(heading, texts.front()))
