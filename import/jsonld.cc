@@ -55,6 +55,14 @@ std::string tidy_text(std::string text) {
   return text;
 }
 
+// The bytes of a word equal to `c`, each marked exactly: unlike
+// bytes_equal, a byte above one that is `c` is never marked falsely, as
+// nothing borrows from it.
+std::uint64_t exact_bytes_equal(std::uint64_t word, char c) {
+  const std::uint64_t zeros = word ^ (kEachByte * static_cast<unsigned char>(c));
+  return ~(((zeros & ~kHighBits) + ~kHighBits) | zeros | ~kHighBits);
+}
+
 // Whether `text` is one line that html_text and tidy_text both give back
 // as it is, as most fields are: UTF-8 without a control character, a
 // no-break space, markup, a reference, or blanks at its ends or doubled.
@@ -74,17 +82,27 @@ bool is_plain_line(std::string_view text) {
     return kinds;
   }();
   // Most of a field is printable ASCII without markup, which is passed
-  // over eight bytes at a time: such bytes' kind is kAscii.
+  // over eight bytes at a time: such bytes' kind is kAscii. Each word's
+  // blanks are marked too, with those of the word before, for two that
+  // stand together.
   unsigned char seen = kAscii;
+  std::uint64_t blanks_before = 0, doubled = 0;
   std::size_t swept = 0;
-  for (; swept + 8 <= text.size(); swept += 8)
-    if (const std::uint64_t word = load_word(text.data() + swept);
-        !is_printable_ascii(word) || (bytes_equal(word, '<') | bytes_equal(word, '&')))
+  for (; swept + 8 <= text.size(); swept += 8) {
+    const std::uint64_t word = load_word(text.data() + swept);
+    if (!is_printable_ascii(word) || (bytes_equal(word, '<') | bytes_equal(word, '&')))
       for (const char c : text.substr(swept, 8)) seen |= kKinds[static_cast<unsigned char>(c)];
-  for (const char c : text.substr(swept)) seen |= kKinds[static_cast<unsigned char>(c)];
-  if ((seen & kStop) || text.empty() || text.front() == ' ' || text.back() == ' ' ||
-      holds_double_blank(text))
-    return false;
+    const std::uint64_t blanks = exact_bytes_equal(word, ' ');
+    doubled |= (blanks & (blanks >> 8)) | (blanks & (blanks_before >> 56));
+    blanks_before = blanks;
+  }
+  for (const char c : text.substr(swept)) {
+    seen |= kKinds[static_cast<unsigned char>(c)];
+    const std::uint64_t blank = c == ' ' ? 0x80 : 0;
+    doubled |= blank & (blanks_before >> 56);
+    blanks_before = blank << 56;
+  }
+  if ((seen & kStop) || doubled || text.empty() || text.front() == ' ' || text.back() == ' ') return false;
   if (seen & kLatinLead)
     for (std::size_t at = text.find('\xC2'); at != std::string_view::npos; at = text.find('\xC2', at + 1))
       if (at + 1 == text.size() || static_cast<unsigned char>(text[at + 1]) <= 0xA0) return false;

@@ -33,13 +33,6 @@ std::size_t double_blank(std::string_view text, std::size_t from, std::size_t en
 
 }  // namespace
 
-bool holds_double_blank(std::string_view text) {
-  // A blank that ends the text has no byte after it to be read, and ends
-  // a run that the byte before it begins.
-  const std::size_t end = text.size() - (text.ends_with(' ') ? 1 : 0);
-  return double_blank(text, 0, end) < end;
-}
-
 std::string_view trim(std::string_view text) {
   while (!text.empty() && is_blank(text.front())) text.remove_prefix(1);
   while (!text.empty() && is_blank(text.back())) text.remove_suffix(1);

@@ -18,8 +18,6 @@ void squeeze(std::string& text);
 // The same, appended to `out`: a line joined to a paragraph is not copied
 // first.
 void append_squeezed(std::string& out, std::string_view text);
-// Whether two blanks stand together anywhere in `text`.
-bool holds_double_blank(std::string_view text);
 bool contains_ignoring_case(std::string_view text, std::string_view part);
 // The parts of a comma-separated list, trimmed, empty ones left out.
 std::vector<std::string> comma_list(std::string_view text);

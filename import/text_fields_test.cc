@@ -33,7 +33,6 @@ TEST(TextFields, SqueezedKeepsOneBlankOfEachRun) {
   };
   for (const Case& one : cases) {
     EXPECT_EQ(squeezed(one.text), one.squeezed) << "[" << one.text << "]";
-    EXPECT_EQ(holds_double_blank(one.text), one.text.find("  ") != std::string::npos) << "[" << one.text << "]";
     // Appended to a text that ends in a blank, the same is added.
     std::string joined = "so far ";
     append_squeezed(joined, one.text);
