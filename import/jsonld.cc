@@ -453,8 +453,12 @@ std::vector<std::string> texts_of(const Json& value) {
 // A list of words in one field or many: "a, b" or ["a", "b"].
 std::vector<std::string> word_list_of(const Json& value) {
   std::vector<std::string> words;
-  for (std::string& text : texts_of(value))
-    for (std::string& one : comma_list(one_line(std::move(text)))) words.push_back(std::move(one));
+  for (std::string& text : texts_of(value)) {
+    std::vector<std::string> listed = comma_list(one_line(std::move(text)));
+    // One field's list, as most are, is the list itself.
+    if (words.empty()) words = std::move(listed);
+    else words.insert(words.end(), std::make_move_iterator(listed.begin()), std::make_move_iterator(listed.end()));
+  }
   return words;
 }
 
