@@ -473,8 +473,8 @@ std::string as_a_list(const std::vector<std::string>& names) {
 // The yield: of a list, the text that says most ("4 servings" over "4").
 std::string yield_of(const Json& value) {
   std::string best;
-  for (const std::string& text : texts_of(value))
-    if (text.size() > best.size()) best = text;
+  for (std::string& text : texts_of(value))
+    if (text.size() > best.size()) best = std::move(text);
   return one_line(std::move(best));
 }
 
