@@ -379,10 +379,19 @@ std::string line_of(const Json& value, int depth = 0);
 // where asking whether it is there and then for it would look twice.
 const Json* member_of(const Json& object, std::string_view key) {
   // The members' own map, searched without the JSON iterators' checks.
+  // A few members, as a step or a value has, are looked through in
+  // order: a name's size rules most of them out, where the tree compares
+  // names whole at each turn.
+  static constexpr std::size_t kFewMembers = 8;
   if (!object.is_object()) return nullptr;
   const Json::object_t& members = object.get_ref<const Json::object_t&>();
-  const auto found = members.find(key);
-  return found == members.end() ? nullptr : &found->second;
+  if (members.size() > kFewMembers) {
+    const auto found = members.find(key);
+    return found == members.end() ? nullptr : &found->second;
+  }
+  for (const auto& [name, value] : members)
+    if (name.size() == key.size() && name == key) return &value;
+  return nullptr;
 }
 
 // An object's member, or null if it has none; never a copy of it.
