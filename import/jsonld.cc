@@ -516,30 +516,73 @@ bool name_says_nothing_more(const std::string& name, const std::string& text) {
   return equals_ignoring_case(one_line_start(text, said.size()), said);
 }
 
+// The members a recipe is read from.
+enum class Field : unsigned char {
+  kName, kHeadline, kDescription, kRecipeCategory, kRecipeCuisine, kKeywords, kRecipeYield,
+  kPrepTime, kCookTime, kTotalTime, kRecipeIngredient, kIngredients, kRecipeInstructions, kStep,
+  kTool, kNutrition, kRecipeNotes, kAuthor, kPublisher, kUrl, kSupply, kSuitableForDiet,
+  kCookingMethod, kEstimatedCost, kCount
+};
+constexpr std::size_t kFields = static_cast<std::size_t>(Field::kCount);
+constexpr std::array<std::string_view, kFields> kFieldNames = {
+    "name", "headline", "description", "recipeCategory", "recipeCuisine", "keywords", "recipeYield",
+    "prepTime", "cookTime", "totalTime", "recipeIngredient", "ingredients", "recipeInstructions", "step",
+    "tool", "nutrition", "recipeNotes", "author", "publisher", "url", "supply", "suitableForDiet",
+    "cookingMethod", "estimatedCost"};
+
+constexpr std::string_view name_of(Field field) { return kFieldNames[static_cast<std::size_t>(field)]; }
+
+// The fields of a recipe, found in one walk over its members beside the
+// fields' names in the same order, where looking up each would search
+// the members' tree again.
+class RecipeFields {
+ public:
+  explicit RecipeFields(const Json& recipe) {
+    static constexpr auto kByName = [] {
+      std::array<Field, kFields> fields{};
+      for (std::size_t n = 0; n < kFields; ++n) fields[n] = static_cast<Field>(n);
+      std::sort(fields.begin(), fields.end(), [](Field a, Field b) { return name_of(a) < name_of(b); });
+      return fields;
+    }();
+    if (!recipe.is_object()) return;
+    const Json::object_t& members = recipe.get_ref<const Json::object_t&>();
+    auto member = members.begin();
+    for (const Field field : kByName) {
+      while (member != members.end() && std::string_view(member->first) < name_of(field)) ++member;
+      if (member == members.end()) return;
+      if (member->first == name_of(field)) found_[static_cast<std::size_t>(field)] = &member->second;
+    }
+  }
+  const Json* operator[](Field field) const { return found_[static_cast<std::size_t>(field)]; }
+
+ private:
+  std::array<const Json*, kFields> found_{};
+};
+
 // One recipe object read into an ImportedRecipe.
 class RecipeReader {
  public:
-  RecipeReader(const Json& value, const Nodes& nodes) : value_(value), nodes_(nodes) {}
+  RecipeReader(const Json& value, const Nodes& nodes) : fields_(value), nodes_(nodes) {}
 
   ImportedRecipe read(const std::string& origin, const std::string& page_url) {
     recipe_.origin = origin;
     read_title();
-    if (recipe_.title.empty()) recipe_.title = line_of(field("headline"));
-    recipe_.description = text_of(field("description"));
-    recipe_.categories = word_list_of(field("recipeCategory"));
-    recipe_.cuisines = word_list_of(field("recipeCuisine"));
-    recipe_.keywords = word_list_of(field("keywords"));
-    recipe_.yield = yield_of(field("recipeYield"));
-    recipe_.prep_time = time_of("prepTime");
-    recipe_.cook_time = time_of("cookTime");
-    recipe_.total_time = time_of("totalTime");
-    add_ingredients(value_.contains("recipeIngredient"sv) ? field("recipeIngredient") : field("ingredients"));
-    add_instructions(field("recipeInstructions"));
-    add_other_steps(field("step"));
-    if (std::string tools = names_of("tool"); !tools.empty()) recipe_.extras.push_back({"Equipment", {tools}});
-    if (std::string nutrition = nutrition_of(field("nutrition")); !nutrition.empty())
+    if (recipe_.title.empty()) recipe_.title = line_of(field(Field::kHeadline));
+    recipe_.description = text_of(field(Field::kDescription));
+    recipe_.categories = word_list_of(field(Field::kRecipeCategory));
+    recipe_.cuisines = word_list_of(field(Field::kRecipeCuisine));
+    recipe_.keywords = word_list_of(field(Field::kKeywords));
+    recipe_.yield = yield_of(field(Field::kRecipeYield));
+    recipe_.prep_time = time_of(Field::kPrepTime);
+    recipe_.cook_time = time_of(Field::kCookTime);
+    recipe_.total_time = time_of(Field::kTotalTime);
+    add_ingredients(fields_[Field::kRecipeIngredient] ? field(Field::kRecipeIngredient) : field(Field::kIngredients));
+    add_instructions(field(Field::kRecipeInstructions));
+    add_other_steps(field(Field::kStep));
+    if (std::string tools = names_of(Field::kTool); !tools.empty()) recipe_.extras.push_back({"Equipment", {tools}});
+    if (std::string nutrition = nutrition_of(field(Field::kNutrition)); !nutrition.empty())
       recipe_.extras.push_back({"Nutrition", {nutrition}});
-    if (std::vector<std::string> notes = texts_of(field("recipeNotes")); !notes.empty())
+    if (std::vector<std::string> notes = texts_of(field(Field::kRecipeNotes)); !notes.empty())
       recipe_.extras.push_back({"Notes", std::move(notes)});
     add_source(page_url);
     tell_left_out();
@@ -549,7 +592,7 @@ class RecipeReader {
  private:
   // The first name is the title; others are said.
   void read_title() {
-    const Json& names = field("name");
+    const Json& names = field(Field::kName);
     recipe_.title = line_of(names);
     if (!names.is_array()) return;
     std::vector<std::string> others = texts_of(names);
@@ -562,21 +605,22 @@ class RecipeReader {
   // An ISO 8601 duration read as a person writes it; one in words kept as
   // written; nothing for a duration of no time ("PT", "PT0M"). One that
   // cannot be read is said.
-  std::string time_of(const char* key) {
+  std::string time_of(Field key) {
     const std::string text = line_of(field(key));
     if (std::optional<std::string> readable = readable_duration(text)) return *readable;
     const bool iso = (text.starts_with('P') || text.starts_with('p')) &&
                      text.find_first_not_of("PpTt0123456789.YyMmWwDdHhSs") == std::string::npos;
     if (!iso) return text;
     if (text.find_first_of("123456789") != std::string::npos)
-      recipe_.warnings.push_back({0, std::string("the ") + key + " \"" + text + "\" cannot be read, so it is left out"});
+      recipe_.warnings.push_back(
+          {0, std::string("the ").append(name_of(key)) + " \"" + text + "\" cannot be read, so it is left out"});
     return "";
   }
 
   // The field `key`, or null; a reference read as the node it names.
-  const Json& field(std::string_view key) const {
+  const Json& field(Field key) const {
     static const Json kNone;
-    const Json* found = member_of(value_, key);
+    const Json* found = fields_[key];
     return found ? nodes_.resolved(*found) : kNone;
   }
 
@@ -689,7 +733,7 @@ class RecipeReader {
   }
 
   // Each of a field's people, or organisations, by name.
-  std::string names_of(const char* key) {
+  std::string names_of(Field key) {
     const Json& value = field(key);
     std::vector<std::string> names;
     // One value is read where it stands: a list made of it would copy it.
@@ -700,7 +744,7 @@ class RecipeReader {
       if (std::string name = line_of(who); !name.empty()) {
         names.push_back(name);
       } else if (Nodes::is_reference(who)) {
-        recipe_.warnings.push_back({0, std::string("the ") + key + " \"" + id_of(who) +
+        recipe_.warnings.push_back({0, std::string("the ").append(name_of(key)) + " \"" + id_of(who) +
                                            "\" is named nowhere on the page, so it is left out"});
       }
     }
@@ -709,22 +753,22 @@ class RecipeReader {
 
   // Fields of a recipe that its source has no place for.
   void tell_left_out() {
-    for (const char* key : {"supply", "suitableForDiet", "cookingMethod", "estimatedCost"})
+    for (const Field key : {Field::kSupply, Field::kSuitableForDiet, Field::kCookingMethod, Field::kEstimatedCost})
       if (std::string text = one_line(as_a_list(texts_of(field(key)))); !text.empty())
-        recipe_.warnings.push_back({0, std::string("the ") + key + " \"" + text + "\" is left out"});
+        recipe_.warnings.push_back({0, std::string("the ").append(name_of(key)) + " \"" + text + "\" is left out"});
   }
 
   void add_source(const std::string& page_url) {
     std::vector<std::string> source;
-    for (const char* key : {"author", "publisher"})
+    for (const Field key : {Field::kAuthor, Field::kPublisher})
       if (std::string who = names_of(key); !who.empty()) source.push_back(who);
-    std::string url = line_of(field("url"));
+    std::string url = line_of(field(Field::kUrl));
     if (url.empty()) url = page_url;
     if (!url.empty()) source.push_back(url);
     for (const std::string& part : source) recipe_.source += (recipe_.source.empty() ? "" : ", ") + part;
   }
 
-  const Json& value_;
+  const RecipeFields fields_;
   const Nodes& nodes_;
   std::unordered_set<const Json*> followed_;
   ImportedRecipe recipe_;
