@@ -125,13 +125,29 @@ std::size_t amount_length(std::string_view text) {
 // The length of a unit at the start of `text`, with the blank after it, if
 // a whole word there is one of the table.
 std::size_t unit_length(std::string_view text) {
+  // The units that begin with each letter, in the table's order: only
+  // those of the text's first letter are compared.
+  struct UnitsOfLetter {
+    std::array<unsigned char, 12> units{};
+    std::size_t count = 0;
+  };
+  static constexpr auto kByFirstLetter = [] {
+    std::array<UnitsOfLetter, 26> by_letter{};
+    for (std::size_t n = 0; n < kUnits.size(); ++n) {
+      UnitsOfLetter& letter = by_letter.at(static_cast<std::size_t>(kUnits[n].front() - 'a'));
+      letter.units.at(letter.count++) = static_cast<unsigned char>(n);
+    }
+    return by_letter;
+  }();
   if (text.empty()) return 0;
-  // Told apart by their first letter before the whole word is compared.
   const char first = lower_ascii(text.front());
-  for (std::string_view unit : kUnits) {
-    if (unit.front() != first || text.size() < unit.size()) continue;
+  if (first < 'a' || first > 'z') return 0;
+  const UnitsOfLetter& letter = kByFirstLetter[static_cast<std::size_t>(first - 'a')];
+  for (std::size_t n = 0; n < letter.count; ++n) {
+    const std::string_view unit = kUnits[letter.units[n]];
+    if (text.size() < unit.size()) continue;
     bool same = true;
-    for (std::size_t i = 0; i < unit.size() && same; ++i) same = lower_ascii(text[i]) == unit[i];
+    for (std::size_t i = 1; i < unit.size() && same; ++i) same = lower_ascii(text[i]) == unit[i];
     if (!same) continue;
     if (text.size() == unit.size()) return unit.size();
     const char after = text[unit.size()];
