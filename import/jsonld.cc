@@ -374,6 +374,7 @@ class Nodes final : public JsonWalker {
 
 std::string range_of(const Json& value, int depth);
 std::string line_of(const Json& value, int depth = 0);
+const std::string* plain_line_of(const Json& value, int depth = 0);
 
 // An object's member, or none (also of what is no object): found once,
 // where asking whether it is there and then for it would look twice.
@@ -429,11 +430,17 @@ std::string text_of(const Json& value, int depth = 0) {
   return text;
 }
 
+// A field that is a plain line, where it stands; else none.
+const std::string* plain_line_of(const Json& value, int depth) {
+  if (depth > kDeepestJson || !value.is_string()) return nullptr;
+  const std::string& text = value.get_ref<const std::string&>();
+  return is_plain_line(text) ? &text : nullptr;
+}
+
 // A field's text as one line. A plain line is one already, and is taken as
 // it is, not looked through again.
 std::string line_of(const Json& value, int depth) {
-  if (depth <= kDeepestJson && value.is_string() && is_plain_line(value.get_ref<const std::string&>()))
-    return value.get_ref<const std::string&>();
+  if (const std::string* plain = plain_line_of(value, depth)) return *plain;
   return one_line(text_of(value, depth));
 }
 
@@ -628,10 +635,13 @@ class RecipeReader {
   // one text alone holds an ingredient on each line.
   void add_ingredients(const Json& value) {
     if (!value.is_array()) {
-      for (std::string& line : parts_of(text_of(value), "\n")) add_ingredient(std::move(line));
+      for (const std::string& line : parts_of(text_of(value), "\n")) add_ingredient(line);
       return;
     }
-    for (const Json& one : value) add_ingredient(ingredient_line_of(one));
+    // A plain line is split where it stands, not copied first.
+    for (const Json& one : value)
+      if (const std::string* plain = plain_line_of(one)) add_ingredient(*plain);
+      else add_ingredient(ingredient_line_of(one));
   }
 
   // An ingredient as one line, also as a PropertyValue: its value, then
@@ -645,9 +655,9 @@ class RecipeReader {
     return amount.empty() || name.empty() ? amount + name : amount + " " + name;
   }
 
-  void add_ingredient(std::string line) {
+  void add_ingredient(std::string_view line) {
     if (line.empty()) return;
-    AmountAndText split = split_amount(std::move(line));
+    AmountAndText split = split_amount(line);
     recipe_.ingredients.push_back({false, std::move(split.amount), std::move(split.text)});
   }
 

@@ -62,11 +62,11 @@ std::size_t first_fraction(std::string_view text) {
 
 // Vulgar fractions and the fraction slash as ASCII, a vulgar fraction
 // right after a digit parted from it by a blank ("1½" is "1 1/2").
-// A text with none, as most are, is given back as it is, not copied.
-std::string ascii_fractions(std::string text) {
+// Made in one copy, whether it holds any or not.
+std::string ascii_fractions(std::string_view text) {
   const std::size_t first = first_fraction(text);
-  if (first == text.size()) return text;
-  std::string out(text, 0, first);
+  if (first == text.size()) return std::string(text);
+  std::string out(text.substr(0, first));
   out.reserve(text.size());
   std::string_view rest = std::string_view(text).substr(first);
   while (!rest.empty()) {
@@ -167,8 +167,8 @@ double duration_number(std::string_view digits) {
 
 }  // namespace
 
-AmountAndText split_amount(std::string utf8) {
-  std::string text = ascii_fractions(std::move(utf8));
+AmountAndText split_amount(std::string_view utf8) {
+  std::string text = ascii_fractions(utf8);
   std::string_view rest = text;
   const std::size_t amount = amount_length(rest);
   if (amount == 0) return {"", std::move(text)};
