@@ -707,9 +707,13 @@ class RecipeReader {
   void add_step(const Json& step, const Json* step_text, const Json* elements, int depth) {
     std::vector<std::string> texts = step_text ? texts_of(*step_text) : std::vector<std::string>();
     if (texts.empty()) texts = texts_of(member(step, "description"));
-    if (const Json* name = texts.empty() ? nullptr : member_of(step, "name"sv))
-      if (std::string heading = line_of(*name); !name_says_nothing_more(heading, texts.front()))
-        recipe_.method.push_back({true, heading});
+    if (const Json* name = texts.empty() ? nullptr : member_of(step, "name"sv)) {
+      // A plain name is copied only to be kept as the heading.
+      const std::string* plain = plain_line_of(*name);
+      const std::string made = plain ? std::string() : line_of(*name);
+      const std::string& heading = plain ? *plain : made;
+      if (!name_says_nothing_more(heading, texts.front())) recipe_.method.push_back({true, heading});
+    }
     if (texts.empty() && !elements)
       if (std::string text = text_of(step); !text.empty()) texts.push_back(text);
     for (std::string& text : texts) add_step_text(std::move(text));
