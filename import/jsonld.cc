@@ -468,6 +468,8 @@ std::vector<std::string> texts_of(const Json& value) {
 
 // A list of words in one field or many: "a, b" or ["a", "b"].
 std::vector<std::string> word_list_of(const Json& value) {
+  // A plain line, as most such fields are, is split where it stands.
+  if (const std::string* plain = plain_line_of(value)) return comma_list(*plain);
   std::vector<std::string> words;
   for (std::string& text : texts_of(value)) {
     std::vector<std::string> listed = comma_list(one_line(std::move(text)));
