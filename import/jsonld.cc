@@ -444,6 +444,20 @@ std::string line_of(const Json& value, int depth) {
   return one_line(text_of(value, depth));
 }
 
+// A field as one line, read where it stands when it is a plain line:
+// copied only by what keeps it.
+class LineOf {
+ public:
+  explicit LineOf(const Json& value) : plain_(plain_line_of(value)) {
+    if (!plain_) made_ = one_line(text_of(value));
+  }
+  const std::string& text() const { return plain_ ? *plain_ : made_; }
+
+ private:
+  const std::string* plain_;
+  std::string made_;
+};
+
 // A QuantitativeValue's "minValue-maxValue", or nothing.
 std::string range_of(const Json& value, int depth) {
   const Json* low_value = member_of(value, "minValue"sv);
@@ -615,8 +629,9 @@ class RecipeReader {
   // written; nothing for a duration of no time ("PT", "PT0M"). One that
   // cannot be read is said.
   std::string time_of(Field key) {
-    const std::string text = line_of(field(key));
-    if (std::optional<std::string> readable = readable_duration(text)) return *readable;
+    const LineOf line(field(key));
+    const std::string& text = line.text();
+    if (std::optional<std::string> readable = readable_duration(text)) return std::move(*readable);
     const bool iso = (text.starts_with('P') || text.starts_with('p')) &&
                      text.find_first_not_of("PpTt0123456789.YyMmWwDdHhSs") == std::string::npos;
     if (!iso) return text;
@@ -709,13 +724,10 @@ class RecipeReader {
   void add_step(const Json& step, const Json* step_text, const Json* elements, int depth) {
     std::vector<std::string> texts = step_text ? texts_of(*step_text) : std::vector<std::string>();
     if (texts.empty()) texts = texts_of(member(step, "description"));
-    if (const Json* name = texts.empty() ? nullptr : member_of(step, "name"sv)) {
-      // A plain name is copied only to be kept as the heading.
-      const std::string* plain = plain_line_of(*name);
-      const std::string made = plain ? std::string() : line_of(*name);
-      const std::string& heading = plain ? *plain : made;
-      if (!name_says_nothing_more(heading, texts.front())) recipe_.method.push_back({true, heading});
-    }
+    // A name is copied only to be kept as the heading.
+    if (const Json* name = texts.empty() ? nullptr : member_of(step, "name"sv))
+      if (const LineOf heading(*name); !name_says_nothing_more(heading.text(), texts.front()))
+        recipe_.method.push_back({true, heading.text()});
     if (texts.empty() && !elements)
       if (std::string text = text_of(step); !text.empty()) texts.push_back(text);
     for (std::string& text : texts) add_step_text(std::move(text));
