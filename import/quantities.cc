@@ -3,6 +3,8 @@
 
 #include <array>
 #include <cctype>
+#include <charconv>
+#include <iterator>
 #include <cstdint>
 
 #include "import/text_fields.h"
@@ -245,10 +247,13 @@ std::optional<std::string> readable_duration(std::string_view iso) {
   if (!any || (minutes == 0 && seconds == 0)) return std::nullopt;
   std::string out;
   const std::uint64_t days = minutes / (24 * 60), hours = minutes / 60 % 24, mins = minutes % 60;
-  auto add = [&](std::uint64_t value, const char* unit) {
+  // Each part written straight into `out`: no string is made for its
+  // number, nor is its unit's length counted.
+  auto add = [&](std::uint64_t value, std::string_view unit) {
     if (value == 0) return;
     if (!out.empty()) out += ' ';
-    out.append(std::to_string(value)).append(" ").append(unit);
+    char digits[20];
+    out.append(digits, std::to_chars(digits, std::end(digits), value).ptr).append(1, ' ').append(unit);
   };
   add(days, days == 1 ? "day" : "days");
   add(hours, "h");
