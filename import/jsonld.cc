@@ -762,6 +762,7 @@ class RecipeReader {
 
   // Each of a field's people, or organisations, by name.
   std::string names_of(Field key) {
+    if (!fields_[key]) return "";  // a field the recipe lacks names no one
     const Json& value = field(key);
     std::vector<std::string> names;
     // One value is read where it stands: a list made of it would copy it.
@@ -782,7 +783,7 @@ class RecipeReader {
   // Fields of a recipe that its source has no place for.
   void tell_left_out() {
     for (const Field key : {Field::kSupply, Field::kSuitableForDiet, Field::kCookingMethod, Field::kEstimatedCost})
-      if (std::string text = one_line(as_a_list(texts_of(field(key)))); !text.empty())
+      if (std::string text = fields_[key] ? one_line(as_a_list(texts_of(field(key)))) : ""; !text.empty())
         recipe_.warnings.push_back({0, std::string("the ").append(name_of(key)) + " \"" + text + "\" is left out"});
   }
 
