@@ -55,11 +55,20 @@ std::string tidy_text(std::string text) {
   return text;
 }
 
+// The bytes of a word equal to `c`, each marked exactly: unlike
+// bytes_equal, a byte above one that is `c` is never marked falsely, as
+// nothing borrows from it.
+std::uint64_t exact_bytes_equal(std::uint64_t word, char c) {
+  const std::uint64_t zeros = word ^ (kEachByte * static_cast<unsigned char>(c));
+  return ~(((zeros & ~kHighBits) + ~kHighBits) | zeros | ~kHighBits);
+}
+
 // Whether `text` is one line that html_text and tidy_text both give back
 // as it is, as most fields are: UTF-8 without a control character, a
 // no-break space, markup, a reference, or blanks at its ends or doubled.
 bool is_plain_line(std::string_view text) {
-  // What each byte is: one sweep ORs them, with no branch per byte.
+  // What each byte is: one sweep ORs them, with no branch per byte of
+  // the words that need it.
   // 0xC2 leads U+0080 to U+00BF, of which only the C1 controls and the
   // no-break space are tidied: "\u00bd" is not.
   enum : unsigned char { kAscii = 0, kHigh = 1, kStop = 2, kLatinLead = 4 };
@@ -72,11 +81,28 @@ bool is_plain_line(std::string_view text) {
                                                                               : kAscii;
     return kinds;
   }();
+  // Most of a field is printable ASCII without markup, which is passed
+  // over eight bytes at a time: such bytes' kind is kAscii. Each word's
+  // blanks are marked too, with those of the word before, for two that
+  // stand together.
   unsigned char seen = kAscii;
-  for (const char c : text) seen |= kKinds[static_cast<unsigned char>(c)];
-  if ((seen & kStop) || text.empty() || text.front() == ' ' || text.back() == ' ' ||
-      text.find("  ") != std::string_view::npos)
-    return false;
+  std::uint64_t blanks_before = 0, doubled = 0;
+  std::size_t swept = 0;
+  for (; swept + 8 <= text.size(); swept += 8) {
+    const std::uint64_t word = load_word(text.data() + swept);
+    if (!is_printable_ascii(word) || (bytes_equal(word, '<') | bytes_equal(word, '&')))
+      for (const char c : text.substr(swept, 8)) seen |= kKinds[static_cast<unsigned char>(c)];
+    const std::uint64_t blanks = exact_bytes_equal(word, ' ');
+    doubled |= (blanks & (blanks >> 8)) | (blanks & (blanks_before >> 56));
+    blanks_before = blanks;
+  }
+  for (const char c : text.substr(swept)) {
+    seen |= kKinds[static_cast<unsigned char>(c)];
+    const std::uint64_t blank = c == ' ' ? 0x80 : 0;
+    doubled |= blank & (blanks_before >> 56);
+    blanks_before = blank << 56;
+  }
+  if ((seen & kStop) || doubled || text.empty() || text.front() == ' ' || text.back() == ' ') return false;
   if (seen & kLatinLead)
     for (std::size_t at = text.find('\xC2'); at != std::string_view::npos; at = text.find('\xC2', at + 1))
       if (at + 1 == text.size() || static_cast<unsigned char>(text[at + 1]) <= 0xA0) return false;
@@ -347,12 +373,33 @@ class Nodes final : public JsonWalker {
 };
 
 std::string range_of(const Json& value, int depth);
+std::string line_of(const Json& value, int depth = 0);
+const std::string* plain_line_of(const Json& value, int depth = 0);
+
+// An object's member, or none (also of what is no object): found once,
+// where asking whether it is there and then for it would look twice.
+const Json* member_of(const Json& object, std::string_view key) {
+  // The members' own map, searched without the JSON iterators' checks.
+  // A few members, as a step or a value has, are looked through in
+  // order: a name's size rules most of them out, where the tree compares
+  // names whole at each turn.
+  static constexpr std::size_t kFewMembers = 8;
+  if (!object.is_object()) return nullptr;
+  const Json::object_t& members = object.get_ref<const Json::object_t&>();
+  if (members.size() > kFewMembers) {
+    const auto found = members.find(key);
+    return found == members.end() ? nullptr : &found->second;
+  }
+  for (const auto& [name, value] : members)
+    if (name.size() == key.size() && name == key) return &value;
+  return nullptr;
+}
 
 // An object's member, or null if it has none; never a copy of it.
 const Json& member(const Json& object, std::string_view key) {
   static const Json kNone;
-  const auto found = object.find(key);
-  return found == object.end() ? kNone : *found;
+  const Json* found = member_of(object, key);
+  return found ? *found : kNone;
 }
 
 // A field as text: a string (its HTML made text, with its breaks), a
@@ -373,19 +420,51 @@ std::string text_of(const Json& value, int depth = 0) {
   }
   if (!value.is_object()) return "";
   for (const char* key : {"name", "text", "@value"})
-    if (value.contains(key)) return text_of(value[key], depth + 1);
-  std::string text = value.contains("value"sv) ? one_line(text_of(value["value"sv], depth + 1)) : range_of(value, depth);
-  if (std::string unit = value.contains("unitText"sv) ? one_line(text_of(value["unitText"sv], depth + 1)) : "";
+    if (const Json* one = member_of(value, key)) return text_of(*one, depth + 1);
+  const Json* amount = member_of(value, "value"sv);
+  std::string text = amount ? line_of(*amount, depth + 1) : range_of(value, depth);
+  const Json* unit_text = member_of(value, "unitText"sv);
+  if (std::string unit = unit_text ? line_of(*unit_text, depth + 1) : "";
       !text.empty() && !unit.empty())
     text += " " + unit;
   return text;
 }
 
+// A field that is a plain line, where it stands; else none.
+const std::string* plain_line_of(const Json& value, int depth) {
+  if (depth > kDeepestJson || !value.is_string()) return nullptr;
+  const std::string& text = value.get_ref<const std::string&>();
+  return is_plain_line(text) ? &text : nullptr;
+}
+
+// A field's text as one line. A plain line is one already, and is taken as
+// it is, not looked through again.
+std::string line_of(const Json& value, int depth) {
+  if (const std::string* plain = plain_line_of(value, depth)) return *plain;
+  return one_line(text_of(value, depth));
+}
+
+// A field as one line, read where it stands when it is a plain line:
+// copied only by what keeps it.
+class LineOf {
+ public:
+  explicit LineOf(const Json& value) : plain_(plain_line_of(value)) {
+    if (!plain_) made_ = one_line(text_of(value));
+  }
+  const std::string& text() const { return plain_ ? *plain_ : made_; }
+
+ private:
+  const std::string* plain_;
+  std::string made_;
+};
+
 // A QuantitativeValue's "minValue-maxValue", or nothing.
 std::string range_of(const Json& value, int depth) {
-  if (!value.contains("minValue"sv) || !value.contains("maxValue"sv)) return "";
-  const std::string low = one_line(text_of(value["minValue"sv], depth + 1));
-  const std::string high = one_line(text_of(value["maxValue"sv], depth + 1));
+  const Json* low_value = member_of(value, "minValue"sv);
+  const Json* high_value = member_of(value, "maxValue"sv);
+  if (!low_value || !high_value) return "";
+  const std::string low = line_of(*low_value, depth + 1);
+  const std::string high = line_of(*high_value, depth + 1);
   return low.empty() || high.empty() ? low + high : low + "-" + high;
 }
 
@@ -403,9 +482,15 @@ std::vector<std::string> texts_of(const Json& value) {
 
 // A list of words in one field or many: "a, b" or ["a", "b"].
 std::vector<std::string> word_list_of(const Json& value) {
+  // A plain line, as most such fields are, is split where it stands.
+  if (const std::string* plain = plain_line_of(value)) return comma_list(*plain);
   std::vector<std::string> words;
-  for (std::string& text : texts_of(value))
-    for (std::string& one : comma_list(one_line(std::move(text)))) words.push_back(std::move(one));
+  for (std::string& text : texts_of(value)) {
+    std::vector<std::string> listed = comma_list(one_line(std::move(text)));
+    // One field's list, as most are, is the list itself.
+    if (words.empty()) words = std::move(listed);
+    else words.insert(words.end(), std::make_move_iterator(listed.begin()), std::make_move_iterator(listed.end()));
+  }
   return words;
 }
 
@@ -420,8 +505,8 @@ std::string as_a_list(const std::vector<std::string>& names) {
 // The yield: of a list, the text that says most ("4 servings" over "4").
 std::string yield_of(const Json& value) {
   std::string best;
-  for (const std::string& text : texts_of(value))
-    if (text.size() > best.size()) best = text;
+  for (std::string& text : texts_of(value))
+    if (text.size() > best.size()) best = std::move(text);
   return one_line(std::move(best));
 }
 
@@ -430,7 +515,7 @@ std::string nutrition_of(const Json& value) {
   std::string out;
   for (auto [key, field] : value.items()) {
     if (key.starts_with('@')) continue;
-    std::string text = one_line(text_of(field));
+    std::string text = line_of(field);
     if (text.empty()) continue;
     std::string name = key;
     if (name.ends_with("Content")) name.resize(name.size() - 7);
@@ -449,33 +534,78 @@ bool name_says_nothing_more(const std::string& name, const std::string& text) {
   std::string_view number = said;
   if (number.size() >= 4 && equals_ignoring_case(number.substr(0, 4), "step")) number = trim(number.substr(4));
   if (number.find_first_not_of("0123456789") == std::string_view::npos) return true;
-  return lower_ascii(one_line_start(text, said.size())).starts_with(lower_ascii(said));
+  // The text's start is no longer than the name: the two are the same size
+  // only if it starts so.
+  return equals_ignoring_case(one_line_start(text, said.size()), said);
 }
+
+// The members a recipe is read from.
+enum class Field : unsigned char {
+  kName, kHeadline, kDescription, kRecipeCategory, kRecipeCuisine, kKeywords, kRecipeYield,
+  kPrepTime, kCookTime, kTotalTime, kRecipeIngredient, kIngredients, kRecipeInstructions, kStep,
+  kTool, kNutrition, kRecipeNotes, kAuthor, kPublisher, kUrl, kSupply, kSuitableForDiet,
+  kCookingMethod, kEstimatedCost, kCount
+};
+constexpr std::size_t kFields = static_cast<std::size_t>(Field::kCount);
+constexpr std::array<std::string_view, kFields> kFieldNames = {
+    "name", "headline", "description", "recipeCategory", "recipeCuisine", "keywords", "recipeYield",
+    "prepTime", "cookTime", "totalTime", "recipeIngredient", "ingredients", "recipeInstructions", "step",
+    "tool", "nutrition", "recipeNotes", "author", "publisher", "url", "supply", "suitableForDiet",
+    "cookingMethod", "estimatedCost"};
+
+constexpr std::string_view name_of(Field field) { return kFieldNames[static_cast<std::size_t>(field)]; }
+
+// The fields of a recipe, found in one walk over its members beside the
+// fields' names in the same order, where looking up each would search
+// the members' tree again.
+class RecipeFields {
+ public:
+  explicit RecipeFields(const Json& recipe) {
+    static constexpr auto kByName = [] {
+      std::array<Field, kFields> fields{};
+      for (std::size_t n = 0; n < kFields; ++n) fields[n] = static_cast<Field>(n);
+      std::sort(fields.begin(), fields.end(), [](Field a, Field b) { return name_of(a) < name_of(b); });
+      return fields;
+    }();
+    if (!recipe.is_object()) return;
+    const Json::object_t& members = recipe.get_ref<const Json::object_t&>();
+    auto member = members.begin();
+    for (const Field field : kByName) {
+      while (member != members.end() && std::string_view(member->first) < name_of(field)) ++member;
+      if (member == members.end()) return;
+      if (member->first == name_of(field)) found_[static_cast<std::size_t>(field)] = &member->second;
+    }
+  }
+  const Json* operator[](Field field) const { return found_[static_cast<std::size_t>(field)]; }
+
+ private:
+  std::array<const Json*, kFields> found_{};
+};
 
 // One recipe object read into an ImportedRecipe.
 class RecipeReader {
  public:
-  RecipeReader(const Json& value, const Nodes& nodes) : value_(value), nodes_(nodes) {}
+  RecipeReader(const Json& value, const Nodes& nodes) : fields_(value), nodes_(nodes) {}
 
   ImportedRecipe read(const std::string& origin, const std::string& page_url) {
     recipe_.origin = origin;
     read_title();
-    if (recipe_.title.empty()) recipe_.title = one_line(text_of(field("headline")));
-    recipe_.description = text_of(field("description"));
-    recipe_.categories = word_list_of(field("recipeCategory"));
-    recipe_.cuisines = word_list_of(field("recipeCuisine"));
-    recipe_.keywords = word_list_of(field("keywords"));
-    recipe_.yield = yield_of(field("recipeYield"));
-    recipe_.prep_time = time_of("prepTime");
-    recipe_.cook_time = time_of("cookTime");
-    recipe_.total_time = time_of("totalTime");
-    add_ingredients(value_.contains("recipeIngredient"sv) ? field("recipeIngredient") : field("ingredients"));
-    add_instructions(field("recipeInstructions"));
-    add_other_steps(field("step"));
-    if (std::string tools = names_of("tool"); !tools.empty()) recipe_.extras.push_back({"Equipment", {tools}});
-    if (std::string nutrition = nutrition_of(field("nutrition")); !nutrition.empty())
+    if (recipe_.title.empty()) recipe_.title = line_of(field(Field::kHeadline));
+    recipe_.description = text_of(field(Field::kDescription));
+    recipe_.categories = word_list_of(field(Field::kRecipeCategory));
+    recipe_.cuisines = word_list_of(field(Field::kRecipeCuisine));
+    recipe_.keywords = word_list_of(field(Field::kKeywords));
+    recipe_.yield = yield_of(field(Field::kRecipeYield));
+    recipe_.prep_time = time_of(Field::kPrepTime);
+    recipe_.cook_time = time_of(Field::kCookTime);
+    recipe_.total_time = time_of(Field::kTotalTime);
+    add_ingredients(fields_[Field::kRecipeIngredient] ? field(Field::kRecipeIngredient) : field(Field::kIngredients));
+    add_instructions(field(Field::kRecipeInstructions));
+    add_other_steps(field(Field::kStep));
+    if (std::string tools = names_of(Field::kTool); !tools.empty()) recipe_.extras.push_back({"Equipment", {tools}});
+    if (std::string nutrition = nutrition_of(field(Field::kNutrition)); !nutrition.empty())
       recipe_.extras.push_back({"Nutrition", {nutrition}});
-    if (std::vector<std::string> notes = texts_of(field("recipeNotes")); !notes.empty())
+    if (std::vector<std::string> notes = texts_of(field(Field::kRecipeNotes)); !notes.empty())
       recipe_.extras.push_back({"Notes", std::move(notes)});
     add_source(page_url);
     tell_left_out();
@@ -485,8 +615,8 @@ class RecipeReader {
  private:
   // The first name is the title; others are said.
   void read_title() {
-    const Json& names = field("name");
-    recipe_.title = one_line(text_of(names));
+    const Json& names = field(Field::kName);
+    recipe_.title = line_of(names);
     if (!names.is_array()) return;
     std::vector<std::string> others = texts_of(names);
     if (others.size() < 2) return;
@@ -498,45 +628,53 @@ class RecipeReader {
   // An ISO 8601 duration read as a person writes it; one in words kept as
   // written; nothing for a duration of no time ("PT", "PT0M"). One that
   // cannot be read is said.
-  std::string time_of(const char* key) {
-    const std::string text = one_line(text_of(field(key)));
-    if (std::optional<std::string> readable = readable_duration(text)) return *readable;
+  std::string time_of(Field key) {
+    const LineOf line(field(key));
+    const std::string& text = line.text();
+    if (std::optional<std::string> readable = readable_duration(text)) return std::move(*readable);
     const bool iso = (text.starts_with('P') || text.starts_with('p')) &&
                      text.find_first_not_of("PpTt0123456789.YyMmWwDdHhSs") == std::string::npos;
     if (!iso) return text;
     if (text.find_first_of("123456789") != std::string::npos)
-      recipe_.warnings.push_back({0, std::string("the ") + key + " \"" + text + "\" cannot be read, so it is left out"});
+      recipe_.warnings.push_back(
+          {0, std::string("the ").append(name_of(key)) + " \"" + text + "\" cannot be read, so it is left out"});
     return "";
   }
 
   // The field `key`, or null; a reference read as the node it names.
-  const Json& field(std::string_view key) const {
+  const Json& field(Field key) const {
     static const Json kNone;
-    const auto found = value_.find(key);
-    return found == value_.end() ? kNone : nodes_.resolved(*found);
+    const Json* found = fields_[key];
+    return found ? nodes_.resolved(*found) : kNone;
   }
 
   // Each ingredient of a list is one, whatever breaks its text holds;
   // one text alone holds an ingredient on each line.
   void add_ingredients(const Json& value) {
     if (!value.is_array()) {
-      for (std::string& line : parts_of(text_of(value), "\n")) add_ingredient(std::move(line));
+      for (const std::string& line : parts_of(text_of(value), "\n")) add_ingredient(line);
       return;
     }
-    for (const Json& one : value) add_ingredient(one_line(ingredient_text_of(one)));
+    // A plain line is split where it stands, not copied first.
+    for (const Json& one : value)
+      if (const std::string* plain = plain_line_of(one)) add_ingredient(*plain);
+      else add_ingredient(ingredient_line_of(one));
   }
 
-  // An ingredient, also as a PropertyValue: its value, then its name.
-  static std::string ingredient_text_of(const Json& value) {
-    if (!value.is_object() || !value.contains("name"sv) || !value.contains("value"sv)) return text_of(value);
-    const std::string amount = one_line(text_of(value["value"sv]));
-    const std::string name = one_line(text_of(value["name"sv]));
+  // An ingredient as one line, also as a PropertyValue: its value, then
+  // its name.
+  static std::string ingredient_line_of(const Json& value) {
+    const Json* amount_value = member_of(value, "value"sv);
+    const Json* name_value = amount_value ? member_of(value, "name"sv) : nullptr;
+    if (!name_value) return line_of(value);
+    const std::string amount = line_of(*amount_value);
+    const std::string name = line_of(*name_value);
     return amount.empty() || name.empty() ? amount + name : amount + " " + name;
   }
 
-  void add_ingredient(std::string line) {
+  void add_ingredient(std::string_view line) {
     if (line.empty()) return;
-    AmountAndText split = split_amount(std::move(line));
+    AmountAndText split = split_amount(line);
     recipe_.ingredients.push_back({false, std::move(split.amount), std::move(split.text)});
   }
 
@@ -552,14 +690,10 @@ class RecipeReader {
     if (value.is_string() && !listed) return add_text_steps(value);
     if (value.is_array()) {
       for (const Json& one : value) add_instructions(one, depth + 1, true);
-    } else if (value.is_object() && value.contains("item"sv)) {
-      add_instructions(value["item"sv], depth + 1, true);
-    } else if (value.is_object() && !has_step_text(value) && value.contains("itemListElement"sv)) {
-      if (std::string name = one_line(text_of(member(value, "name"))); !name.empty())
-        recipe_.method.push_back({true, name});
-      add_instructions(value["itemListElement"sv], depth + 1, true);
+    } else if (const Json* item = member_of(value, "item"sv)) {
+      add_instructions(*item, depth + 1, true);
     } else if (value.is_object()) {
-      add_step(value, depth);
+      add_section_or_step(value, depth);
     } else if (std::string text = text_of(value); !text.empty()) {
       add_step_text(std::move(text));
     } else {
@@ -574,22 +708,31 @@ class RecipeReader {
       recipe_.method.push_back({false, std::move(part)});
   }
 
-  static bool has_step_text(const Json& step) { return step.contains("text"sv) || step.contains("description"sv); }
+  // A section, steps with no text of their own, under its name; else a
+  // step. Its members are each looked up once for both.
+  void add_section_or_step(const Json& value, int depth) {
+    const Json* text = member_of(value, "text"sv);
+    const Json* elements = member_of(value, "itemListElement"sv);
+    if (!elements || text || member_of(value, "description"sv)) return add_step(value, text, elements, depth);
+    if (std::string name = line_of(member(value, "name")); !name.empty()) recipe_.method.push_back({true, name});
+    add_instructions(*elements, depth + 1, true);
+  }
 
   // A step: its text (each part of a list), else its description, else
-  // its name; then the steps or tips it holds. A name that says more
-  // than its text is its heading.
-  void add_step(const Json& step, int depth) {
-    std::vector<std::string> texts = texts_of(member(step, "text"));
+  // its name; then the steps or tips it holds (its `elements`). A name
+  // that says more than its text is its heading.
+  void add_step(const Json& step, const Json* step_text, const Json* elements, int depth) {
+    std::vector<std::string> texts = step_text ? texts_of(*step_text) : std::vector<std::string>();
     if (texts.empty()) texts = texts_of(member(step, "description"));
-    if (!texts.empty() && step.contains("name"sv))
-      if (std::string name = one_line(text_of(step["name"sv])); !name_says_nothing_more(name, texts.front()))
-        recipe_.method.push_back({true, name});
-    if (texts.empty() && !step.contains("itemListElement"sv))
+    // A name is copied only to be kept as the heading.
+    if (const Json* name = texts.empty() ? nullptr : member_of(step, "name"sv))
+      if (const LineOf heading(*name); !name_says_nothing_more(heading.text(), texts.front()))
+        recipe_.method.push_back({true, heading.text()});
+    if (texts.empty() && !elements)
       if (std::string text = text_of(step); !text.empty()) texts.push_back(text);
     for (std::string& text : texts) add_step_text(std::move(text));
-    if (step.contains("itemListElement"sv)) add_instructions(step["itemListElement"sv], depth + 1, true);
-    if (texts.empty() && !step.contains("itemListElement"sv)) tell_step_left_out(step);
+    if (elements) add_instructions(*elements, depth + 1, true);
+    if (texts.empty() && !elements) tell_step_left_out(step);
   }
 
   void add_step_text(std::string text) {
@@ -618,7 +761,8 @@ class RecipeReader {
   }
 
   // Each of a field's people, or organisations, by name.
-  std::string names_of(const char* key) {
+  std::string names_of(Field key) {
+    if (!fields_[key]) return "";  // a field the recipe lacks names no one
     const Json& value = field(key);
     std::vector<std::string> names;
     // One value is read where it stands: a list made of it would copy it.
@@ -626,10 +770,10 @@ class RecipeReader {
         value.is_array() ? std::span<const Json>(value.get_ref<const Json::array_t&>()) : std::span(&value, 1);
     for (const Json& one : each) {
       const Json& who = nodes_.resolved(one);
-      if (std::string name = one_line(text_of(who)); !name.empty()) {
+      if (std::string name = line_of(who); !name.empty()) {
         names.push_back(name);
       } else if (Nodes::is_reference(who)) {
-        recipe_.warnings.push_back({0, std::string("the ") + key + " \"" + id_of(who) +
+        recipe_.warnings.push_back({0, std::string("the ").append(name_of(key)) + " \"" + id_of(who) +
                                            "\" is named nowhere on the page, so it is left out"});
       }
     }
@@ -638,22 +782,22 @@ class RecipeReader {
 
   // Fields of a recipe that its source has no place for.
   void tell_left_out() {
-    for (const char* key : {"supply", "suitableForDiet", "cookingMethod", "estimatedCost"})
-      if (std::string text = one_line(as_a_list(texts_of(field(key)))); !text.empty())
-        recipe_.warnings.push_back({0, std::string("the ") + key + " \"" + text + "\" is left out"});
+    for (const Field key : {Field::kSupply, Field::kSuitableForDiet, Field::kCookingMethod, Field::kEstimatedCost})
+      if (std::string text = fields_[key] ? one_line(as_a_list(texts_of(field(key)))) : ""; !text.empty())
+        recipe_.warnings.push_back({0, std::string("the ").append(name_of(key)) + " \"" + text + "\" is left out"});
   }
 
   void add_source(const std::string& page_url) {
     std::vector<std::string> source;
-    for (const char* key : {"author", "publisher"})
+    for (const Field key : {Field::kAuthor, Field::kPublisher})
       if (std::string who = names_of(key); !who.empty()) source.push_back(who);
-    std::string url = one_line(text_of(field("url")));
+    std::string url = line_of(field(Field::kUrl));
     if (url.empty()) url = page_url;
     if (!url.empty()) source.push_back(url);
     for (const std::string& part : source) recipe_.source += (recipe_.source.empty() ? "" : ", ") + part;
   }
 
-  const Json& value_;
+  const RecipeFields fields_;
   const Nodes& nodes_;
   std::unordered_set<const Json*> followed_;
   ImportedRecipe recipe_;

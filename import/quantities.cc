@@ -3,6 +3,8 @@
 
 #include <array>
 #include <cctype>
+#include <charconv>
+#include <iterator>
 #include <cstdint>
 
 #include "import/text_fields.h"
@@ -39,8 +41,11 @@ constexpr Vulgar kFractionSlash = {"\u2044", "/"};
 
 // The vulgar fraction or fraction slash `text` starts with, if any.
 const Vulgar* fraction_at(std::string_view text) {
+  // Told apart by their first byte before the whole is compared: most
+  // bytes past ASCII begin none of them.
+  if (text.empty()) return nullptr;
   for (const Vulgar& vulgar : kVulgarFractions)
-    if (text.starts_with(vulgar.utf8)) return &vulgar;
+    if (vulgar.utf8.front() == text.front() && text.starts_with(vulgar.utf8)) return &vulgar;
   return text.starts_with(kFractionSlash.utf8) ? &kFractionSlash : nullptr;
 }
 
@@ -59,11 +64,11 @@ std::size_t first_fraction(std::string_view text) {
 
 // Vulgar fractions and the fraction slash as ASCII, a vulgar fraction
 // right after a digit parted from it by a blank ("1½" is "1 1/2").
-// A text with none, as most are, is given back as it is, not copied.
-std::string ascii_fractions(std::string text) {
+// Made in one copy, whether it holds any or not.
+std::string ascii_fractions(std::string_view text) {
   const std::size_t first = first_fraction(text);
-  if (first == text.size()) return text;
-  std::string out(text, 0, first);
+  if (first == text.size()) return std::string(text);
+  std::string out(text.substr(0, first));
   out.reserve(text.size());
   std::string_view rest = std::string_view(text).substr(first);
   while (!rest.empty()) {
@@ -109,8 +114,10 @@ std::size_t amount_length(std::string_view text) {
     if (fraction > 0 && text.substr(n + 1, fraction).find('/') != std::string_view::npos)
       n += 1 + fraction;
   }
+  const std::string_view after = text.substr(n);
   for (std::string_view dash : {"-", " - ", " to ", "\u2013", " \u2013 "}) {
-    if (!text.substr(n).starts_with(dash)) continue;
+    // Told apart by the first byte before the whole is compared.
+    if (after.empty() || after.front() != dash.front() || !after.starts_with(dash)) continue;
     const std::size_t second = amount_length(text.substr(n + dash.size()));
     if (second > 0) return n + dash.size() + second;
   }
@@ -120,10 +127,29 @@ std::size_t amount_length(std::string_view text) {
 // The length of a unit at the start of `text`, with the blank after it, if
 // a whole word there is one of the table.
 std::size_t unit_length(std::string_view text) {
-  for (std::string_view unit : kUnits) {
+  // The units that begin with each letter, in the table's order: only
+  // those of the text's first letter are compared.
+  struct UnitsOfLetter {
+    std::array<unsigned char, 12> units{};
+    std::size_t count = 0;
+  };
+  static constexpr auto kByFirstLetter = [] {
+    std::array<UnitsOfLetter, 26> by_letter{};
+    for (std::size_t n = 0; n < kUnits.size(); ++n) {
+      UnitsOfLetter& letter = by_letter.at(static_cast<std::size_t>(kUnits[n].front() - 'a'));
+      letter.units.at(letter.count++) = static_cast<unsigned char>(n);
+    }
+    return by_letter;
+  }();
+  if (text.empty()) return 0;
+  const char first = lower_ascii(text.front());
+  if (first < 'a' || first > 'z') return 0;
+  const UnitsOfLetter& letter = kByFirstLetter[static_cast<std::size_t>(first - 'a')];
+  for (std::size_t n = 0; n < letter.count; ++n) {
+    const std::string_view unit = kUnits[letter.units[n]];
     if (text.size() < unit.size()) continue;
     bool same = true;
-    for (std::size_t i = 0; i < unit.size() && same; ++i) same = lower_ascii(text[i]) == unit[i];
+    for (std::size_t i = 1; i < unit.size() && same; ++i) same = lower_ascii(text[i]) == unit[i];
     if (!same) continue;
     if (text.size() == unit.size()) return unit.size();
     const char after = text[unit.size()];
@@ -132,10 +158,19 @@ std::size_t unit_length(std::string_view text) {
   return 0;
 }
 
+// The number a duration's digits write: a whole one, as most are, read
+// here; one with a decimal point read by the library.
+double duration_number(std::string_view digits) {
+  if (digits.find('.') != std::string_view::npos) return std::stod(std::string(digits));
+  std::uint64_t whole = 0;
+  for (const char digit : digits) whole = whole * 10 + static_cast<std::uint64_t>(digit - '0');
+  return static_cast<double>(whole);
+}
+
 }  // namespace
 
-AmountAndText split_amount(std::string utf8) {
-  std::string text = ascii_fractions(std::move(utf8));
+AmountAndText split_amount(std::string_view utf8) {
+  std::string text = ascii_fractions(utf8);
   std::string_view rest = text;
   const std::size_t amount = amount_length(rest);
   if (amount == 0) return {"", std::move(text)};
@@ -194,7 +229,7 @@ std::optional<std::string> readable_duration(std::string_view iso) {
     std::size_t digits = 0;
     while (digits < iso.size() && (is_digit(iso[digits]) || iso[digits] == '.')) ++digits;
     if (digits == 0 || digits == iso.size() || digits > 9) return std::nullopt;
-    const double value = std::stod(std::string(iso.substr(0, digits)));
+    const double value = duration_number(iso.substr(0, digits));
     const char unit = static_cast<char>(std::toupper(static_cast<unsigned char>(iso[digits])));
     iso.remove_prefix(digits + 1);
     any = true;
@@ -212,10 +247,13 @@ std::optional<std::string> readable_duration(std::string_view iso) {
   if (!any || (minutes == 0 && seconds == 0)) return std::nullopt;
   std::string out;
   const std::uint64_t days = minutes / (24 * 60), hours = minutes / 60 % 24, mins = minutes % 60;
-  auto add = [&](std::uint64_t value, const char* unit) {
+  // Each part written straight into `out`: no string is made for its
+  // number, nor is its unit's length counted.
+  auto add = [&](std::uint64_t value, std::string_view unit) {
     if (value == 0) return;
     if (!out.empty()) out += ' ';
-    out += std::to_string(value) + " " + unit;
+    char digits[20];
+    out.append(digits, std::to_chars(digits, std::end(digits), value).ptr).append(1, ' ').append(unit);
   };
   add(days, days == 1 ? "day" : "days");
   add(hours, "h");

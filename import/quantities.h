@@ -15,7 +15,7 @@ struct AmountAndText {
   std::string amount;
   std::string text;
 };
-AmountAndText split_amount(std::string utf8);
+AmountAndText split_amount(std::string_view utf8);
 
 // The unit a MealMaster code of one or two letters stands for, written
 // out: "tb" and "TB" give "tbsp", "c" and "C" "cup"; "T" is "tbsp" and "t"

@@ -42,7 +42,8 @@ TEST(Quantities, DurationsAsAPersonWritesThem) {
                         Case{"PT", std::nullopt}, Case{"", std::nullopt}, Case{"-PT5M", std::nullopt},
                         Case{"about an hour", std::nullopt}, Case{"PT.5H", std::nullopt},
                         Case{"PT0M", std::nullopt}, Case{"PT30S", "30 s"}, Case{"PT1M30S", "1 min 30 s"},
-                        Case{"PT90S", "1 min 30 s"}})
+                        Case{"PT90S", "1 min 30 s"}, Case{"PT1.5H", "1 h 30 min"}, Case{"PT007M", "7 min"},
+                        Case{"PT123456789S", "1428 days 21 h 33 min 9 s"}})
     EXPECT_EQ(readable_duration(c.iso), c.readable) << c.iso;
 }
 

@@ -20,6 +20,8 @@ TEST(TextFields, SqueezedKeepsOneBlankOfEachRun) {
       {"a b  c   d    e", "a b c d e"},
       {"a\t\tb ", "a\t\tb"},
       {" x", "x"},
+      {"x  ", "x"},
+      {"x ", "x"},
       // Runs found eight bytes at a time: across two words, at a word's
       // start, and past a blank before '!', which a byte test can mistake
       // for a second blank.
