@@ -253,11 +253,13 @@ bool names_recipe(const Json& type) {
   return false;
 }
 
-std::string id_text(const Json* id) { return id && id->is_string() ? id->get<std::string>() : ""; }
+std::string_view id_text(const Json* id) {
+  return id && id->is_string() ? std::string_view(id->get_ref<const std::string&>()) : std::string_view();
+}
 
 std::string id_of(const Json& value) {
   const auto id = value.find("@id"sv);
-  return id_text(id != value.end() ? &*id : nullptr);
+  return std::string(id_text(id != value.end() ? &*id : nullptr));
 }
 
 // A Recipe object of a block, by its number, as built.
@@ -288,17 +290,14 @@ class BlockSurvey final : public JsonWalker {
     awaits_value_ = false;
   }
   void ends(std::size_t ordinal, const ObjectHead& head) override {
-    if (ordinal >= recipes.size()) {
-      recipes.resize(ordinal + 1);
-      nodes.resize(ordinal + 1);
-    }
+    if (ordinal >= recipes.size()) make_room_for(ordinal);
     recipes[ordinal] = head.type && names_recipe(*head.type);
     if (recipes[ordinal] && keeps_recipes_) keep(ordinal, head);
-    std::string id = id_text(head.id);
+    const std::string_view id = id_text(head.id);
     if (id.empty()) return;
     const bool alone = !head.type && !head.others;
     nodes[ordinal] = !alone;
-    if (alone) references_.insert(std::move(id));
+    if (alone) references_.emplace(id);
   }
 
   // Whether the recipes kept are whole: one that held another lost it
@@ -318,6 +317,15 @@ class BlockSurvey final : public JsonWalker {
     if (!kept.empty() && kept.back().ordinal > ordinal) nested_ = true;
     awaits_value_ = head.asked;
     kept.push_back({ordinal, head.asked ? Json() : std::move(*head.value)});
+  }
+
+  // Objects are numbered as they start and heard as they end, so the
+  // numbers pass the marks one object at a time: the marks grow to twice
+  // their room instead, those past the last object left unset.
+  void make_room_for(std::size_t ordinal) {
+    const std::size_t size = std::max(ordinal + 1, 2 * recipes.size());
+    recipes.resize(size);
+    nodes.resize(size);
   }
 
   std::unordered_set<std::string> references_;
