@@ -72,16 +72,25 @@ bool holds_reference(std::string_view text) {
 }
 
 // What a reader of HTML hears: each element's start (with its attributes
-// as name, value, ..., null) and end, with the page's line it is read on,
-// and each run of text, including a script's.
+// as name, value, ..., null) and end, and each run of text, including a
+// script's. While it hears one, line() is the page's line it is read on,
+// asked of the parser only by a reader that wants it.
 class HtmlEvents {
  public:
-  virtual void start(std::string_view name, const xmlChar** attributes, std::size_t line) = 0;
-  virtual void end(std::string_view name, std::size_t line) = 0;
+  virtual void start(std::string_view name, const xmlChar** attributes) = 0;
+  virtual void end(std::string_view name) = 0;
   virtual void text(std::string_view text) = 0;
+  void hear_from(void* parser) { parser_ = parser; }
 
  protected:
   ~HtmlEvents() = default;
+  std::size_t line() const {
+    const int line = xmlSAX2GetLineNumber(parser_);
+    return line > 0 ? static_cast<std::size_t>(line) : 0;
+  }
+
+ private:
+  void* parser_ = nullptr;
 };
 
 std::string_view view_of(const xmlChar* text) {
@@ -92,15 +101,10 @@ HtmlEvents& events_of(void* context) {
   return *static_cast<HtmlEvents*>(static_cast<htmlParserCtxtPtr>(context)->_private);
 }
 
-std::size_t line_of(void* context) {
-  const int line = xmlSAX2GetLineNumber(context);
-  return line > 0 ? static_cast<std::size_t>(line) : 0;
-}
-
 void on_start(void* context, const xmlChar* name, const xmlChar** attributes) {
-  events_of(context).start(view_of(name), attributes, line_of(context));
+  events_of(context).start(view_of(name), attributes);
 }
-void on_end(void* context, const xmlChar* name) { events_of(context).end(view_of(name), line_of(context)); }
+void on_end(void* context, const xmlChar* name) { events_of(context).end(view_of(name)); }
 void on_text(void* context, const xmlChar* text, int length) {
   events_of(context).text(std::string_view(reinterpret_cast<const char*>(text), static_cast<std::size_t>(length)));
 }
@@ -121,6 +125,7 @@ htmlSAXHandler telling_handler() {
 // `encoding` (or what the page declares, if null) and tell `events`.
 void set_up(htmlParserCtxtPtr context, const char* encoding, HtmlEvents& events) {
   context->_private = &events;
+  events.hear_from(context);
   int options = HTML_PARSE_RECOVER | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_NONET;
   if (encoding) {
     options |= HTML_PARSE_IGNORE_ENC;
@@ -224,19 +229,20 @@ void note_url(PageScripts& found, std::string_view element, Attributes attribute
 class ScriptFinder final : public HtmlEvents {
  public:
   ScriptFinder() { found_.held = std::make_unique<std::string>(); }
-  void start(std::string_view name, const xmlChar** attributes, std::size_t line) override {
+  void start(std::string_view name, const xmlChar** attributes) override {
     if (name == "script" && is_json_ld_type(attribute(attributes, "type"))) {
       in_json_ = true;
-      found_.json_ld.push_back({{}, line, line});
+      const std::size_t first = line();
+      found_.json_ld.push_back({{}, first, first});
       starts_.push_back(found_.held->size());
     } else if (name == "link" || name == "meta") {
       note_url(found_, name, [&](std::string_view key) { return attribute(attributes, key); });
     }
   }
-  void end(std::string_view name, std::size_t line) override {
-    if (name != "script" || !in_json_) return;
+  void end(std::string_view name) override {
+    if (!in_json_ || name != "script") return;
     in_json_ = false;
-    found_.json_ld.back().last_line = line;
+    found_.json_ld.back().last_line = line();
   }
   void text(std::string_view text) override {
     if (in_json_) found_.held->append(text);
@@ -275,12 +281,12 @@ class TextCollector final : public HtmlEvents {
   TextCollector(bool line_ends_are_blanks, std::size_t expected) : line_ends_are_blanks_(line_ends_are_blanks) {
     text_.reserve(expected);  // grown, a long text is held twice
   }
-  void start(std::string_view name, const xmlChar**, std::size_t) override {
+  void start(std::string_view name, const xmlChar**) override {
     if (name == "script" || name == "style") ++hidden_;
     else if (name == "br") pending_ = std::max(pending_, kLineBreak);
     else if (is_block(name)) pending_ = kParagraphBreak;
   }
-  void end(std::string_view name, std::size_t) override {
+  void end(std::string_view name) override {
     if (name == "script" || name == "style") {
       if (hidden_ > 0) --hidden_;
     } else if (is_block(name)) {
