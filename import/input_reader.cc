@@ -255,7 +255,11 @@ std::size_t read_input(int fd, LineReader::FileKind kind, const std::string& nam
   std::string line;
   Format format = Format::kUnknown;
   std::size_t number = 0;
+  // A page is gathered whole: room for one the size of the reader's buffer
+  // is made at once, where growing it line by line would copy it over and
+  // over.
   std::string page;
+  page.reserve(LineReader::kDefaultCapacity);
   TextRecipes text(name, options, events);
   // Until the format is known a line may be a page's, so it is read into
   // the page, where a page's lines go, each held once: one byte more than
