@@ -238,10 +238,17 @@ class BlockJson {
 
 // "Recipe", also as schema.org's IRI or with its prefix.
 bool is_recipe_type_name(std::string_view type) {
+  // Each such name ends in "Recipe", but for blanks, and most types a
+  // page names (steps, people, images) do not: they are told at a glance,
+  // before any prefix is looked for.
+  constexpr std::string_view kRecipe = "Recipe";
+  if (const std::string_view name = trim(type);
+      name.size() < kRecipe.size() || !equals_ignoring_case(name.substr(name.size() - kRecipe.size()), kRecipe))
+    return false;
   for (std::string_view prefix : {"http://schema.org/", "https://schema.org/", "schema:"})
     if (type.size() > prefix.size() && equals_ignoring_case(type.substr(0, prefix.size()), prefix))
       type.remove_prefix(prefix.size());
-  return equals_ignoring_case(trim(type), "Recipe");
+  return equals_ignoring_case(trim(type), kRecipe);
 }
 
 // Whether an "@type" names a Recipe, alone or in a list.

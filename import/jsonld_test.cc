@@ -94,6 +94,7 @@ TEST(JsonLd, RecipesAsPagesMarkThem) {
            R"({"@type":"http://schema.org/Recipe","name":"R"})",
            R"({"@type":"https://schema.org/Recipe","name":"R"})",
            R"({"@type":"schema:Recipe","name":"R"})",
+           R"({"@type":"SCHEMA:recipe ","name":"R"})",
            R"({"@type":["NewsArticle","https://schema.org/Recipe"],"name":"R"})",
            // Wherever it stands, not only where lists and graphs put it.
            R"({"@type":"WebPage","about":{"@type":"Recipe","name":"R"}})",
