@@ -151,9 +151,17 @@ std::string one_line_start(std::string_view text, std::size_t length) {
 }
 
 // Whether a byte of `text` is a control character (below 0x20), as most
-// blocks hold none: one sweep that keeps no state, eight bytes at a time.
+// blocks hold none: one sweep that keeps no state, eight bytes at a time,
+// the marks of four words gathered before they are tested.
 bool holds_control(std::string_view text) {
+  constexpr std::size_t kWords = 4 * sizeof(std::uint64_t);
   std::size_t at = 0;
+  for (; at + kWords <= text.size(); at += kWords) {
+    std::uint64_t marks = 0;
+    for (std::size_t word = 0; word < kWords; word += sizeof(std::uint64_t))
+      marks |= bytes_below(load_word(text.data() + at + word), 0x20);
+    if (marks) return true;
+  }
   for (; at + 8 <= text.size(); at += 8)
     if (bytes_below(load_word(text.data() + at), 0x20)) return true;
   return std::any_of(text.begin() + static_cast<std::ptrdiff_t>(at), text.end(),
