@@ -71,14 +71,37 @@ bool holds_reference(std::string_view text) {
   return false;
 }
 
+std::string_view view_of(const xmlChar* text) {
+  return text ? std::string_view(reinterpret_cast<const char*>(text)) : std::string_view();
+}
+
+// An element's name as the parser gives it: measured only by a reader
+// that wants more of it than whether it is one name, as most elements
+// are of no account to the reader of a page's scripts.
+class ElementName {
+ public:
+  explicit ElementName(const xmlChar* name) : name_(name) {}
+  bool is(std::string_view name) const {
+    const xmlChar* at = name_;
+    if (!at) return name.empty();
+    for (const char c : name)
+      if (*at++ != static_cast<unsigned char>(c)) return false;  // also where the name ends first
+    return *at == 0;
+  }
+  std::string_view view() const { return view_of(name_); }
+
+ private:
+  const xmlChar* name_;
+};
+
 // What a reader of HTML hears: each element's start (with its attributes
 // as name, value, ..., null) and end, and each run of text, including a
 // script's. While it hears one, line() is the page's line it is read on,
 // asked of the parser only by a reader that wants it.
 class HtmlEvents {
  public:
-  virtual void start(std::string_view name, const xmlChar** attributes) = 0;
-  virtual void end(std::string_view name) = 0;
+  virtual void start(ElementName name, const xmlChar** attributes) = 0;
+  virtual void end(ElementName name) = 0;
   virtual void text(std::string_view text) = 0;
   void hear_from(void* parser) { parser_ = parser; }
 
@@ -93,18 +116,14 @@ class HtmlEvents {
   void* parser_ = nullptr;
 };
 
-std::string_view view_of(const xmlChar* text) {
-  return text ? std::string_view(reinterpret_cast<const char*>(text)) : std::string_view();
-}
-
 HtmlEvents& events_of(void* context) {
   return *static_cast<HtmlEvents*>(static_cast<htmlParserCtxtPtr>(context)->_private);
 }
 
 void on_start(void* context, const xmlChar* name, const xmlChar** attributes) {
-  events_of(context).start(view_of(name), attributes);
+  events_of(context).start(ElementName(name), attributes);
 }
-void on_end(void* context, const xmlChar* name) { events_of(context).end(view_of(name)); }
+void on_end(void* context, const xmlChar* name) { events_of(context).end(ElementName(name)); }
 void on_text(void* context, const xmlChar* text, int length) {
   events_of(context).text(std::string_view(reinterpret_cast<const char*>(text), static_cast<std::size_t>(length)));
 }
@@ -229,18 +248,18 @@ void note_url(PageScripts& found, std::string_view element, Attributes attribute
 class ScriptFinder final : public HtmlEvents {
  public:
   ScriptFinder() { found_.held = std::make_unique<std::string>(); }
-  void start(std::string_view name, const xmlChar** attributes) override {
-    if (name == "script" && is_json_ld_type(attribute(attributes, "type"))) {
+  void start(ElementName name, const xmlChar** attributes) override {
+    if (name.is("script") && is_json_ld_type(attribute(attributes, "type"))) {
       in_json_ = true;
       const std::size_t first = line();
       found_.json_ld.push_back({{}, first, first});
       starts_.push_back(found_.held->size());
-    } else if (name == "link" || name == "meta") {
-      note_url(found_, name, [&](std::string_view key) { return attribute(attributes, key); });
+    } else if (name.is("link") || name.is("meta")) {
+      note_url(found_, name.view(), [&](std::string_view key) { return attribute(attributes, key); });
     }
   }
-  void end(std::string_view name) override {
-    if (!in_json_ || name != "script") return;
+  void end(ElementName name) override {
+    if (!in_json_ || !name.is("script")) return;
     in_json_ = false;
     found_.json_ld.back().last_line = line();
   }
@@ -281,12 +300,14 @@ class TextCollector final : public HtmlEvents {
   TextCollector(bool line_ends_are_blanks, std::size_t expected) : line_ends_are_blanks_(line_ends_are_blanks) {
     text_.reserve(expected);  // grown, a long text is held twice
   }
-  void start(std::string_view name, const xmlChar**) override {
+  void start(ElementName element, const xmlChar**) override {
+    const std::string_view name = element.view();
     if (name == "script" || name == "style") ++hidden_;
     else if (name == "br") pending_ = std::max(pending_, kLineBreak);
     else if (is_block(name)) pending_ = kParagraphBreak;
   }
-  void end(std::string_view name) override {
+  void end(ElementName element) override {
+    const std::string_view name = element.view();
     if (name == "script" || name == "style") {
       if (hidden_ > 0) --hidden_;
     } else if (is_block(name)) {
