@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <deque>
+#include <forward_list>
 #include <functional>
 #include <memory>
 #include <span>
@@ -363,8 +363,8 @@ class Nodes final : public JsonWalker {
   }
   bool build(std::size_t ordinal) override { return survey_->nodes[ordinal]; }
   void built(Json value) override {
-    kept_.push_back(std::move(value));
-    if (!add_named(kept_.back())) kept_.pop_back();
+    kept_.push_front(std::move(value));
+    if (!add_named(kept_.front())) kept_.pop_front();
   }
   void ends(std::size_t, const ObjectHead&) override {}
 
@@ -391,7 +391,9 @@ class Nodes final : public JsonWalker {
 
   std::unordered_set<std::string> references_;
   const BlockSurvey* survey_ = nullptr;
-  std::deque<Json> kept_;
+  // Where each node stays while the page is read: a list, which takes no
+  // room before a node is kept, as most pages keep none.
+  std::forward_list<Json> kept_;
   std::unordered_map<std::string, const Json*> by_id_;
 };
 
