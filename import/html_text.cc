@@ -81,12 +81,14 @@ std::string_view view_of(const xmlChar* text) {
 class ElementName {
  public:
   explicit ElementName(const xmlChar* name) : name_(name) {}
-  bool is(std::string_view name) const {
-    const xmlChar* at = name_;
-    if (!at) return name.empty();
-    for (const char c : name)
-      if (*at++ != static_cast<unsigned char>(c)) return false;  // also where the name ends first
-    return *at == 0;
+  // Byte by byte, its end with the rest, so that no byte past the end of
+  // a shorter name is read.
+  template <std::size_t Size>
+  bool is(const char (&name)[Size]) const {
+    if (!name_) return false;
+    for (std::size_t i = 0; i < Size; ++i)
+      if (name_[i] != static_cast<unsigned char>(name[i])) return false;
+    return true;
   }
   std::string_view view() const { return view_of(name_); }
 
