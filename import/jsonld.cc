@@ -336,9 +336,11 @@ class BlockSurvey final : public JsonWalker {
 
   // Objects are numbered as they start and heard as they end, so the
   // numbers pass the marks one object at a time: the marks grow to twice
-  // their room instead, those past the last object left unset.
+  // their room instead, and first to a word of marks, which holds the
+  // objects of most blocks; those past the last object are left unset.
   void make_room_for(std::size_t ordinal) {
-    const std::size_t size = std::max(ordinal + 1, 2 * recipes.size());
+    constexpr std::size_t kFirstRoom = 64;
+    const std::size_t size = std::max({ordinal + 1, 2 * recipes.size(), kFirstRoom});
     recipes.resize(size);
     nodes.resize(size);
   }
