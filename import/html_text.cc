@@ -118,27 +118,38 @@ class HtmlEvents {
   void* parser_ = nullptr;
 };
 
-HtmlEvents& events_of(void* context) {
-  return *static_cast<HtmlEvents*>(static_cast<htmlParserCtxtPtr>(context)->_private);
+// The reader a parser tells (its _private), as the reader it is, so that
+// each event goes straight to it rather than through the reader's table
+// of functions: most events are of no account to it.
+template <typename Reader>
+Reader& reader_of(void* context) {
+  return static_cast<Reader&>(*static_cast<HtmlEvents*>(static_cast<htmlParserCtxtPtr>(context)->_private));
 }
 
+template <typename Reader>
 void on_start(void* context, const xmlChar* name, const xmlChar** attributes) {
-  events_of(context).start(ElementName(name), attributes);
+  reader_of<Reader>(context).start(ElementName(name), attributes);
 }
-void on_end(void* context, const xmlChar* name) { events_of(context).end(ElementName(name)); }
+template <typename Reader>
+void on_end(void* context, const xmlChar* name) {
+  reader_of<Reader>(context).end(ElementName(name));
+}
+template <typename Reader>
 void on_text(void* context, const xmlChar* text, int length) {
-  events_of(context).text(std::string_view(reinterpret_cast<const char*>(text), static_cast<std::size_t>(length)));
+  reader_of<Reader>(context).text(
+      std::string_view(reinterpret_cast<const char*>(text), static_cast<std::size_t>(length)));
 }
 
-// A handler that tells an HtmlEvents (the parser's _private) each event.
+// A handler that tells a Reader (the parser's _private) each event.
+template <typename Reader>
 htmlSAXHandler telling_handler() {
   htmlSAXHandler handler;
   std::memset(&handler, 0, sizeof handler);
-  handler.startElement = on_start;
-  handler.endElement = on_end;
-  handler.characters = on_text;
-  handler.ignorableWhitespace = on_text;
-  handler.cdataBlock = on_text;
+  handler.startElement = on_start<Reader>;
+  handler.endElement = on_end<Reader>;
+  handler.characters = on_text<Reader>;
+  handler.ignorableWhitespace = on_text<Reader>;
+  handler.cdataBlock = on_text<Reader>;
   return handler;
 }
 
@@ -163,12 +174,11 @@ void set_up(htmlParserCtxtPtr context, const char* encoding, HtmlEvents& events)
 // given, so a larger one goes to the reader of files, which holds a window.
 constexpr std::size_t kLargestPushed = 1024 * 1024;
 
-// Runs libxml2's push parser over `bytes`, given in one piece; whether it
-// read them all. It stops where a document has ended and more follows (a
+// Runs libxml2's push parser over `bytes`, given in one piece, telling
+// `events` through `handler`; whether it read them all. It stops where a document has ended and more follows (a
 // second <html>, a script after </html>), which its reader of files goes
 // on to read.
-bool push_parse_html(std::string_view bytes, const char* encoding, HtmlEvents& events) {
-  htmlSAXHandler handler = telling_handler();
+bool push_parse_html(std::string_view bytes, const char* encoding, htmlSAXHandler handler, HtmlEvents& events) {
   htmlParserCtxtPtr context = htmlCreatePushParserCtxt(&handler, nullptr, nullptr, 0, nullptr, XML_CHAR_ENCODING_NONE);
   if (!context) return false;
   set_up(context, encoding, events);
@@ -189,8 +199,9 @@ int read_piece(void* context, char* into, int room) {
 }
 
 // Runs libxml2's reader of files over `bytes`, which reads past the end of
-// a document.
-void pull_parse_html(std::string_view bytes, const char* encoding, HtmlEvents& events) {
+// a document, telling `events` through `handler`.
+void pull_parse_html(std::string_view bytes, const char* encoding, const htmlSAXHandler& handler,
+                     HtmlEvents& events) {
   // Read through a window, as a file is: a parser made for memory would
   // copy the page whole first.
   htmlParserCtxtPtr context = htmlNewParserCtxt();
@@ -203,7 +214,7 @@ void pull_parse_html(std::string_view bytes, const char* encoding, HtmlEvents& e
     return;
   }
   inputPush(context, input);
-  *context->sax = telling_handler();
+  *context->sax = handler;
   set_up(context, encoding, events);
   htmlParseDocument(context);
   if (context->myDoc) xmlFreeDoc(context->myDoc);
@@ -217,10 +228,10 @@ template <typename Reader, typename... Arguments>
 Reader parsed_html(std::string_view bytes, const char* encoding, const Arguments&... arguments) {
   if (bytes.size() <= kLargestPushed) {
     Reader reader(arguments...);
-    if (push_parse_html(bytes, encoding, reader)) return reader;
+    if (push_parse_html(bytes, encoding, telling_handler<Reader>(), reader)) return reader;
   }
   Reader reader(arguments...);
-  pull_parse_html(bytes, encoding, reader);
+  pull_parse_html(bytes, encoding, telling_handler<Reader>(), reader);
   return reader;
 }
 
