@@ -60,9 +60,17 @@ inline constexpr std::uint64_t bytes_equal(std::uint64_t word, char c) {
   return bytes_below(word ^ (kEachByte * static_cast<unsigned char>(c)), 1);
 }
 
+// The bytes equal to `c`, which is ASCII, marked just as bytes_equal marks
+// them. No byte with a high bit is `c`, so the high bit kept is the word's
+// own, as bytes_below keeps it: tests of several bytes then end in the
+// same step, which is taken once for them all.
+inline constexpr std::uint64_t ascii_bytes_equal(std::uint64_t word, char c) {
+  return ((word ^ (kEachByte * static_cast<unsigned char>(c))) - kEachByte) & ~word & kHighBits;
+}
+
 // The ASCII control characters: below a blank, and DEL.
 inline constexpr std::uint64_t control_bytes(std::uint64_t word) {
-  return bytes_below(word, 0x20) | bytes_equal(word, 0x7F);
+  return bytes_below(word, 0x20) | ascii_bytes_equal(word, 0x7F);
 }
 
 // Whether all eight bytes are printable ASCII, in fewer steps than the

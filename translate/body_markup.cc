@@ -66,11 +66,14 @@ constexpr StopBytes stop_bytes() {
   return stops;
 }
 constexpr StopBytes kStops = stop_bytes();
+static_assert(std::all_of(kStops.bytes.begin(), kStops.bytes.begin() + kStops.count,
+                          [](char c) { return static_cast<unsigned char>(c) < 0x80; }),
+              "stops_in tests the stop bytes as ASCII");
 
 // The stop bytes in a word of text, marked as byte_words.h marks them.
 std::uint64_t stops_in(std::uint64_t word) {
   std::uint64_t marks = 0;
-  for (std::size_t i = 0; i < kStops.count; ++i) marks |= bytes_equal(word, kStops.bytes[i]);
+  for (std::size_t i = 0; i < kStops.count; ++i) marks |= ascii_bytes_equal(word, kStops.bytes[i]);
   return marks;
 }
 
