@@ -96,11 +96,13 @@ std::size_t unmarked_length(std::string_view text, Marks&& marks) {
 }
 
 // Whether every byte of `text` is printable ASCII, a blank to a tilde.
+// The last bytes, fewer than a word, are tested as one word padded with
+// blanks, which pass.
 inline bool is_printable_ascii(std::string_view text) {
   std::size_t i = 0;
   for (; i + 8 <= text.size(); i += 8)
     if (!is_printable_ascii(load_word(text.data() + i))) return false;
-  for (; i < text.size(); ++i)
-    if (text[i] < ' ' || text[i] > '~') return false;
-  return true;
+  if (i == text.size()) return true;
+  const std::size_t rest = text.size() - i;
+  return is_printable_ascii(load_short(text.data() + i, rest) | kEachByte * ' ' << 8 * rest);
 }
