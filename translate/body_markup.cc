@@ -134,19 +134,32 @@ void write_body_line(TranslationState& state, RecipeSource& in, PageSink& out) {
   out.put('\n');
 }
 
+namespace {
+
+// Each byte of `text` struck over as `kind` strikes, from `to` on: the kind
+// is chosen once for a piece, not again for each of its bytes.
+template <Overstrike kind>
+void strike_over(std::string_view text, char* to) {
+  for (char c : text) {
+    *to++ = kind == Overstrike::kUnderline ? kUnderscore : c;
+    *to++ = kBackspace;
+    *to++ = c;
+  }
+}
+
+}  // namespace
+
 void write_overstruck(std::string_view text, Overstrike kind, PageSink& out) {
   // In pieces that fit the sink's buffer three times over.
   constexpr std::size_t kPiece = PageSink::kBufferSize / 3;
-  const bool underline = kind == Overstrike::kUnderline;
   while (!text.empty()) {
-    std::size_t count = std::min(text.size(), kPiece);
-    char* to = out.reserve(3 * count);
-    for (char c : text.substr(0, count)) {
-      *to++ = underline ? kUnderscore : c;
-      *to++ = kBackspace;
-      *to++ = c;
-    }
-    out.commit(3 * count);
-    text.remove_prefix(count);
+    const std::string_view piece = text.substr(0, kPiece);
+    char* to = out.reserve(3 * piece.size());
+    if (kind == Overstrike::kUnderline)
+      strike_over<Overstrike::kUnderline>(piece, to);
+    else
+      strike_over<Overstrike::kBold>(piece, to);
+    out.commit(3 * piece.size());
+    text.remove_prefix(piece.size());
   }
 }
