@@ -38,9 +38,11 @@ inline std::uint64_t load_word(const char* bytes) { return load_bytes<std::uint6
 // is read.
 inline std::uint64_t load_short(const char* bytes, std::size_t count) {
   if (count >= 4)
-    return load_bytes<std::uint32_t>(bytes) | load_bytes<std::uint32_t>(bytes + count - 4) << 8 * (count - 4);
+    return load_bytes<std::uint32_t>(bytes) |
+           load_bytes<std::uint32_t>(bytes + count - 4) << 8 * (count - 4);
   if (count >= 2)
-    return load_bytes<std::uint16_t>(bytes) | load_bytes<std::uint16_t>(bytes + count - 2) << 8 * (count - 2);
+    return load_bytes<std::uint16_t>(bytes) |
+           load_bytes<std::uint16_t>(bytes + count - 2) << 8 * (count - 2);
   return static_cast<unsigned char>(bytes[0]);
 }
 
