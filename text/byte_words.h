@@ -32,10 +32,10 @@ inline std::uint64_t load_bytes(const char* bytes) {
 
 inline std::uint64_t load_word(const char* bytes) { return load_bytes<std::uint64_t>(bytes); }
 
-// The last `count` bytes of a text, one to seven, as the low bytes of a
-// word whose other bytes are 0: two loads that may overlap, where they
-// give the same bytes in the same places, so that no byte past the end
-// is read.
+// The `count` bytes at `bytes`, one to seven, as the low bytes of a word
+// whose other bytes are 0, for the end of a text: two loads that may
+// overlap, where they give the same bytes in the same places, so that no
+// byte past the end is read.
 inline std::uint64_t load_short(const char* bytes, std::size_t count) {
   if (count >= 4)
     return load_bytes<std::uint32_t>(bytes) |
