@@ -7,6 +7,7 @@
 // where: any mark at all tells that some byte passes.
 #pragma once
 
+#include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -16,11 +17,33 @@
 inline constexpr std::uint64_t kEachByte = 0x0101010101010101;
 inline constexpr std::uint64_t kHighBits = 0x8080808080808080;
 
-inline std::uint64_t load_word(const char* bytes) {
-  std::uint64_t word;
+// The bytes of a `Word` of text, the first byte lowest on any host.
+template <class Word>
+inline std::uint64_t load_bytes(const char* bytes) {
+  Word word;
   std::memcpy(&word, bytes, sizeof word);
-  if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
+  if constexpr (std::endian::native == std::endian::big) {
+    if constexpr (sizeof word == 8) word = __builtin_bswap64(word);
+    else if constexpr (sizeof word == 4) word = __builtin_bswap32(word);
+    else word = __builtin_bswap16(word);
+  }
   return word;
+}
+
+inline std::uint64_t load_word(const char* bytes) { return load_bytes<std::uint64_t>(bytes); }
+
+// The `count` bytes at `bytes`, one to seven, as the low bytes of a word
+// whose other bytes are 0, for the end of a text: two loads that may
+// overlap, where they give the same bytes in the same places, so that no
+// byte past the end is read.
+inline std::uint64_t load_short(const char* bytes, std::size_t count) {
+  if (count >= 4)
+    return load_bytes<std::uint32_t>(bytes) |
+           load_bytes<std::uint32_t>(bytes + count - 4) << 8 * (count - 4);
+  if (count >= 2)
+    return load_bytes<std::uint16_t>(bytes) |
+           load_bytes<std::uint16_t>(bytes + count - 2) << 8 * (count - 2);
+  return static_cast<unsigned char>(bytes[0]);
 }
 
 // Which byte of the word holds the lowest mark; `marks` is not 0.
@@ -39,9 +62,17 @@ inline constexpr std::uint64_t bytes_equal(std::uint64_t word, char c) {
   return bytes_below(word ^ (kEachByte * static_cast<unsigned char>(c)), 1);
 }
 
+// The bytes equal to `c`, which is ASCII, marked just as bytes_equal marks
+// them. No byte with a high bit is `c`, so the high bit kept is the word's
+// own, as bytes_below keeps it: tests of several bytes then end in the
+// same step, which is taken once for them all.
+inline constexpr std::uint64_t ascii_bytes_equal(std::uint64_t word, char c) {
+  return ((word ^ (kEachByte * static_cast<unsigned char>(c))) - kEachByte) & ~word & kHighBits;
+}
+
 // The ASCII control characters: below a blank, and DEL.
 inline constexpr std::uint64_t control_bytes(std::uint64_t word) {
-  return bytes_below(word, 0x20) | bytes_equal(word, 0x7F);
+  return bytes_below(word, 0x20) | ascii_bytes_equal(word, 0x7F);
 }
 
 // Whether all eight bytes are printable ASCII, in fewer steps than the
@@ -53,23 +84,27 @@ inline constexpr bool is_printable_ascii(std::uint64_t word) {
 
 // How many bytes of `text` come before the first that `marks` (one or
 // more of the tests above, given a word) marks: its size if none does.
-// The last bytes, fewer than a word, are tested one at a time, each as
-// the lowest byte of a word.
+// The last bytes, fewer than a word, are tested as one word padded with
+// 0: a mark in the padding lies past the end, and the padding, above the
+// text's bytes, cannot change their marks (a borrow only goes up).
 template <class Marks>
 std::size_t unmarked_length(std::string_view text, Marks&& marks) {
   std::size_t i = 0;
   for (; i + 8 <= text.size(); i += 8)
     if (const std::uint64_t found = marks(load_word(text.data() + i))) return i + first_marked(found);
-  while (i < text.size() && (marks(std::uint64_t{static_cast<unsigned char>(text[i])}) & 0x80) == 0) ++i;
-  return i;
+  if (i == text.size()) return i;
+  const std::uint64_t found = marks(load_short(text.data() + i, text.size() - i));
+  return found ? std::min(i + first_marked(found), text.size()) : text.size();
 }
 
 // Whether every byte of `text` is printable ASCII, a blank to a tilde.
+// The last bytes, fewer than a word, are tested as one word padded with
+// blanks, which pass.
 inline bool is_printable_ascii(std::string_view text) {
   std::size_t i = 0;
   for (; i + 8 <= text.size(); i += 8)
     if (!is_printable_ascii(load_word(text.data() + i))) return false;
-  for (; i < text.size(); ++i)
-    if (text[i] < ' ' || text[i] > '~') return false;
-  return true;
+  if (i == text.size()) return true;
+  const std::size_t rest = text.size() - i;
+  return is_printable_ascii(load_short(text.data() + i, rest) | kEachByte * ' ' << 8 * rest);
 }

@@ -56,6 +56,10 @@ TEST(ByteWords, TheLowestMarkIsTheFirstPassingByte) {
        [](unsigned char c) { return c == 0; }},
       {"0xFF", [](std::uint64_t w) { return bytes_equal(w, '\xFF'); },
        [](unsigned char c) { return c == 0xFF; }},
+      {"a brace, as ASCII", [](std::uint64_t w) { return ascii_bytes_equal(w, '{'); },
+       [](unsigned char c) { return c == '{'; }},
+      {"a zero, as ASCII", [](std::uint64_t w) { return ascii_bytes_equal(w, '\0'); },
+       [](unsigned char c) { return c == 0; }},
       {"a control", [](std::uint64_t w) { return control_bytes(w); },
        [](unsigned char c) { return c < 0x20 || c == 0x7F; }},
   };

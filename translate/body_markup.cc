@@ -66,11 +66,14 @@ constexpr StopBytes stop_bytes() {
   return stops;
 }
 constexpr StopBytes kStops = stop_bytes();
+static_assert(std::all_of(kStops.bytes.begin(), kStops.bytes.begin() + kStops.count,
+                          [](char c) { return static_cast<unsigned char>(c) < 0x80; }),
+              "stops_in tests the stop bytes as ASCII");
 
 // The stop bytes in a word of text, marked as byte_words.h marks them.
 std::uint64_t stops_in(std::uint64_t word) {
   std::uint64_t marks = 0;
-  for (std::size_t i = 0; i < kStops.count; ++i) marks |= bytes_equal(word, kStops.bytes[i]);
+  for (std::size_t i = 0; i < kStops.count; ++i) marks |= ascii_bytes_equal(word, kStops.bytes[i]);
   return marks;
 }
 
@@ -131,19 +134,32 @@ void write_body_line(TranslationState& state, RecipeSource& in, PageSink& out) {
   out.put('\n');
 }
 
+namespace {
+
+// Each byte of `text` struck over as `kind` strikes, from `to` on: the kind
+// is chosen once for a piece, not again for each of its bytes.
+template <Overstrike kind>
+void strike_over(std::string_view text, char* to) {
+  for (char c : text) {
+    *to++ = kind == Overstrike::kUnderline ? kUnderscore : c;
+    *to++ = kBackspace;
+    *to++ = c;
+  }
+}
+
+}  // namespace
+
 void write_overstruck(std::string_view text, Overstrike kind, PageSink& out) {
   // In pieces that fit the sink's buffer three times over.
   constexpr std::size_t kPiece = PageSink::kBufferSize / 3;
-  const bool underline = kind == Overstrike::kUnderline;
   while (!text.empty()) {
-    std::size_t count = std::min(text.size(), kPiece);
-    char* to = out.reserve(3 * count);
-    for (char c : text.substr(0, count)) {
-      *to++ = underline ? kUnderscore : c;
-      *to++ = kBackspace;
-      *to++ = c;
-    }
-    out.commit(3 * count);
-    text.remove_prefix(count);
+    const std::string_view piece = text.substr(0, kPiece);
+    char* to = out.reserve(3 * piece.size());
+    if (kind == Overstrike::kUnderline)
+      strike_over<Overstrike::kUnderline>(piece, to);
+    else
+      strike_over<Overstrike::kBold>(piece, to);
+    out.commit(3 * piece.size());
+    text.remove_prefix(piece.size());
   }
 }

@@ -32,9 +32,16 @@ void warn_of_directive_text(TranslationState& state, RecipeSource& in, Section d
 std::optional<Section> directive_at(std::string_view start) {
   // Every directive begins with the dot, and most lines do not.
   if (!start.starts_with(kHeadingMark)) return std::nullopt;
-  if (start.starts_with(kTypeDirective)) return SECTION_TYPE;
-  if (start.starts_with(kTitleDirective)) return SECTION_TITLE;
-  if (start.starts_with(kShortdescDirective)) return SECTION_SHORTDESC;
+  // Compared in place: starts_with goes through substr, whose range check
+  // keeps the compiler from making the test inline, and every line that
+  // begins with the dot, each heading among them, comes here.
+  const auto names = [start](std::string_view directive) {
+    return start.size() >= directive.size() &&
+           std::equal(directive.begin(), directive.end(), start.begin());
+  };
+  if (names(kTypeDirective)) return SECTION_TYPE;
+  if (names(kTitleDirective)) return SECTION_TITLE;
+  if (names(kShortdescDirective)) return SECTION_SHORTDESC;
   return std::nullopt;
 }
 

@@ -174,9 +174,8 @@ void SourceWriter::end_line() {
 
 // Only the bytes that may begin a token or a marker are looked at; the
 // text between goes out in one piece. A token is broken after its first
-// byte by an empty span. Most lines hold no text back, and end here.
-void SourceWriter::flush_plain(std::string_view following) {
-  if (plain_.empty()) return;
+// byte by an empty span.
+void SourceWriter::write_held_plain(std::string_view following) {
   std::string crossing;  // the held text's end and what follows, for a token across them
   std::size_t written = 0;
   for (std::size_t i = token_start(plain_, 0); i < plain_.size(); i = token_start(plain_, i + 1)) {

@@ -78,8 +78,12 @@ class SourceWriter {
 
  private:
   // Writes the plain text held, breaking every token in it; `following`
-  // is the source written right after it on the line.
-  void flush_plain(std::string_view following);
+  // is the source written right after it on the line. Most lines hold no
+  // text back, so that is told here, before any call.
+  void flush_plain(std::string_view following) {
+    if (!plain_.empty()) write_held_plain(following);
+  }
+  void write_held_plain(std::string_view following);
   // Text as it may go into a recipe line in this mode.
   void append_cleaned(std::string_view text, std::string& out) const;
   // The held plain text from `at` on and then `following`, at least as
