@@ -175,9 +175,9 @@ void set_up(htmlParserCtxtPtr context, const char* encoding, HtmlEvents& events)
 constexpr std::size_t kLargestPushed = 1024 * 1024;
 
 // Runs libxml2's push parser over `bytes`, given in one piece, telling
-// `events` through `handler`; whether it read them all. It stops where a document has ended and more follows (a
-// second <html>, a script after </html>), which its reader of files goes
-// on to read.
+// `events` through `handler`; whether it read them all. It stops where a
+// document has ended and more follows (a second <html>, a script after
+// </html>), which its reader of files goes on to read.
 bool push_parse_html(std::string_view bytes, const char* encoding, htmlSAXHandler handler, HtmlEvents& events) {
   htmlParserCtxtPtr context = htmlCreatePushParserCtxt(&handler, nullptr, nullptr, 0, nullptr, XML_CHAR_ENCODING_NONE);
   if (!context) return false;

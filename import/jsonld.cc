@@ -55,14 +55,6 @@ std::string tidy_text(std::string text) {
   return text;
 }
 
-// The bytes of a word equal to `c`, each marked exactly: unlike
-// bytes_equal, a byte above one that is `c` is never marked falsely, as
-// nothing borrows from it.
-std::uint64_t exact_bytes_equal(std::uint64_t word, char c) {
-  const std::uint64_t zeros = word ^ (kEachByte * static_cast<unsigned char>(c));
-  return ~(((zeros & ~kHighBits) + ~kHighBits) | zeros | ~kHighBits);
-}
-
 // Whether `text` is one line that html_text and tidy_text both give back
 // as it is, as most fields are: UTF-8 without a control character, a
 // no-break space, markup, a reference, or blanks at its ends or doubled.
@@ -154,18 +146,7 @@ std::string one_line_start(std::string_view text, std::size_t length) {
 // blocks hold none: one sweep that keeps no state, eight bytes at a time,
 // the marks of four words gathered before they are tested.
 bool holds_control(std::string_view text) {
-  constexpr std::size_t kWords = 4 * sizeof(std::uint64_t);
-  std::size_t at = 0;
-  for (; at + kWords <= text.size(); at += kWords) {
-    std::uint64_t marks = 0;
-    for (std::size_t word = 0; word < kWords; word += sizeof(std::uint64_t))
-      marks |= bytes_below(load_word(text.data() + at + word), 0x20);
-    if (marks) return true;
-  }
-  for (; at + 8 <= text.size(); at += 8)
-    if (bytes_below(load_word(text.data() + at), 0x20)) return true;
-  return std::any_of(text.begin() + static_cast<std::ptrdiff_t>(at), text.end(),
-                     [](char c) { return static_cast<unsigned char>(c) < 0x20; });
+  return unmarked_length(text, [](std::uint64_t word) { return bytes_below(word, 0x20); }) < text.size();
 }
 
 // Raw control characters inside JSON strings escaped, which real pages
@@ -268,14 +249,30 @@ bool names_recipe(const Json& type) {
   return false;
 }
 
+// An object's member, or none (also of what is no object): found once,
+// where asking whether it is there and then for it would look twice.
+const Json* member_of(const Json& object, std::string_view key) {
+  // The members' own map, searched without the JSON iterators' checks.
+  // A few members, as a step or a value has, are looked through in
+  // order: a name's size rules most of them out, where the tree compares
+  // names whole at each turn.
+  static constexpr std::size_t kFewMembers = 8;
+  if (!object.is_object()) return nullptr;
+  const Json::object_t& members = object.get_ref<const Json::object_t&>();
+  if (members.size() > kFewMembers) {
+    const auto found = members.find(key);
+    return found == members.end() ? nullptr : &found->second;
+  }
+  for (const auto& [name, value] : members)
+    if (name.size() == key.size() && name == key) return &value;
+  return nullptr;
+}
+
 std::string_view id_text(const Json* id) {
   return id && id->is_string() ? std::string_view(id->get_ref<const std::string&>()) : std::string_view();
 }
 
-std::string id_of(const Json& value) {
-  const auto id = value.find("@id"sv);
-  return std::string(id_text(id != value.end() ? &*id : nullptr));
-}
+std::string id_of(const Json& value) { return std::string(id_text(member_of(value, "@id"sv))); }
 
 // A Recipe object of a block, by its number, as built.
 struct KeptRecipe {
@@ -402,25 +399,6 @@ class Nodes final : public JsonWalker {
 std::string range_of(const Json& value, int depth);
 std::string line_of(const Json& value, int depth = 0);
 const std::string* plain_line_of(const Json& value, int depth = 0);
-
-// An object's member, or none (also of what is no object): found once,
-// where asking whether it is there and then for it would look twice.
-const Json* member_of(const Json& object, std::string_view key) {
-  // The members' own map, searched without the JSON iterators' checks.
-  // A few members, as a step or a value has, are looked through in
-  // order: a name's size rules most of them out, where the tree compares
-  // names whole at each turn.
-  static constexpr std::size_t kFewMembers = 8;
-  if (!object.is_object()) return nullptr;
-  const Json::object_t& members = object.get_ref<const Json::object_t&>();
-  if (members.size() > kFewMembers) {
-    const auto found = members.find(key);
-    return found == members.end() ? nullptr : &found->second;
-  }
-  for (const auto& [name, value] : members)
-    if (name.size() == key.size() && name == key) return &value;
-  return nullptr;
-}
 
 // An object's member, or null if it has none; never a copy of it.
 const Json& member(const Json& object, std::string_view key) {

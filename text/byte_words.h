@@ -70,6 +70,14 @@ inline constexpr std::uint64_t ascii_bytes_equal(std::uint64_t word, char c) {
   return ((word ^ (kEachByte * static_cast<unsigned char>(c))) - kEachByte) & ~word & kHighBits;
 }
 
+// The bytes equal to `c`, each marked exactly: unlike bytes_equal, a
+// byte above one that is `c` is never marked falsely, as nothing borrows
+// from it; so every mark, not only the lowest, may be read.
+inline constexpr std::uint64_t exact_bytes_equal(std::uint64_t word, char c) {
+  const std::uint64_t zeros = word ^ (kEachByte * static_cast<unsigned char>(c));
+  return ~(((zeros & ~kHighBits) + ~kHighBits) | zeros | ~kHighBits);
+}
+
 // The ASCII control characters: below a blank, and DEL.
 inline constexpr std::uint64_t control_bytes(std::uint64_t word) {
   return bytes_below(word, 0x20) | ascii_bytes_equal(word, 0x7F);
