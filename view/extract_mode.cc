@@ -8,6 +8,7 @@
 
 #include "pages/book.h"
 #include "view/extract.h"
+#include "view/extracted_pages.h"
 #include "view/view_mode.h"
 
 namespace {
@@ -89,19 +90,17 @@ int extract_book(const Book& book, const ViewRequest& request, const ViewOutput&
   const std::string cookbook_name = book.cookbook_name();
   Extraction extraction(request.folder);
   bool all_kept = true;
-  RecordWalker walk = book.records();
-  std::size_t n = 0;
-  ReadAhead ahead;
-  for (std::optional<RecordSpan> record = walk.next(); record; record = walk.next()) {
-    if (++n > count) book.fail_changed();
-    ExtractedRecipe recipe = extract_recipe(book.page(n, *record, ahead));
-    const std::string name = recipe_file_name(n, count, recipe.title);
-    extraction.write(name, recipe.source);
-    all_kept = report_problems(book, n, join_path(request.folder, name), recipe, output) &&
-               all_kept;
+  ExtractedPages pages(book, count);  // ended before the extraction is
+  std::vector<ExtractedPage> batch;
+  while (pages.next(batch)) {
+    for (const ExtractedPage& page : batch) {
+      const std::string name = recipe_file_name(page.number, count, page.recipe.title);
+      extraction.write(name, page.recipe.source);
+      all_kept = report_problems(book, page.number, join_path(request.folder, name), page.recipe,
+                                 output) &&
+                 all_kept;
+    }
   }
-  book.require_sound(walk);
-  if (n != count) book.fail_changed();
   extraction.keep();
   if (!all_kept) return 1;
   output.out("Wrote " + std::to_string(count) + (count == 1 ? " recipe" : " recipes") +
