@@ -18,12 +18,6 @@ std::string translate(const std::vector<std::string>& lines) {
   return translate_bytes(recipe_text(lines));
 }
 
-std::string header(const std::string& title, const std::string& type,
-                   const std::string& shortdesc) {
-  return ".RH userbook " + title + " " + type + " \"date\" 1993\n" + bold(title) +
-         "\n" + title + " - " + shortdesc + "{END}\n";
-}
-
 const std::vector<std::string> kSections = {".TYPE", "DS", ".TITLE", "APPLE-PIE",
                                             ".SHORTDESC", "A simple pie"};
 
@@ -53,7 +47,7 @@ TEST_P(SectionReaderCases, Translates) {
   EXPECT_EQ(translate(GetParam().lines), GetParam().expected);
 }
 
-const std::string kHeader = header("APPLE-PIE", "DS", "A simple pie");
+const std::string kHeader = header_block("APPLE-PIE", "DS", "A simple pie");
 
 INSTANTIATE_TEST_SUITE_P(
     Recipes, SectionReaderCases,
@@ -77,16 +71,16 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"FourCharacterTypeCode", {".TYPE", "ABCD"},
              "ERROR: .TYPE code text is the wrong size"},
         Case{"TypeCodeWithASpace",
-             {".TYPE", "A B", ".TITLE", "T", ".SHORTDESC", "d"}, header("T", "A B", "d")},
+             {".TYPE", "A B", ".TITLE", "T", ".SHORTDESC", "d"}, header_block("T", "A B", "d")},
         Case{"DottedLineIsSectionText",
              {".TYPE", ".AB", ".TITLE", ".T", ".SHORTDESC", ".d"},
-             header(".T", ".AB", ".d")},
+             header_block(".T", ".AB", ".d")},
         Case{"TitleWithASpace", {".TITLE", "Apple pie"},
              "ERROR: recipe title cannot contain spaces"},
         Case{"TitleWithATabAndEmptyShortdesc",
-             {".TYPE", "DS", ".TITLE", "A\tB", ".SHORTDESC", ""}, header("A\tB", "DS", "")},
+             {".TYPE", "DS", ".TITLE", "A\tB", ".SHORTDESC", ""}, header_block("A\tB", "DS", "")},
         Case{"EmptyTitle", {".TYPE", "DS", ".TITLE", "", ".SHORTDESC", "d"},
-             header("", "DS", "d")},
+             header_block("", "DS", "d")},
         Case{"ShortdescBeforeBothNamesType", {".SHORTDESC", "d"},
              "ERROR: .SHORTDESC encountered before .TYPE"},
         Case{"ShortdescBeforeTitle", {".TYPE", "DS", ".SHORTDESC", "d"},
@@ -98,14 +92,14 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"NoSectionsAtAll", {}, "ERROR: mandatory section not present or incomplete"},
         Case{"RepeatedSections",
              with_sections({".TITLE", "PIE", ".SHORTDESC", "Again", ".TYPE", "X"}),
-             kHeader + header("PIE", "DS", "Again")},
+             kHeader + header_block("PIE", "DS", "Again")},
         Case{"PercentSignsAreText",
              {".TYPE", "%s", ".TITLE", "50%", ".SHORTDESC", "%d%%"},
-             header("50%", "%s", "%d%%")},
+             header_block("50%", "%s", "%d%%")},
         Case{"EveryByteValuePasses",
              {".TYPE", std::string("\0\x81", 2), ".TITLE", "\xe9t\xe9", ".SHORTDESC",
               std::string("a\0\xff", 3), std::string("x\0\r\by", 5)},
-             header("\xe9t\xe9", std::string("\0\x81", 2), std::string("a\0\xff", 3)) +
+             header_block("\xe9t\xe9", std::string("\0\x81", 2), std::string("a\0\xff", 3)) +
                  std::string("x\0\r\by\n", 6)}),
     CaseName());
 
@@ -129,7 +123,7 @@ TEST(SectionReader, LongSectionLines) {
   std::string long_text(100000, 'x');
   EXPECT_EQ(translate({".TYPE", long_text}), "ERROR: .TYPE code text is the wrong size");
   EXPECT_EQ(translate({".TYPE", "DS", ".TITLE", long_text, ".SHORTDESC", long_text}),
-            header(long_text, "DS", long_text));
+            header_block(long_text, "DS", long_text));
 }
 
 }  // namespace

@@ -15,8 +15,7 @@ std::vector<std::string> sample_pages() {
   std::vector<std::string> pages;
   for (int n = 0; n < 300; ++n) {
     const std::string title = "P" + std::to_string(n);
-    std::string page = ".RH userbook " + title + " DS \"date\" 1993\n" + bold(title) + "\n" + title +
-                       " - A dish{END}\n";
+    std::string page = header_block(title, "DS", "A dish");
     page += std::string(static_cast<std::size_t>(n * 37 % 4000), 'x') + "\n";
     if (n == 120) page += std::string(3 * 1024 * 1024, 'y') + "\n";
     pages.push_back(n == 200 ? "loose\n" : page);
@@ -25,9 +24,7 @@ std::vector<std::string> sample_pages() {
 }
 
 void write_book(const std::vector<std::string>& pages, const std::string& tail = "") {
-  std::string data;
-  for (const std::string& page : pages) data += record(page);
-  write_file("BOOK.DAT", data + tail);
+  write_file("BOOK.DAT", data_file(pages) + tail);
   write_file("BOOK.DEF", "name: Test Book\r\ncompressed: 0\r\n");
 }
 

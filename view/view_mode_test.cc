@@ -13,16 +13,8 @@
 
 namespace {
 
-std::string header_block(const std::string& title, const std::string& type,
-                         const std::string& shortdesc) {
-  return ".RH userbook " + title + " " + type + " \"date\" 1993\n" + bold(title) + "\n" + title +
-         " - " + shortdesc + "{END}\n";
-}
-
 void write_book(const std::vector<std::string>& pages) {
-  std::string data;
-  for (const std::string& page : pages) data += record(page);
-  write_file("BOOK.DAT", data);
+  write_file("BOOK.DAT", data_file(pages));
   write_file("BOOK.DEF", "name: Test Book\r\ncompressed: 0\r\n");
 }
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/byte_order.h"
 #include "translate/page_format.h"
@@ -31,4 +32,18 @@ inline std::string le32(std::uint32_t n) {
 // One data file record: the page's length prefix and the page.
 inline std::string record(std::string_view page) {
   return le32(static_cast<std::uint32_t>(page.size())) + std::string(page);
+}
+
+// The data file of `pages`: their records, one after another.
+inline std::string data_file(const std::vector<std::string>& pages) {
+  std::string data;
+  for (const std::string& page : pages) data += record(page);
+  return data;
+}
+
+// A page's header block as the translator writes it.
+inline std::string header_block(const std::string& title, const std::string& type,
+                                const std::string& shortdesc) {
+  return ".RH userbook " + title + " " + type + " \"date\" 1993\n" + bold(title) + "\n" + title +
+         " - " + shortdesc + "{END}\n";
 }
