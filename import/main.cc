@@ -217,7 +217,7 @@ class Importer {
       complain(where + ": " + why);
       troubled = true;
     };
-    InputEvents events{[&](ImportedRecipe recipe) { place(recipe, shown, troubled); }, problem,
+    InputEvents events{[&](ImportedRecipe recipe) { place(recipe, troubled); }, problem,
                        [&](const std::string& where, const std::string& why) {
                          problem(where, why);
                          ++tally_.failed;
@@ -229,13 +229,13 @@ class Importer {
   const Tally& tally() const { return tally_; }
 
  private:
-  // `shown` is the input's name, for the line a warning names.
-  void place(const ImportedRecipe& recipe, const std::string& shown, bool& troubled) {
+  void place(const ImportedRecipe& recipe, bool& troubled) {
     if (interrupt_noted()) throw Interrupted{};
+    // Every warning of a recipe names it where its own line on standard
+    // output does, and the line of the input it is about after its title.
     for (const ImportWarning& warning : recipe.warnings) {
-      const std::string where =
-          warning.line == 0 ? recipe.origin : shown + ":" + std::to_string(warning.line);
-      complain(where + ": " + recipe.title + ": " + warning.what);
+      const std::string line = warning.line == 0 ? "" : "line " + std::to_string(warning.line) + ": ";
+      complain(recipe.origin + ": " + recipe.title + ": " + line + warning.what);
       troubled = true;
     }
     MadeSource made = make_recipe_source(recipe, options_.types, options_.source);

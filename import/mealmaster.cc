@@ -20,7 +20,6 @@ constexpr std::size_t kSecondColumn = 35;
 // The amount's width, and where the text begins after amount and unit.
 constexpr std::size_t kAmountWidth = 7;
 constexpr std::size_t kTextColumn = 11;
-constexpr std::string_view kNotes = "Notes";
 // No ingredient line is near this long; a longer line is not measured in
 // characters (which takes memory for each), and is read as text alone.
 constexpr std::size_t kLongestIngredientLine = 4096;
@@ -235,23 +234,22 @@ void add(std::vector<IngredientLine>& list, std::size_t begin, const Column& col
   squeeze(ingredient.text);
 }
 
-// A line of dashes, after "MMMMM" or not, with the text within it ("SAUCE",
-// or empty for a plain rule); nothing for any other line. `line` comes
-// trimmed. Nearly every line is told at its first character.
+// A line of dashes, after "MMMMM" or "~" or neither, with the text within
+// it ("SAUCE", or empty for a plain rule); nothing for any other line.
+// `line` comes trimmed. Nearly every line is told at its first character.
+//
+// A "~-----" line parts the directions. What stands above it is as often
+// a footnote of the ingredients as the method, and what stands below it
+// as often the method as a note, so it is a break between paragraphs and
+// nothing more: no text is moved to another part for it.
 std::optional<std::string> dashed_line(std::string_view line) {
-  if (!line.starts_with('M') && !line.starts_with('-')) return std::nullopt;
+  if (!line.starts_with('M') && !line.starts_with('-') && !line.starts_with('~')) return std::nullopt;
   if (line.starts_with("MMMMM")) line.remove_prefix(5);
+  if (line.starts_with('~')) line.remove_prefix(1);
   if (!line.starts_with("---")) return std::nullopt;
   while (line.starts_with('-')) line.remove_prefix(1);
   while (line.ends_with('-')) line.remove_suffix(1);
   return squeezed(trim(line));
-}
-
-// The text of a "~-----" line that begins the notes, or nothing. `line`
-// comes trimmed, and is told at its first character if it is no "~".
-std::optional<std::string> notes_line(std::string_view line) {
-  if (!line.starts_with('~') || !line.starts_with("~---")) return std::nullopt;
-  return dashed_line(line.substr(1));
 }
 
 // Whether a line has an ingredient's full layout, amount and unit code, or
@@ -264,8 +262,21 @@ bool is_ingredient_layout(std::string_view line, std::vector<std::size_t>& start
   return left && ((!left->amount.empty() && !left->unit.empty()) || right_field(characters).has_value());
 }
 
-// `text` comes trimmed.
-bool is_end_line(std::string_view text, bool dashes) { return dashes ? text == "-----" : text == "MMMMM"; }
+// The blanks and tabs a line begins with.
+std::size_t indent_of(std::string_view line) { return std::min(line.find_first_not_of(" \t"), line.size()); }
+
+// An end line as the format's writers write it: "MMMMM", or in the dashed
+// form a run of five dashes or more (the "Extracted" form's has 77), with
+// only blanks after, from the column the header began at (a file quoted
+// in a mail may have every line indented). A run of dashes indented
+// further underlines a word of the directions, and is no end.
+bool is_end_line(std::string_view line, bool dashes, std::size_t indent) {
+  const std::size_t begins = indent_of(line);
+  if (begins > indent) return false;
+  line = line.substr(begins, line.find_last_not_of(' ') + 1 - std::min(begins, line.size()));
+  if (!dashes) return line == "MMMMM";
+  return line.size() >= 5 && line.find_first_not_of('-') == std::string_view::npos;
+}
 
 // Whether `line` names Meal-Master, in any case: looked for only where a
 // dash has an "M" after it, which few dashes of a line of them have.
@@ -285,22 +296,25 @@ bool names_meal_master(std::string_view line) {
 
 // Every line is asked whether it begins a recipe. A header's first dash
 // begins its run of them, so a line whose first dash begins none, or that
-// has none, nearly all of them, is told at that dash.
+// has none, nearly all of them, is told at that dash. Other programs'
+// exports open with five dashes and the format's name in brackets
+// ("----- Now You're Cooking! v5.31 [Meal-Master Export Format]").
 bool is_mealmaster_header(std::string_view line) {
   const std::size_t dash = line.find('-');
   if (dash == std::string_view::npos || !line.substr(dash).starts_with("-----")) return false;
   line = trim(line);
-  return (line.starts_with("MMMMM-----") || line.starts_with("----------")) && names_meal_master(line);
+  if (line.starts_with("MMMMM-----") || line.starts_with("----------")) return names_meal_master(line);
+  return line.starts_with("-----") && contains_ignoring_case(line, "[Meal-Master Export Format]");
 }
 
 MealMasterReader::MealMasterReader(std::string origin, std::string_view header)
-    : dashes_(trim(header).starts_with("-----")) {
+    : dashes_(trim(header).starts_with("-----")), indent_(indent_of(header)) {
   recipe_.origin = std::move(origin);
 }
 
 bool MealMasterReader::feed(std::size_t number, std::string_view line) {
+  if (is_end_line(line, dashes_, indent_)) return true;
   const std::string_view text = trim(line);
-  if (is_end_line(text, dashes_)) return true;
   if (part_ == Part::kFields) {
     take_field(number, line, text);
   } else if (part_ == Part::kIngredients) {
@@ -391,21 +405,11 @@ void MealMasterReader::begin_directions() {
 
 void MealMasterReader::take_direction(std::size_t number, std::string_view line, std::string_view text) {
   if (text.empty()) return end_paragraph();
-  if (paragraph_.empty() && !in_notes_ && is_ingredient_layout(line, character_starts_))
+  if (paragraph_.empty() && is_ingredient_layout(line, character_starts_))
     return resume_ingredients(number, line, text);
-  if (std::optional<std::string> notes = notes_line(text)) {
-    end_paragraph();
-    in_notes_ = true;
-    recipe_.extras.push_back({notes->empty() ? std::string(kNotes) : *notes, {}});
-    return;
-  }
   if (std::optional<std::string> dashed = dashed_line(text)) {
     end_paragraph();
-    if (dashed->empty()) return;
-    if (in_notes_)
-      recipe_.extras.push_back({*dashed, {}});
-    else
-      recipe_.method.push_back({true, *dashed});
+    if (!dashed->empty()) recipe_.method.push_back({true, std::move(*dashed)});
     return;
   }
   if (is_numbered_step(text)) end_paragraph();
@@ -432,10 +436,7 @@ void MealMasterReader::end_paragraph() {
   constexpr std::size_t kLongestCopied = 64 * 1024;
   if (paragraph_.empty()) return;
   std::string done = paragraph_.size() <= kLongestCopied ? std::string(paragraph_) : std::move(paragraph_);
-  if (in_notes_)
-    recipe_.extras.back().paragraphs.push_back(std::move(done));
-  else
-    recipe_.method.push_back({false, std::move(done)});
+  recipe_.method.push_back({false, std::move(done)});
   paragraph_.clear();
 }
 
@@ -443,9 +444,6 @@ ReadRecipe MealMasterReader::finish(RecipeEnd end) {
   end_ingredient_group();
   if (heading_) recipe_.ingredients.push_back({true, "", *heading_});
   end_paragraph();
-  // A notes line with nothing after it.
-  std::erase_if(recipe_.extras,
-                [](const ExtraPart& part) { return part.heading == kNotes && part.paragraphs.empty(); });
   if (end == RecipeEnd::kEndLine) return {std::move(recipe_), ""};
   if (recipe_.ingredients.empty() && recipe_.method.empty())
     return {std::move(recipe_), "the recipe has no end and no body"};

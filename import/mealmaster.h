@@ -1,7 +1,8 @@
 // MealMaster, the DOS-era recipe exchange format: many recipes a file, each
 // between a header line ("MMMMM----- Recipe via Meal-Master", or with ten
-// dashes) and an end line ("MMMMM", or "-----"), with text before and
-// between them that is no recipe.
+// dashes, or another program's "----- ... [Meal-Master Export Format]")
+// and an end line ("MMMMM", or five dashes or more, at the header's
+// column), with text before and between them that is no recipe.
 //
 //   MMMMM----- Recipe via Meal-Master (tm) v8.05
 //
@@ -32,8 +33,8 @@
 // right. Such a field further left is kept in the text, with a warning. A text that begins with "-" goes on with the ingredient above it
 // in its column. Group headings ("MMMMM-----SAUCE-----", "-----SAUCE-----")
 // stand in the ingredients or where the directions begin. The directions
-// are paragraphs apart by blank lines or numbered steps; a "~-----" line
-// begins the notes. A line with an ingredient's layout where a paragraph of
+// are paragraphs apart by blank lines, 0x14 marks or numbered steps; a
+// "~-----" line parts two of them. A line with an ingredient's layout where a paragraph of
 // the directions would begin opens a further group of the list.
 #pragma once
 
@@ -71,6 +72,7 @@ class MealMasterReader : public TextRecipeReader {
 
   ImportedRecipe recipe_;
   bool dashes_;  // the "-----" form of the header and end line
+  std::size_t indent_;  // where the header began, and so the end line
   Part part_ = Part::kFields;
   // Where a line may begin the directions: after a blank line or a
   // heading, or first in the list.
@@ -82,7 +84,6 @@ class MealMasterReader : public TextRecipeReader {
   std::optional<std::size_t> right_column_;   // where its right column stands
   // A heading of the list or of the directions, as what follows will tell.
   std::optional<std::string> heading_;
-  bool in_notes_ = false;
   std::string paragraph_;  // the paragraph being joined, its room kept from one to the next
   // Where a line's characters start, room kept from line to line.
   std::vector<std::size_t> character_starts_;
