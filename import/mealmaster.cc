@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <iterator>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -143,13 +144,17 @@ std::size_t next_digit(const Characters& line, std::size_t from) {
   return from;
 }
 
+// Whether a field must have a blank before it, as a right column's has
+// unless the left text runs up to it.
+enum class Edge { kBlank, kAny };
+
 // The second amount-and-unit field that stands after a gap, from character
 // `from` on and before `until`: the right column of a two-column line. An
 // amount holds a digit, which tells most places apart before their fields
 // are taken apart: the line is searched for digits once, not at each place,
 // and the places too far before the next digit are passed over.
 std::optional<Fields> field_after_gap(const Characters& line, std::size_t from,
-                                      std::size_t until = std::string_view::npos) {
+                                      std::size_t until = std::string_view::npos, Edge edge = Edge::kBlank) {
   std::size_t digit = 0;  // the next digit from `at` on, looked for again once `at` is past it
   for (std::size_t at = from; at + kTextColumn < line.size() && at < until; ++at) {
     if (digit < at) digit = next_digit(line, at);
@@ -157,7 +162,7 @@ std::optional<Fields> field_after_gap(const Characters& line, std::size_t from,
       at = digit - kAmountWidth;  // the next place looked at has the digit in its amount
       continue;
     }
-    if (line.at(at - 1) != ' ' || !after_gap(line, at)) continue;
+    if ((edge == Edge::kBlank && line.at(at - 1) != ' ') || !after_gap(line, at)) continue;
     const std::optional<Fields> fields = fields_at(line, at);
     if (fields && !fields->amount.empty() && line.at(fields->text_at) != ' ') return fields;
   }
@@ -173,6 +178,36 @@ bool text_alone_at(const Characters& line, std::size_t at) {
          line.at(at + kTextColumn) != ' ';
 }
 
+// The right column's field at `at`, the column of the block's right
+// fields, on a line that has none of its own after a gap: an amount or a
+// unit there though the left text runs up to it ("pn Cinnamon", with no
+// amount), or text alone (a continuation, or an ingredient with neither).
+std::optional<Fields> field_at_column(const Characters& line, std::size_t at) {
+  const std::optional<Fields> fields = fields_at(line, at);
+  if (fields && (!fields->amount.empty() || !fields->unit.empty()) && line.at(fields->text_at) != ' ')
+    return fields;
+  if (text_alone_at(line, at)) return Fields{at, "", "", at + kTextColumn};
+  return std::nullopt;
+}
+
+// The column that most of a block's right fields stand at (the leftmost
+// of those that tie), if any stands: an exporter that pads by bytes moves
+// the field of a line with letters beyond ASCII, not the others. Sorts
+// `columns`.
+std::optional<std::size_t> usual_column(std::vector<std::size_t>& columns) {
+  std::sort(columns.begin(), columns.end());
+  std::optional<std::size_t> usual;
+  std::size_t most = 0;
+  for (std::size_t run = 0, next = 0; run < columns.size(); run = next) {
+    while (next < columns.size() && columns[next] == columns[run]) ++next;
+    if (next - run > most) {
+      usual = columns[run];
+      most = next - run;
+    }
+  }
+  return usual;
+}
+
 // One column's ingredient as the line has it: its fields, and its text
 // trimmed. A column with neither holds none.
 struct Column {
@@ -182,45 +217,66 @@ struct Column {
   bool holds_ingredient() const { return !fields.amount.empty() || !fields.unit.empty() || !text.empty(); }
 };
 
-// An ingredient line's left and right column, if it has that shape.
+// An ingredient line's left and right column.
 struct ListLine {
   std::optional<Column> left, right;
-  std::optional<std::size_t> right_column;
-  // A second field's shape in the left text, too far left for a right
-  // column: kept in the text, and told.
-  bool ambiguous = false;
+  // Why a second field's shape in the left text was kept in it, to be
+  // told; or nothing.
+  const char* kept_whole = nullptr;
 };
 
-std::optional<ListLine> read_list_line(const Characters& line, std::optional<std::size_t> known_right) {
-  const std::optional<Fields> left = fields_at(line, 0);
-  if (!left) return std::nullopt;
+// Why a line with no right column may hold a second ingredient in its left
+// text, or nothing: a field's shape too far left for a right column, or one
+// that the left text runs up to where no line of its block tells that a
+// right column stands there.
+const char* second_field_kept(const Characters& line) {
+  if (field_after_gap(line, kTextColumn + 1, kSecondColumn))
+    return "the line may hold a second ingredient left of the right column: kept as one";
+  if (field_after_gap(line, kSecondColumn, std::string_view::npos, Edge::kAny))
+    return "the line may hold a second ingredient where its text ends: kept as one";
+  return nullptr;
+}
+
+// Reads a line whose left fields stand at its start, with the right field
+// it has after a gap at `own_right`, or else the block's `block_right`.
+ListLine read_list_line(const Characters& line, std::optional<std::size_t> own_right,
+                        std::optional<std::size_t> block_right) {
+  const Fields left = *fields_at(line, 0);
+  std::optional<Fields> right;
+  if (own_right)
+    right = fields_at(line, *own_right);
+  else if (block_right)
+    right = field_at_column(line, *block_right);
   ListLine read;
-  std::optional<Fields> right = right_field(line);
-  if (right) {
-    read.right_column = right->at;
-  } else if (known_right && text_alone_at(line, *known_right)) {
-    read.right_column = known_right;
-    right = Fields{*known_right, "", "", *known_right + kTextColumn};
-  }
-  // Past kSecondColumn the right column's search found none.
-  read.ambiguous = !read.right_column && field_after_gap(line, kTextColumn + 1, kSecondColumn).has_value();
-  const std::size_t left_end = read.right_column ? *read.right_column : line.size();
-  read.left = Column{*left, trim(line.part(left->text_at, left_end - std::min(left_end, left->text_at)))};
+  if (!right) read.kept_whole = second_field_kept(line);
+  const std::size_t left_end = right ? right->at : line.size();
+  read.left = Column{left, trim(line.part(left.text_at, left_end - std::min(left_end, left.text_at)))};
   if (right) read.right = Column{*right, trim(line.part(right->text_at))};
   if (!read.left->holds_ingredient()) read.left.reset();
   if (read.right && !read.right->holds_ingredient()) read.right.reset();
-  if (!read.left && !read.right) return std::nullopt;
   return read;
 }
 
-// Adds a column's ingredient to the list that holds the column from
-// `begin` on, made where it stands there: a text that begins with "-",
-// with no amount, goes on with the column's ingredient above it.
+// A group heading within a column: a line with no amount or unit that
+// ends in ":" ("Frosting:").
+bool is_column_heading(const Column& column) {
+  return column.fields.amount.empty() && column.fields.unit.empty() && column.text.size() > 1 &&
+         column.text.ends_with(':');
+}
+
+// Adds a column's ingredient to the list that holds the block from `begin`
+// on, made where it stands there: a text that begins with "-", with no
+// amount, goes on with the ingredient above it, which at the top of the
+// right column is the left column's last.
 void add(std::vector<IngredientLine>& list, std::size_t begin, const Column& column) {
   const Fields& fields = column.fields;
   if (fields.amount.empty() && fields.unit.empty() && column.text.starts_with('-') && list.size() > begin &&
       !list.back().is_heading) {
     list.back().text.append(" ").append(trim(std::string_view(squeezed(column.text)).substr(1)));
+    return;
+  }
+  if (is_column_heading(column)) {
+    list.push_back({true, "", squeezed(trim(column.text.substr(0, column.text.size() - 1)))});
     return;
   }
   IngredientLine& ingredient = list.emplace_back();
@@ -360,26 +416,26 @@ void MealMasterReader::take_ingredient_line(std::size_t number, std::string_view
     directions_may_begin_ = true;
     return;
   }
-  std::optional<ListLine> read;
-  if (line.size() <= kLongestIngredientLine && may_open_with_amount(line))
-    read = read_list_line(Characters(line, character_starts_), right_column_);
-  if (!read && directions_may_begin_) {
+  bool list_line = false;
+  std::optional<std::size_t> right_at;
+  if (line.size() <= kLongestIngredientLine && may_open_with_amount(line)) {
+    const Characters characters(line, character_starts_);
+    list_line = fields_at(characters, 0).has_value();
+    if (list_line)
+      if (const std::optional<Fields> right = right_field(characters)) right_at = right->at;
+  }
+  if (!list_line && directions_may_begin_) {
     begin_directions();
     return take_direction(number, line, text);
   }
   if (heading_) recipe_.ingredients.push_back({true, "", *std::exchange(heading_, std::nullopt)});
   directions_may_begin_ = false;
-  if (!read) {
-    recipe_.warnings.push_back(
-        {number, "the line does not have an ingredient's layout: kept as an ingredient with no amount"});
-    recipe_.ingredients.push_back({false, "", squeezed(text)});
-    return;
-  }
-  if (read->ambiguous)
-    recipe_.warnings.push_back({number, "the line may hold a second ingredient left of the right column: kept as one"});
-  if (read->right_column) right_column_ = read->right_column;
-  if (read->left) add(recipe_.ingredients, left_begin_, *read->left);
-  if (read->right) add(right_, 0, *read->right);
+  HeldLine& held = held_count_ < held_.size() ? held_[held_count_] : held_.emplace_back();
+  ++held_count_;
+  held.number = number;
+  held.text.assign(list_line ? line : text);
+  held.odd = !list_line;
+  held.right_at = right_at;
 }
 
 void MealMasterReader::take_heading(std::string heading) {
@@ -387,12 +443,32 @@ void MealMasterReader::take_heading(std::string heading) {
   heading_ = std::move(heading);
 }
 
+// A block of the list is read once it has ended: where its right column
+// stands is told by its lines below a line as well as above it. The left
+// column goes on with the list, the right column after it.
 void MealMasterReader::end_ingredient_group() {
-  recipe_.ingredients.insert(recipe_.ingredients.end(), std::make_move_iterator(right_.begin()),
-                             std::make_move_iterator(right_.end()));
-  right_.clear();
-  left_begin_ = recipe_.ingredients.size();
-  right_column_.reset();
+  const std::span<const HeldLine> lines(held_.data(), held_count_);
+  held_count_ = 0;
+  right_columns_.clear();
+  for (const HeldLine& held : lines)
+    if (held.right_at) right_columns_.push_back(*held.right_at);
+  const std::optional<std::size_t> block_right = usual_column(right_columns_);
+  std::vector<IngredientLine>& list = recipe_.ingredients;
+  const std::size_t begin = list.size();
+  std::vector<Column> rights;
+  for (const HeldLine& held : lines) {
+    if (held.odd) {
+      recipe_.warnings.push_back(
+          {held.number, "the line does not have an ingredient's layout: kept as an ingredient with no amount"});
+      list.push_back({false, "", squeezed(held.text)});
+      continue;
+    }
+    const ListLine read = read_list_line(Characters(held.text, character_starts_), held.right_at, block_right);
+    if (read.kept_whole) recipe_.warnings.push_back({held.number, read.kept_whole});
+    if (read.left) add(list, begin, *read.left);
+    if (read.right) rights.push_back(*read.right);
+  }
+  for (const Column& right : rights) add(list, begin, right);
 }
 
 void MealMasterReader::begin_directions() {

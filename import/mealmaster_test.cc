@@ -118,6 +118,25 @@ TEST(MealMaster, IngredientLinesByTheirFieldsShape) {
         "-----SAUCE-----", "           -to taste"},
        {"1 cup|Flour", "1 tsp|Salt", "|-sifted", "# SAUCE", "|-to taste"}},
       {"blank lines within the list", {"      1 c  Flour", "", "      2 c  Milk"}, {"1 cup|Flour", "2 cup|Milk"}},
+      // The right column stands where the block's right fields do.
+      {"a right field with a unit and no amount",
+       {two("    1/3    Garlic clove", 40, "      1 ts Salt"), two("      1    Onion", 40, "        pn Cinnamon, ground")},
+       {"1/3|Garlic clove", "1|Onion", "1 tsp|Salt", "pinch|Cinnamon, ground"}},
+      {"text alone in the right column, above its first amount",
+       {two("      1 lb Beef", 40, "           Thin strips"), two("      2 tb Soy sauce", 40, "      1 ts Ginger")},
+       {"1 lb|Beef", "2 tbsp|Soy sauce", "|Thin strips", "1 tsp|Ginger"}},
+      {"a left text that runs up to the right field",
+       {two("      2 ea Thin carrots, sliced diagonal", 40, "      1 ts Sesame oil"),
+        two("      1 c  Rice", 40, "      2 tb Soy sauce")},
+       {"2 each|Thin carrots, sliced diagonal", "1 cup|Rice", "1 tsp|Sesame oil", "2 tbsp|Soy sauce"}},
+      {"a continuation at the top of the right column goes on with the left column's last",
+       {two("      1 c  Butter", 40, "           -softened"), two("      2 c  Sugar", 40, "      1 ts Vanilla"),
+        "      3    Eggs"},
+       {"1 cup|Butter", "2 cup|Sugar", "3|Eggs softened", "1 tsp|Vanilla"}},
+      {"headings ending in a colon, in one column and in either of two",
+       {"           Sponge roll:", "      3 lg Eggs", two("           Frosting:", 40, "           Filling:"),
+        two("      1 c  Cream", 40, "      1 c  Jam")},
+       {"# Sponge roll", "3 large|Eggs", "# Frosting", "1 cup|Cream", "# Filling", "1 cup|Jam"}},
   };
   for (const Case& c : cases) {
     ReadRecipe recipe = read(c.body);
@@ -141,6 +160,16 @@ TEST(MealMaster, ASecondFieldTooFarLeftForARightColumnIsKeptWithAWarning) {
   EXPECT_EQ(ingredients_of(recipe.recipe), (Lines{"2 cup|Flour 1 ts Salt", "1 cup|Milk"}));
   ASSERT_EQ(recipe.recipe.warnings.size(), 1u);
   EXPECT_EQ(recipe.recipe.warnings[0].line, 6u);
+}
+
+// With no other line of its block to tell where a right column stands, a
+// field that the left text runs up to is not taken for one, but told.
+TEST(MealMaster, AFieldTheLeftTextRunsUpToIsToldWhereNoColumnStands) {
+  ReadRecipe recipe = read({two("      2 ea Thin carrots, sliced diagonal", 40, "      1 ts Sesame oil")});
+  EXPECT_EQ(ingredients_of(recipe.recipe), Lines{"2 each|Thin carrots, sliced diagonal 1 ts Sesame oil"});
+  ASSERT_EQ(recipe.recipe.warnings.size(), 1u);
+  EXPECT_EQ(recipe.recipe.warnings[0].line, 6u);
+  EXPECT_EQ(recipe.recipe.warnings[0].what, "the line may hold a second ingredient where its text ends: kept as one");
 }
 
 // "H:heading" or "P:paragraph" for each part of the method.
