@@ -149,32 +149,67 @@ bool holds_control(std::string_view text) {
   return unmarked_length(text, [](std::uint64_t word) { return bytes_below(word, 0x20); }) < text.size();
 }
 
+// Where the strings of a JSON text stand, told a byte at a time, for the
+// mending of what real pages hold and JSON forbids.
+class JsonStrings {
+ public:
+  // Whether `c`, the text's next byte, stands in a string (its quotes do).
+  bool holds(char c) {
+    if (escaped_) {
+      escaped_ = false;
+    } else if (in_string_ && c == '\\') {
+      escaped_ = true;
+    } else if (c == '"') {
+      in_string_ = !in_string_;
+      return true;
+    }
+    return in_string_;
+  }
+
+ private:
+  bool in_string_ = false, escaped_ = false;
+};
+
 // Raw control characters inside JSON strings escaped, which real pages
 // hold and JSON forbids; everything else is left to the parser. Nothing
 // when there are none, so that a block is not copied for nothing.
 std::optional<std::string> escaped_raw_controls(std::string_view text) {
   std::optional<std::string> out;
   if (!holds_control(text)) return out;
-  bool in_string = false, escaped = false;
+  JsonStrings strings;
   for (std::size_t at = 0; at < text.size(); ++at) {
     const char c = text[at];
     const auto byte = static_cast<unsigned char>(c);
-    if (in_string && byte < 0x20) {
+    if (strings.holds(c) && byte < 0x20) {
       static constexpr char kHex[] = "0123456789abcdef";
       if (!out) out.emplace(text.substr(0, at));
       out->append("\\u00").push_back(kHex[byte >> 4]);
       out->push_back(kHex[byte & 0xF]);
-      escaped = false;
       continue;
     }
     if (out) out->push_back(c);
-    if (escaped) {
-      escaped = false;
-    } else if (in_string && c == '\\') {
-      escaped = true;
-    } else if (c == '"') {
-      in_string = !in_string;
+  }
+  return out;
+}
+
+// The text without its trailing commas, which JSON forbids and browsers
+// and search engines take: those that stand outside strings before only
+// blanks and a "}" or "]". Nothing where there are none; `dropped` counts
+// them.
+std::optional<std::string> without_trailing_commas(std::string_view text, std::size_t& dropped) {
+  std::optional<std::string> out;
+  JsonStrings strings;
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    const char c = text[at];
+    if (!strings.holds(c) && c == ',') {
+      const std::size_t next = text.find_first_not_of(" \t\n\r", at + 1);
+      if (next != std::string_view::npos && (text[next] == '}' || text[next] == ']')) {
+        if (!out) out.emplace(text.substr(0, at));
+        ++dropped;
+        continue;
+      }
     }
+    if (out) out->push_back(c);
   }
   return out;
 }
@@ -218,11 +253,20 @@ class BlockJson {
     if (std::optional<std::string> escaped = escaped_raw_controls(text_())) changed_ = std::move(escaped);
   }
   std::string_view text() const { return text_(); }
+  // Drops the trailing commas of a text that does not parse; whether it
+  // held any.
+  bool drop_trailing_commas() {
+    if (std::optional<std::string> mended = without_trailing_commas(text_(), trailing_commas_))
+      changed_ = std::move(mended);
+    return trailing_commas_ > 0;
+  }
+  std::size_t trailing_commas() const { return trailing_commas_; }
 
  private:
   std::string_view text_() const { return changed_ ? std::string_view(*changed_) : json_; }
   std::string_view json_;
   std::optional<std::string> changed_;
+  std::size_t trailing_commas_ = 0;  // dropped
 };
 
 // "Recipe", also as schema.org's IRI or with its prefix.
@@ -1035,6 +1079,7 @@ struct PageContext {
 struct BlockReading {
   std::string where;
   bool cut = false;
+  std::size_t trailing_commas = 0;
   std::span<const Repair> repairs;
   std::vector<bool> held_by_any;
   std::size_t given = 0;
@@ -1050,6 +1095,9 @@ ImportedRecipe read_recipe(const Json& value, BlockReading& block, const PageCon
   ImportedRecipe recipe = RecipeReader(value, page.nodes).read(block.where, page.page_url);
   if (recipe.title.empty()) return recipe;
   if (block.cut) recipe.warnings.push_back({0, cut_warning()});
+  if (block.trailing_commas > 0)
+    recipe.warnings.push_back({0, "the JSON has " + counted(block.trailing_commas, "trailing comma", "trailing commas") +
+                                      ", which JSON does not allow: read as if not there"});
   const std::vector<bool> held = repairs_held(value, block.repairs);
   for (std::size_t i = 0; i < block.repairs.size(); ++i)
     if (held[i] || (block.given == 0 && !block.held_by_any[i])) tell_repair(block.repairs[i], page.fallback, recipe);
@@ -1065,6 +1113,7 @@ void read_block(const Block& block, const BlockJson& json, BlockSurvey& survey,
   auto reading = std::make_shared<BlockReading>();
   reading->where = where;
   reading->cut = survey.read.cut;
+  reading->trailing_commas = json.trailing_commas();
   reading->repairs = repairs_in(block, page.repairs);
   reading->held_by_any.resize(reading->repairs.size());
   if (!reading->repairs.empty())
@@ -1120,6 +1169,12 @@ std::size_t read_web_page(std::string page, const std::string& name, std::option
     const bool keep = held + size <= kHeldBlockText;
     if (keep) held += size;
     surveys.emplace_back(texts.back().text(), references, keep);
+    // Read again without the trailing commas only where it does not
+    // parse: a block that parses is read once, as it stands.
+    if (!surveys.back().read.parses && texts.back().drop_trailing_commas()) {
+      surveys.pop_back();
+      surveys.emplace_back(texts.back().text(), references, keep);
+    }
   }
   Nodes nodes(std::move(references));
   for (std::size_t n = 0; n < texts.size(); ++n)

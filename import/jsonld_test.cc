@@ -82,6 +82,28 @@ TEST(JsonLd, BlocksThatRealPagesHold) {
                                                 "P: block 5: the JSON does not parse"}));
 }
 
+// Commas before a closing bracket, which browsers and search engines
+// take, are read as if they were not there, and said; those in strings
+// stay, and a block that still does not parse is refused.
+TEST(JsonLd, TrailingCommasAreReadPast) {
+  std::vector<std::string> problems;
+  const std::vector<ImportedRecipe> found = recipes_of(
+      script("application/ld+json",
+             "{\"@type\":\"Recipe\",\"name\":\"R ,]\",\"recipeIngredient\":[\"1 cup rice\",\"salt \\\",}\",\n],\n"
+             "\"nutrition\":{\"calories\":\"9\" , \t},}") +
+          script("application/ld+json", R"({"@type":"Recipe","name":"S",,})") +
+          script("application/ld+json", R"([{"@type":"Recipe","name":"T"},])"),
+      &problems);
+  ASSERT_EQ(found.size(), 2u);
+  EXPECT_EQ(found[0].title, "R ,]");
+  ASSERT_EQ(found[0].ingredients.size(), 2u);
+  EXPECT_EQ(found[0].ingredients[1].text, "salt \",}");
+  EXPECT_EQ(warnings_of(found[0]), "0: the JSON has 3 trailing commas, which JSON does not allow: read as if not there");
+  EXPECT_EQ(found[1].title, "T");
+  EXPECT_EQ(warnings_of(found[1]), "0: the JSON has 1 trailing comma, which JSON does not allow: read as if not there");
+  EXPECT_EQ(problems, std::vector<std::string>{"P: block 2: the JSON does not parse"});
+}
+
 // Wrappers, types and script types as real pages write them.
 TEST(JsonLd, RecipesAsPagesMarkThem) {
   const std::string recipe = R"({"@type":"Recipe","name":"R"})";
