@@ -269,6 +269,19 @@ class BlockJson {
   std::size_t trailing_commas_ = 0;  // dropped
 };
 
+// The field whose parts a recipe gives in the order of its page, which
+// the reading of a block keeps.
+constexpr std::string_view kNutritionField = "nutrition";
+
+// A schema.org name without the prefix of its IRI or of its vocabulary
+// ("https://schema.org/VeganDiet", "schema:VeganDiet"), where it has one.
+std::string_view without_schema_prefix(std::string_view name) {
+  for (std::string_view prefix : {"http://schema.org/", "https://schema.org/", "schema:"})
+    if (name.size() > prefix.size() && equals_ignoring_case(name.substr(0, prefix.size()), prefix))
+      name.remove_prefix(prefix.size());
+  return name;
+}
+
 // "Recipe", also as schema.org's IRI or with its prefix.
 bool is_recipe_type_name(std::string_view type) {
   // Each such name ends in "Recipe", but for blanks, and most types a
@@ -278,10 +291,7 @@ bool is_recipe_type_name(std::string_view type) {
   if (const std::string_view name = trim(type);
       name.size() < kRecipe.size() || !equals_ignoring_case(name.substr(name.size() - kRecipe.size()), kRecipe))
     return false;
-  for (std::string_view prefix : {"http://schema.org/", "https://schema.org/", "schema:"})
-    if (type.size() > prefix.size() && equals_ignoring_case(type.substr(0, prefix.size()), prefix))
-      type.remove_prefix(prefix.size());
-  return equals_ignoring_case(trim(type), kRecipe);
+  return equals_ignoring_case(trim(without_schema_prefix(type)), kRecipe);
 }
 
 // Whether an "@type" names a Recipe, alone or in a list.
@@ -336,7 +346,7 @@ class BlockSurvey final : public JsonWalker {
   // to `references`.
   BlockSurvey(std::string_view json, std::unordered_set<std::string>& references, bool keep_recipes)
       : keeps_recipes_(keep_recipes) {
-    read = walk_json(json, *this);
+    read = walk_json(json, *this, kNutritionField);
     if (read.parses) references.merge(references_);
     else kept.clear();
   }
@@ -402,7 +412,7 @@ class Nodes final : public JsonWalker {
   void add(const BlockJson& json, const BlockSurvey& survey) {
     if (references_.empty()) return;
     survey_ = &survey;
-    walk_json(json.text(), *this);
+    walk_json(json.text(), *this, kNutritionField);
   }
   bool build(std::size_t ordinal) override { return survey_->nodes[ordinal]; }
   void built(Json value) override {
@@ -559,17 +569,37 @@ std::string yield_of(const Json& value) {
   return one_line(std::move(best));
 }
 
+// A schema.org name in words, without the end `dropped`: "saturatedFatContent"
+// as "Saturated fat", "GlutenFreeDiet" as "Gluten free".
+std::string in_words(std::string_view name, std::string_view dropped) {
+  if (name.size() > dropped.size() && name.ends_with(dropped)) name.remove_suffix(dropped.size());
+  std::string words;
+  for (const char c : name) {
+    const bool capital = c >= 'A' && c <= 'Z';
+    if (capital && !words.empty()) words.push_back(' ');
+    words.push_back(words.empty() && c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : lower_ascii(c));
+  }
+  return words;
+}
+
+// Nutrition a line each, "Calories: 232 calories", in the order of the
+// page where the block kept it.
 std::string nutrition_of(const Json& value) {
   if (!value.is_object()) return "";
   std::string out;
-  for (auto [key, field] : value.items()) {
-    if (key.starts_with('@')) continue;
-    std::string text = line_of(field);
-    if (text.empty()) continue;
-    std::string name = key;
-    if (name.ends_with("Content")) name.resize(name.size() - 7);
-    out += (out.empty() ? "" : ", ") + name + " " + text;
+  auto add = [&out](std::string_view key, const Json& field) {
+    if (key.starts_with('@')) return;
+    if (const LineOf text(field); !text.text().empty())
+      out.append(out.empty() ? "" : "\n").append(in_words(key, "Content")).append(": ").append(text.text());
+  };
+  const Json* order = member_of(value, kMemberOrder);
+  if (!order || !order->is_array()) {
+    for (const auto& [key, field] : value.get_ref<const Json::object_t&>()) add(key, field);
+    return out;
   }
+  for (const Json& key : *order)
+    if (const Json* field = key.is_string() ? member_of(value, key.get_ref<const std::string&>()) : nullptr)
+      add(key.get_ref<const std::string&>(), *field);
   return out;
 }
 
@@ -599,7 +629,7 @@ constexpr std::size_t kFields = static_cast<std::size_t>(Field::kCount);
 constexpr std::array<std::string_view, kFields> kFieldNames = {
     "name", "headline", "description", "recipeCategory", "recipeCuisine", "keywords", "recipeYield",
     "prepTime", "cookTime", "totalTime", "recipeIngredient", "ingredients", "recipeInstructions", "step",
-    "tool", "nutrition", "recipeNotes", "author", "publisher", "url", "supply", "suitableForDiet",
+    "tool", kNutritionField, "recipeNotes", "author", "publisher", "url", "supply", "suitableForDiet",
     "cookingMethod", "estimatedCost"};
 
 constexpr std::string_view name_of(Field field) { return kFieldNames[static_cast<std::size_t>(field)]; }
@@ -1003,7 +1033,7 @@ using RecipeFound = std::function<void(Json&)>;
 class RecipeFinder final : public JsonWalker {
  public:
   RecipeFinder(const BlockSurvey& survey, const RecipeFound& found) : survey_(survey), found_(found) {}
-  void find(const BlockJson& json) { walk_json(json.text(), *this); }
+  void find(const BlockJson& json) { walk_json(json.text(), *this, kNutritionField); }
   bool build(std::size_t ordinal) override { return survey_.recipes[ordinal]; }
   void built(Json value) override {
     if (ids_.first(value)) found_(value);

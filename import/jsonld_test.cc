@@ -205,6 +205,13 @@ TEST(JsonLd, FieldsAsRealPagesWriteThem) {
            {R"("recipeNotes":["Keeps a week.","Freezes well."])", extras,
             "[Notes: Keeps a week.][Notes: Freezes well.]"},
            {R"("recipeNotes":"Keeps a week.")", extras, "[Notes: Keeps a week.]"},
+           // Nutrition as the page orders it, a line each, in words.
+           {R"("nutrition":{"@type":"NutritionInformation","servingSize":"1 bowl","calories":"232 calories",)"
+            R"("carbohydrateContent":"7g","sugarContent":"1g","saturatedFatContent":0.5})",
+            extras, "[Nutrition: Serving size: 1 bowl\nCalories: 232 calories\nCarbohydrate: 7g\nSugar: 1g\n"
+                    "Saturated fat: 0.5]"},
+           {R"("nutrition":{"fatContent":"","calories":"9","@order":["fatContent"],"calories":"10"})", extras,
+            "[Nutrition: Calories: 10]"},
            {R"("totalTime":"PT1H30")", total_time, " / 0: the totalTime \"PT1H30\" cannot be read, so it is left out"},
            {R"("prepTime":"PT30S","cookTime":"30 minutes","totalTime":"about 1 hour")", times,
             "30 s/30 minutes/about 1 hour"},
