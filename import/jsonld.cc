@@ -463,7 +463,8 @@ const Json& member(const Json& object, std::string_view key) {
 
 // A field as text: a string (its HTML made text, with its breaks), a
 // number, or the first of a list that gives one; an object's "name",
-// "text" or "@value", or a QuantitativeValue's value and unit; else nothing.
+// "text" or "@value", or a QuantitativeValue's value and unit (a
+// MonetaryAmount's currency); else nothing.
 std::string text_of(const Json& value, int depth = 0) {
   if (depth > kDeepestJson) return "";
   if (value.is_string()) {
@@ -483,6 +484,7 @@ std::string text_of(const Json& value, int depth = 0) {
   const Json* amount = member_of(value, "value"sv);
   std::string text = amount ? line_of(*amount, depth + 1) : range_of(value, depth);
   const Json* unit_text = member_of(value, "unitText"sv);
+  if (!unit_text) unit_text = member_of(value, "currency"sv);
   if (std::string unit = unit_text ? line_of(*unit_text, depth + 1) : "";
       !text.empty() && !unit.empty())
     text += " " + unit;
@@ -570,16 +572,31 @@ std::string yield_of(const Json& value) {
 }
 
 // A schema.org name in words, without the end `dropped`: "saturatedFatContent"
-// as "Saturated fat", "GlutenFreeDiet" as "Gluten free".
+// as "Saturated fat", "GlutenFreeDiet" as "Gluten free". A word begins at
+// a capital after a small letter.
 std::string in_words(std::string_view name, std::string_view dropped) {
   if (name.size() > dropped.size() && name.ends_with(dropped)) name.remove_suffix(dropped.size());
+  auto is_capital = [](char c) { return c >= 'A' && c <= 'Z'; };
   std::string words;
-  for (const char c : name) {
-    const bool capital = c >= 'A' && c <= 'Z';
-    if (capital && !words.empty()) words.push_back(' ');
-    words.push_back(words.empty() && c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : lower_ascii(c));
+  for (std::size_t at = 0; at < name.size(); ++at) {
+    const char c = name[at];
+    if (at == 0) {
+      words.push_back(c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c);
+      continue;
+    }
+    if (is_capital(c) && !is_capital(name[at - 1])) words.push_back(' ');
+    words.push_back(lower_ascii(c));
   }
   return words;
+}
+
+// A diet in words: schema.org's ("https://schema.org/GlutenFreeDiet",
+// "LowFatDiet") as "Gluten free", "Low fat"; one a person wrote as it is.
+std::string diet_in_words(std::string diet) {
+  const std::string_view name = without_schema_prefix(diet);
+  if (name.find(' ') != std::string_view::npos || (name.size() == diet.size() && !name.ends_with("Diet")))
+    return diet;
+  return in_words(name, "Diet");
 }
 
 // Nutrition a line each, "Calories: 232 calories", in the order of the
@@ -674,6 +691,10 @@ class RecipeReader {
     recipe_.categories = word_list_of(field(Field::kRecipeCategory));
     recipe_.cuisines = word_list_of(field(Field::kRecipeCuisine));
     recipe_.keywords = word_list_of(field(Field::kKeywords));
+    recipe_.cooking_methods = word_list_of(field(Field::kCookingMethod));
+    for (std::string& diet : word_list_of(field(Field::kSuitableForDiet)))
+      recipe_.diets.push_back(diet_in_words(std::move(diet)));
+    for (std::string& cost : texts_of(field(Field::kEstimatedCost))) recipe_.costs.push_back(one_line(std::move(cost)));
     recipe_.yield = yield_of(field(Field::kRecipeYield));
     recipe_.prep_time = time_of(Field::kPrepTime);
     recipe_.cook_time = time_of(Field::kCookTime);
@@ -859,11 +880,12 @@ class RecipeReader {
     return as_a_list(names);
   }
 
-  // Fields of a recipe that its source has no place for.
+  // The field of a recipe that its source has no place for.
   void tell_left_out() {
-    for (const Field key : {Field::kSupply, Field::kSuitableForDiet, Field::kCookingMethod, Field::kEstimatedCost})
-      if (std::string text = fields_[key] ? one_line(as_a_list(texts_of(field(key)))) : ""; !text.empty())
-        recipe_.warnings.push_back({0, std::string("the ").append(name_of(key)) + " \"" + text + "\" is left out"});
+    if (std::string text = fields_[Field::kSupply] ? one_line(as_a_list(texts_of(field(Field::kSupply)))) : "";
+        !text.empty())
+      recipe_.warnings.push_back(
+          {0, std::string("the ").append(name_of(Field::kSupply)) + " \"" + text + "\" is left out"});
   }
 
   void add_source(const std::string& page_url) {

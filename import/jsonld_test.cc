@@ -189,6 +189,14 @@ TEST(JsonLd, FieldsAsRealPagesWriteThem) {
     }
     return out;
   };
+  auto kept_lines = [](const ImportedRecipe& r) {
+    std::string out;
+    for (const auto* list : {&r.cooking_methods, &r.diets, &r.costs}) {
+      if (list != &r.cooking_methods) out += "/";
+      for (const std::string& word : *list) out += "[" + word + "]";
+    }
+    return out + " / " + warnings_of(r);
+  };
   for (const Case& c : std::initializer_list<Case>{
            {R"("author":[{"@type":"Person","name":"Ann"},{"name":"Bob"},"Cy"])", source, "Ann, Bob and Cy"},
            {R"("author":["Ann","Bob"],"publisher":{"name":"Site"})", source, "Ann and Bob, Site"},
@@ -242,6 +250,15 @@ TEST(JsonLd, FieldsAsRealPagesWriteThem) {
            {R"("recipeCategory":"Dessert","recipeCuisine":["French","Breton"],"keywords":"apple, tart,caramel")",
             words, "[Dessert]/[French][Breton]/[apple][tart][caramel]"},
            {R"("keywords":["quick","easy, cheap"])", words, "//[quick][easy][cheap]"},
+           // Diets in words, schema.org's names and IRIs or as written.
+           {R"("cookingMethod":"Frying, Baking","suitableForDiet":["http://schema.org/VegetarianDiet",)"
+            R"("https://schema.org/GlutenFreeDiet","LowFatDiet","schema:HalalDiet","low in salt"],)"
+            R"("estimatedCost":"Cheap")",
+            kept_lines, "[Frying][Baking]/[Vegetarian][Gluten free][Low fat][Halal][low in salt]/[Cheap] / "},
+           {R"("estimatedCost":{"@type":"MonetaryAmount","value":12,"currency":"USD"})", kept_lines,
+            "//[12 USD] / "},
+           {R"("estimatedCost":{"@type":"MonetaryAmount","minValue":"5","maxValue":8.5,"currency":"EUR"})",
+            kept_lines, "//[5-8.5 EUR] / "},
        })
     EXPECT_EQ(c.read(recipe_with(c.fields)), c.expected) << c.fields;
 }
@@ -329,8 +346,8 @@ TEST(JsonLd, FieldsOfHowTo) {
   EXPECT_EQ(warnings_of(recipe_with(R"("recipeInstructions":[{"@type":"HowToImage"},true])")),
             "0: a part of the method that holds no step is left out: {\"@type\":\"HowToImage\"} | "
             "0: a part of the method that holds no step is left out: true");
-  EXPECT_EQ(warnings_of(recipe), "0: the supply \"Twine and Paper\" is left out | "
-                                 "0: the suitableForDiet \"https://schema.org/VeganDiet\" is left out");
+  EXPECT_EQ(warnings_of(recipe), "0: the supply \"Twine and Paper\" is left out");
+  EXPECT_EQ(recipe.diets, std::vector<std::string>{"Vegan"});
 }
 
 // What the nesting cap leaves out is said: in a recipe, or as a block's
