@@ -126,8 +126,8 @@ TEST(JsonReader, ShortAndLongTextsReadAlike) {
 // order of the text (the first of one given twice), short texts and long
 // alike; the objects within it, and a lone reference, do not.
 TEST(JsonReader, MembersOfAnObjectSoNamedInTheirOrder) {
-  const std::string json =
-      R"({"n":{"b":1,"@type":"T","a":2,"b":3,"@order":9,"c":{"y":1,"x":2}},"m":{"z":1,"y":2},"l":[{"n":{"@id":"#r"}}]})";
+  const std::string json = R"({"n":{"b":1,"@type":"T","a":2,"b":3,"@order":9,"c":{"y":1,"x":2}},)"
+                           R"("m":{"z":1,"y":2},"l":[{"n":{"@id":"#r"}}]})";
   for (const std::string& text : {json, json + std::string(300 * 1024, ' ')}) {
     Recorder recorder({0});
     ASSERT_TRUE(walk_json(text, recorder, "n").parses);

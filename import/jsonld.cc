@@ -694,7 +694,8 @@ class RecipeReader {
     recipe_.cooking_methods = word_list_of(field(Field::kCookingMethod));
     for (std::string& diet : word_list_of(field(Field::kSuitableForDiet)))
       recipe_.diets.push_back(diet_in_words(std::move(diet)));
-    for (std::string& cost : texts_of(field(Field::kEstimatedCost))) recipe_.costs.push_back(one_line(std::move(cost)));
+    for (std::string& cost : texts_of(field(Field::kEstimatedCost)))
+      recipe_.costs.push_back(one_line(std::move(cost)));
     recipe_.yield = yield_of(field(Field::kRecipeYield));
     recipe_.prep_time = time_of(Field::kPrepTime);
     recipe_.cook_time = time_of(Field::kCookTime);
@@ -880,12 +881,11 @@ class RecipeReader {
     return as_a_list(names);
   }
 
-  // The field of a recipe that its source has no place for.
+  // The supplies, which a recipe's source has no place for.
   void tell_left_out() {
-    if (std::string text = fields_[Field::kSupply] ? one_line(as_a_list(texts_of(field(Field::kSupply)))) : "";
-        !text.empty())
-      recipe_.warnings.push_back(
-          {0, std::string("the ").append(name_of(Field::kSupply)) + " \"" + text + "\" is left out"});
+    if (!fields_[Field::kSupply]) return;
+    if (std::string text = one_line(as_a_list(texts_of(field(Field::kSupply)))); !text.empty())
+      recipe_.warnings.push_back({0, "the supply \"" + text + "\" is left out"});
   }
 
   void add_source(const std::string& page_url) {
@@ -1141,6 +1141,11 @@ std::string cut_warning() {
   return "parts of the JSON nested deeper than " + std::to_string(kDeepestJson) + " levels are left out";
 }
 
+std::string trailing_commas_warning(std::size_t commas) {
+  return "the JSON has " + counted(commas, "trailing comma", "trailing commas") +
+         ", which JSON does not allow: read as if not there";
+}
+
 // A stray byte is told to the recipes that hold its character; to the
 // first if none does (it stood in a node they name).
 ImportedRecipe read_recipe(const Json& value, BlockReading& block, const PageContext& page) {
@@ -1148,8 +1153,7 @@ ImportedRecipe read_recipe(const Json& value, BlockReading& block, const PageCon
   if (recipe.title.empty()) return recipe;
   if (block.cut) recipe.warnings.push_back({0, cut_warning()});
   if (block.trailing_commas > 0)
-    recipe.warnings.push_back({0, "the JSON has " + counted(block.trailing_commas, "trailing comma", "trailing commas") +
-                                      ", which JSON does not allow: read as if not there"});
+    recipe.warnings.push_back({0, trailing_commas_warning(block.trailing_commas)});
   const std::vector<bool> held = repairs_held(value, block.repairs);
   for (std::size_t i = 0; i < block.repairs.size(); ++i)
     if (held[i] || (block.given == 0 && !block.held_by_any[i])) tell_repair(block.repairs[i], page.fallback, recipe);

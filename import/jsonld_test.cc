@@ -98,7 +98,8 @@ TEST(JsonLd, TrailingCommasAreReadPast) {
   EXPECT_EQ(found[0].title, "R ,]");
   ASSERT_EQ(found[0].ingredients.size(), 2u);
   EXPECT_EQ(found[0].ingredients[1].text, "salt \",}");
-  EXPECT_EQ(warnings_of(found[0]), "0: the JSON has 3 trailing commas, which JSON does not allow: read as if not there");
+  EXPECT_EQ(warnings_of(found[0]),
+            "0: the JSON has 3 trailing commas, which JSON does not allow: read as if not there");
   EXPECT_EQ(found[1].title, "T");
   EXPECT_EQ(warnings_of(found[1]), "0: the JSON has 1 trailing comma, which JSON does not allow: read as if not there");
   EXPECT_EQ(problems, std::vector<std::string>{"P: block 2: the JSON does not parse"});
