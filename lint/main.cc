@@ -12,6 +12,7 @@
 #include "platform/fatal.h"
 #include "platform/files.h"
 #include "bookfiles/recipe_files.h"
+#include "text/printable.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ std::string counted(std::size_t count, const std::string& noun) {
 
 // Checks one file; false if it could not be read.
 bool check_file(RecipeChecker& checker, const std::string& name) {
-  const std::string shown = RecipeChecker::printable(name);
+  const std::string shown = printable(name);
   Result<ReadableFile> file = open_regular_file(name);
   if (!file) {
     complain(shown + ": " + file.reason());
@@ -61,7 +62,7 @@ int run(std::vector<std::string> names) {
     if (!options_ended && name == "--") {
       options_ended = true;
     } else if (!options_ended && name.starts_with("-")) {
-      complain("unknown option " + RecipeChecker::printable(name) + " (see trevano-lint --help)");
+      complain("unknown option " + printable(name) + " (see trevano-lint --help)");
       return kTrouble;
     } else {
       files.push_back(name);
