@@ -113,7 +113,9 @@ std::string synopsis_text(const CommandLine& line) {
   std::vector<Beside> rows;
   for (const SynopsisLine& form : line.synopsis) {
     const std::string_view lead = rows.empty() ? "Usage: " : "       ";
-    rows.push_back({std::string(lead) + std::string(line.program) + " " + form.form, form.summary});
+    std::string left = std::string(lead) + std::string(line.program);
+    if (!form.form.empty()) left.append(" ").append(form.form);
+    rows.push_back({std::move(left), form.summary});
   }
   return two_columns(rows);
 }

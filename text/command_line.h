@@ -29,8 +29,9 @@ struct OptionRow {
   std::string_view help;
 };
 
-// A line of the synopsis: what follows the program's name, and what that
-// does, beside it (may be empty; "\n" starts a line).
+// A line of the synopsis: what follows the program's name (may be empty:
+// the program alone), and what that does, beside it (may be empty; "\n"
+// starts a line).
 struct SynopsisLine {
   std::string form;
   std::string summary;
