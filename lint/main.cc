@@ -56,7 +56,8 @@ bool check_file(RecipeChecker& checker, const std::string& name) {
 int run(const std::vector<std::string>& args) {
   const ParsedArguments parsed = parse_arguments(kCommandLine, args);
   if (parsed.answer) return write_out(*parsed.answer), kClean;
-  if (parsed.refused) return write_stderr(usage_error_line(kCommandLine, *parsed.refused)), kTrouble;
+  if (parsed.refused)
+    return write_stderr(usage_error_line(kCommandLine, *parsed.refused)), kTrouble;
   std::vector<std::string> names = parsed.operands;
   if (names.empty()) {
     names = find_recipe_files();

@@ -58,7 +58,8 @@ TEST(ProgramCommandLines, EveryProgramAnswersAndRefusesAlike) {
 
     const RunResult missing = run(program, {"BOOK", program.valued_option});
     EXPECT_EQ(missing.status, 2);
-    EXPECT_EQ(missing.err, program.name + ": " + program.valued_option + " needs a value" + pointer);
+    EXPECT_EQ(missing.err,
+              program.name + ": " + program.valued_option + " needs a value" + pointer);
   }
 }
 

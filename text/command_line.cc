@@ -3,6 +3,7 @@
 #include "text/command_line.h"
 
 #include <algorithm>
+#include <cstddef>
 
 #include "text/printable.h"
 
@@ -26,14 +27,15 @@ const OptionRow* row_named(const CommandLine& line, std::string_view name) {
 // that --help is answered wherever it stands.
 class ArgumentWalk {
  public:
-  ArgumentWalk(const CommandLine& line, const std::vector<std::string>& args) : line_(line), args_(args) {}
+  ArgumentWalk(const CommandLine& line, const std::vector<std::string>& args)
+      : line_(line), args_(args) {}
 
   ParsedArguments walk() && {
     for (; next_ < args_.size(); ++next_) {
       const std::string& arg = args_[next_];
       if (arg == kOptionsEnd) {
-        parsed_.operands.insert(parsed_.operands.end(), args_.begin() + static_cast<long>(next_) + 1,
-                                args_.end());
+        const auto rest = args_.begin() + static_cast<std::ptrdiff_t>(next_ + 1);
+        parsed_.operands.insert(parsed_.operands.end(), rest, args_.end());
         break;
       }
       if (is_option(arg))
@@ -52,21 +54,23 @@ class ArgumentWalk {
     const std::string_view name = arg.substr(0, equals);
     std::optional<std::string> attached;
     if (equals != std::string_view::npos) attached = std::string(arg.substr(equals + 1));
+    if (name == kHelp || name == kVersion) return asked_for(name, attached);
     const OptionRow* row = row_named(line_, name);
-    if (name == kHelp || name == kVersion || (row && row->value_name.empty())) {
-      if (attached) return refuse(std::string(name) + " takes no value");
-      if (name == kHelp) help_ = true;
-      if (name == kVersion) version_ = true;
-      if (row) parsed_.options.push_back({row->name, ""});
-    } else if (!row) {
-      refuse("unknown option " + printable(name));
-    } else if (attached) {
-      parsed_.options.push_back({row->name, std::move(*attached)});
-    } else if (next_ + 1 < args_.size()) {
-      parsed_.options.push_back({row->name, args_[++next_]});
-    } else {
-      refuse(std::string(name) + " needs a value");
-    }
+    if (!row) return refuse("unknown option " + printable(name));
+    if (row->value_name.empty())
+      return attached ? refuse(std::string(name) + " takes no value") : given(*row, "");
+    if (attached) return given(*row, std::move(*attached));
+    if (next_ + 1 == args_.size()) return refuse(std::string(name) + " needs a value");
+    given(*row, args_[++next_]);
+  }
+
+  void asked_for(std::string_view name, const std::optional<std::string>& attached) {
+    if (attached) return refuse(std::string(name) + " takes no value");
+    (name == kHelp ? help_ : version_) = true;
+  }
+
+  void given(const OptionRow& row, std::string value) {
+    parsed_.options.push_back({row.name, std::move(value)});
   }
 
   void refuse(std::string why) {
@@ -154,5 +158,5 @@ std::string usage_text(const CommandLine& line) {
 
 std::string usage_error_line(const CommandLine& line, std::string_view what) {
   const std::string program(line.program);
-  return program + ": " + std::string(what) + " (see " + program + " --help)\n";
+  return program + ": " + std::string(what) + " (see " + program + " " + std::string(kHelp) + ")\n";
 }

@@ -16,7 +16,8 @@ const CommandLine kProgram{"prog",
 // refusal, or which answer.
 std::string outcome(const std::vector<std::string>& args) {
   const ParsedArguments parsed = parse_arguments(kProgram, args);
-  if (parsed.answer) return parsed.answer->starts_with("Usage: ") ? "answer: usage" : "answer: version";
+  if (parsed.answer)
+    return parsed.answer->starts_with("Usage: ") ? "answer: usage" : "answer: version";
   if (parsed.refused) return "refused: " + *parsed.refused;
   std::string given;
   for (const GivenOption& option : parsed.options)
@@ -52,11 +53,13 @@ TEST(CommandLine, ReadsOptionsOperandsAndFaultsByOneSetOfRules) {
       {{"x", "--version"}, "answer: version"},
       {{"--", "--help"}, "| --help"},
   };
-  for (const Case& c : cases) EXPECT_EQ(outcome(c.args), c.outcome) << testing::PrintToString(c.args);
+  for (const Case& c : cases)
+    EXPECT_EQ(outcome(c.args), c.outcome) << testing::PrintToString(c.args);
 }
 
 TEST(CommandLine, VersionIsTheProgramsNameAndTheProjectsVersion) {
-  EXPECT_THAT(*parse_arguments(kProgram, {"--version"}).answer, testing::MatchesRegex("prog [0-9]+\\.[0-9]+\n"));
+  EXPECT_THAT(*parse_arguments(kProgram, {"--version"}).answer,
+              testing::MatchesRegex("prog [0-9]+\\.[0-9]+\n"));
 }
 
 // The synopsis's summaries and the options' help each stand in a column
@@ -64,7 +67,9 @@ TEST(CommandLine, VersionIsTheProgramsNameAndTheProjectsVersion) {
 // words of its own is left to the rest of the usage to explain.
 TEST(CommandLine, UsageIsLaidOutFromTheTable) {
   const CommandLine program{"prog",
-                            {{"BOOK", "list BOOK"}, {"--long-mode BOOK N", "show\npage N"}, {"--plain", ""}},
+                            {{"BOOK", "list BOOK"},
+                             {"--long-mode BOOK N", "show\npage N"},
+                             {"--plain", ""}},
                             "About the program.\n",
                             {{"--long-mode", "", ""},
                              {"--into", "DIR", "write there,\nmade if missing"},
@@ -89,7 +94,8 @@ TEST(CommandLine, UsageIsLaidOutFromTheTable) {
 }
 
 TEST(CommandLine, AFaultIsOneLineThatPointsToTheUsage) {
-  EXPECT_EQ(usage_error_line(kProgram, "unknown option --x"), "prog: unknown option --x (see prog --help)\n");
+  EXPECT_EQ(usage_error_line(kProgram, "unknown option --x"),
+            "prog: unknown option --x (see prog --help)\n");
 }
 
 }  // namespace
