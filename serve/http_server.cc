@@ -42,8 +42,7 @@ PreviewServer::PreviewServer(ServerSettings settings, RecipeCache& cache, Change
     : settings_(std::move(settings)),
       cache_(cache),
       feed_(feed),
-      server_(std::make_unique<ClosingServer>()) {
-  server_->new_task_queue = [] { return new httplib::ThreadPool(kWorkerThreads); };
+      server_(std::make_unique<ClosingServer>(kWorkerThreads)) {
   server_->set_payload_max_length(kLongestBody);
   server_->set_read_timeout(kTimeoutSeconds, 0);
   server_->set_write_timeout(kTimeoutSeconds, 0);
