@@ -340,7 +340,12 @@ class ConnectionWorkers : public httplib::TaskQueue {
 };
 
 ClosingServer::ClosingServer(std::size_t workers) {
+  // The library makes its queue as it starts to listen, on a socket it
+  // listens on with a backlog of 5: a burst of connections past it waits
+  // for the client's SYN to be sent again, a second or more. The backlog
+  // is widened here, at the one point between its listen() and accept().
   new_task_queue = [this, workers] {
+    ::listen(svr_sock_, SOMAXCONN);
     workers_ = new ConnectionWorkers(workers, [this](Connection connection) {
       if (answer_requests(*connection)) admit_for_next(std::move(connection));
     });
