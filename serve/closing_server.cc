@@ -22,6 +22,9 @@
 #include <thread>
 #include <vector>
 
+#include "serve/fast_gzip.h"
+#include "serve/host_check.h"
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -30,6 +33,12 @@ using Clock = std::chrono::steady_clock;
 // route says of it, or asks of it, can be told through the thread.
 thread_local bool close_requested = false;
 thread_local socket_t answered_socket = INVALID_SOCKET;
+// The Accept-Encoding of the request being answered, kept from the library.
+thread_local std::string accepted_encoding;
+
+// A body shorter than this goes uncompressed even to another machine:
+// what gzip saves on it is less than a packet.
+constexpr std::size_t kGzipFrom = 4 * 1024;
 
 // The most of a request's head gathered in the waiting room: past it the
 // library reads the rest on a worker, and refuses a line too long.
@@ -73,8 +82,30 @@ void address_of(const sockaddr_storage& address, std::string& ip, int& port) {
 // quality) and answer ranges (as multipart, or a chunked page's whole body
 // as 206). A server may ignore Range; a page is sent whole.
 void keep_from_library(httplib::Request& request) {
+  accepted_encoding = request.get_header_value("Accept-Encoding");
   request.headers.erase("Accept-Encoding");
   request.ranges.clear();
+}
+
+// Gzip at its fastest for a client on another machine that takes it, on a
+// page large enough, never on an event stream (whose events must go out
+// as they come); on loopback, nothing.
+void gzip_for_another_machine(const httplib::Request& request, httplib::Response& response) {
+  const std::string type = response.get_header_value("Content-Type");
+  if (is_loopback(request.remote_addr) || !accepts_gzip(accepted_encoding) ||
+      !type.starts_with("text/") || type.starts_with("text/event-stream"))
+    return;
+  if (response.is_chunked_content_provider_) {
+    response.content_provider_ = gzipped(std::move(response.content_provider_));
+  } else if (response.body.size() >= kGzipFrom) {
+    response.body = FastGzip().compress(response.body, true);
+    response.headers.erase("Content-Length");
+    response.set_header("Content-Length", std::to_string(response.body.size()));
+  } else {
+    return;
+  }
+  response.set_header("Content-Encoding", "gzip");
+  response.set_header("Vary", "Accept-Encoding");
 }
 
 // HTTP/1.0 has no chunks: the body goes plain, ended by the close.
@@ -351,7 +382,12 @@ ClosingServer::ClosingServer(std::size_t workers) {
     });
     return workers_;
   };
-  set_post_routing_handler(send_plain_to_http_1_0);
+  // After the library has set a response's length and framing, before it
+  // writes the response.
+  set_post_routing_handler([](const httplib::Request& request, httplib::Response& response) {
+    gzip_for_another_machine(request, response);
+    send_plain_to_http_1_0(request, response);
+  });
 }
 
 void ClosingServer::close_after_this_response() { close_requested = true; }

@@ -15,8 +15,10 @@
 // - A connection ends at the first request that cannot be read or that a
 //   route refuses as hostile, rather than being kept until its timeout.
 // - The library never compresses (Debian's build would use Brotli at its
-//   slowest setting, far dearer than the bytes it saves on loopback) and
-//   never answers ranges (a multipart answer can be many times the page).
+//   slowest setting, far dearer than the bytes it saves) and never
+//   answers ranges (a multipart answer can be many times the page). A
+//   client on another machine that takes gzip gets large pages in gzip at
+//   its fastest level, ours; one on loopback gets nothing compressed.
 // - An HTTP/1.0 client, which cannot read chunks, gets the body plain,
 //   ended by closing the connection.
 #pragma once

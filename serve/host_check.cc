@@ -50,6 +50,8 @@ std::vector<std::string> interface_addresses() {
 
 bool is_loopback(std::string_view address) {
   if (address == "localhost" || address == "::1") return true;
+  // An IPv4 client of a server listening on ::.
+  if (address.starts_with("::ffff:")) address.remove_prefix(7);
   in_addr v4{};
   const std::string text(address);
   return ::inet_pton(AF_INET, text.c_str(), &v4) == 1 && (ntohl(v4.s_addr) >> 24) == 127;

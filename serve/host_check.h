@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
-// Whether `address` is one of this machine's own, 127.0.0.0/8 or ::1
-// (or the name localhost): reachable from here alone.
+// Whether `address` is reachable from this machine alone: 127.0.0.0/8
+// (as itself or IPv4-mapped, ::ffff:127.x.y.z), ::1 or the name localhost.
 bool is_loopback(std::string_view address);
 
 // The names a Host header may give, in the form a Host header writes them

@@ -33,9 +33,11 @@ TEST(HostCheck, EveryAddressAnswersToTheMachinesOwn) {
 }
 
 TEST(HostCheck, LoopbackIsAllOf127) {
-  for (const char* address : {"127.0.0.1", "127.0.0.2", "127.255.0.9", "::1", "localhost"})
+  for (const char* address : {"127.0.0.1", "127.0.0.2", "127.255.0.9", "::1", "localhost",
+                              "::ffff:127.0.0.1"})
     EXPECT_TRUE(is_loopback(address)) << address;
-  for (const char* address : {"0.0.0.0", "::", "128.0.0.1", "10.0.0.1", "127.0.0", "1270.0.0.1"})
+  for (const char* address : {"0.0.0.0", "::", "128.0.0.1", "10.0.0.1", "127.0.0", "1270.0.0.1",
+                              "::ffff:10.0.0.1"})
     EXPECT_FALSE(is_loopback(address)) << address;
 }
 
