@@ -415,6 +415,7 @@ bool ClosingServer::answer_requests(ServedConnection& connection) {
     connection.start_request(Clock::now() + duration_of(read_timeout_sec_, read_timeout_usec_));
     bool closed_by_request = false, read_whole = false;
     close_requested = false;
+    accepted_encoding.clear();
     // The library calls this only for a request whose line and headers it
     // could read.
     const bool answered = process_request(connection, connection.requests_left == 0,
