@@ -8,6 +8,7 @@
 #include <cstring>
 #include <pthread.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -131,12 +132,24 @@ sigset_t stop_signals() {
   return signals;
 }
 
+// A connection waiting for its next request costs a file descriptor and
+// no thread, so descriptors are what a crowd of idle clients uses up: the
+// soft limit (often 1,024) is raised as far as the hard one allows.
+void allow_every_descriptor() {
+  rlimit descriptors{};
+  if (::getrlimit(RLIMIT_NOFILE, &descriptors) != 0 || descriptors.rlim_cur == descriptors.rlim_max)
+    return;
+  descriptors.rlim_cur = descriptors.rlim_max;
+  ::setrlimit(RLIMIT_NOFILE, &descriptors);
+}
+
 int serve(const Options& options) {
   if (::chdir(options.folder.c_str()) != 0)
     fail(options.folder + ": cannot enter the folder: " + std::strerror(errno));
   if (!is_loopback(options.server.listen_address))
     write_stderr("trevano-serve: warning: listening on " + options.server.listen_address +
                  ": anyone who can reach this machine there can read these recipes\n");
+  allow_every_descriptor();
   const sigset_t signals = stop_signals();
   pthread_sigmask(SIG_BLOCK, &signals, nullptr);  // before any thread starts
   RecipeCache cache;
