@@ -268,12 +268,13 @@ TEST_F(Served, Http10GetsAPlainBody) {
   EXPECT_EQ(exchange.answer.substr(0, 15), "HTTP/1.1 200 OK");
   EXPECT_EQ(exchange.answer.find("Transfer-Encoding"), std::string::npos) << exchange.answer.substr(0, 400);
   EXPECT_NE(exchange.answer.find("\r\n\r\n<!DOCTYPE html>"), std::string::npos);
-  EXPECT_TRUE(exchange.answer.ends_with("</html>\n")) << exchange.answer.substr(exchange.answer.size() - 40);
+  EXPECT_TRUE(exchange.answer.ends_with("</html>\n")) << exchange.answer;
 }
 
 // Slow clients and idle ones hold no worker: with more of them than there
 // are workers, a page is still served, and each is cut off at its deadline.
 TEST_F(Served, SlowAndIdleClientsHoldUpNoOne) {
+  static_assert(100 + 30 > kWorkerThreads);
   std::vector<int> idle, slow;
   for (int i = 0; i < 100; ++i) idle.push_back(connect_to("127.0.0.1", port_, 1));
   for (int i = 0; i < 30; ++i) {
@@ -287,9 +288,8 @@ TEST_F(Served, SlowAndIdleClientsHoldUpNoOne) {
       std::this_thread::sleep_for(std::chrono::milliseconds(200));
     }
   });
-  auto index = client().Get("/");
-  ASSERT_TRUE(index);
-  EXPECT_EQ(index->status, 200);
+  const auto index = client().Get("/");
+  EXPECT_TRUE(index && index->status == 200);
   // Each is closed by the server within its deadline of a few seconds; a
   // read of ours gives up after one second, and ten tries are allowed.
   auto cut_off = [](int fd) {
@@ -324,28 +324,39 @@ TEST_F(Served, EventStreamsAreForThisServersOwnPagesOnly) {
   }
 }
 
-// A stream's slot is free as soon as its client goes: every slot taken
-// and let go, then taken again.
+// The status line of the event stream asked for on a new connection,
+// which is left open for the caller to close.
+std::string open_stream(int port, const std::string& request, int& fd) {
+  fd = connect_to("127.0.0.1", port, 2);
+  send_text(fd, request);
+  char status_line[12] = {};
+  recv(fd, status_line, sizeof status_line, MSG_WAITALL);
+  return std::string(status_line, sizeof status_line);
+}
+
+// A stream's slot is free as soon as its client goes (it was kept until
+// the next keep-alive, 15 s on): every slot taken, let go, and taken again
+// within two seconds.
 TEST_F(Served, AClosedStreamsSlotIsFreedAtOnce) {
-  for (int round = 0; round < 2; ++round) {
-    std::vector<int> streams;
-    for (int i = 0; i < kMostEventStreams; ++i) {
-      streams.push_back(connect_to("127.0.0.1", port_, 2));
-      send_text(streams.back(), get("/events"));
-      char head[12];
-      ASSERT_EQ(recv(streams.back(), head, sizeof head, MSG_WAITALL), 12);
-      // Slots freed a moment ago may not yet be counted out.
-      if (std::string(head, 12) == "HTTP/1.1 503" && round == 1) {
-        close(streams.back());
-        streams.pop_back();
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        --i;
-        continue;
-      }
-      EXPECT_EQ(std::string(head, 12), "HTTP/1.1 200") << "round " << round << ", stream " << i;
+  std::vector<int> streams(kMostEventStreams);
+  for (int& fd : streams) EXPECT_EQ(open_stream(port_, get("/events"), fd), "HTTP/1.1 200");
+  int one_more;
+  EXPECT_EQ(open_stream(port_, get("/events"), one_more), "HTTP/1.1 503") << "every slot taken";
+  close(one_more);
+  for (int fd : streams) close(fd);
+  streams.clear();
+  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+  while (streams.size() < kMostEventStreams && std::chrono::steady_clock::now() < give_up) {
+    int fd;
+    if (open_stream(port_, get("/events"), fd) == "HTTP/1.1 200") {
+      streams.push_back(fd);
+    } else {
+      close(fd);
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
-    for (int fd : streams) close(fd);
   }
+  EXPECT_EQ(streams.size(), std::size_t{kMostEventStreams});
+  for (int fd : streams) close(fd);
 }
 
 class Stopped : public Served, public testing::WithParamInterface<int> {};
