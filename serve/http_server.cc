@@ -24,6 +24,9 @@ constexpr std::string_view kRecipePrefix = "/recipe/";
 // (8 KiB a line) and here by their count.
 constexpr std::size_t kLongestBody = 1024;
 constexpr std::size_t kMostHeaders = 64;
+// The longest a read or a write may wait, and the time a request's head
+// has to come whole after the connection opens or its last answer goes
+// (the keep-alive timeout, which ClosingServer applies so).
 constexpr time_t kTimeoutSeconds = 5;
 constexpr std::size_t kMostRequestsPerConnection = 100;
 constexpr std::chrono::seconds kKeepAliveInterval{15};
