@@ -7,9 +7,10 @@
 // What it changes, and why:
 // - A connection holds a worker only while a request of it is answered.
 //   Between requests, and while a request's head is still arriving, it
-//   waits in one thread of its own, so idle and slow clients cost a file
-//   descriptor, not a worker. A head must be whole within the keep-alive
-//   timeout of the connection opening or of its last answer.
+//   waits in the waiting room (serve/waiting_room.h), so idle and slow
+//   clients cost a file descriptor, not a worker. A head must be whole
+//   within the keep-alive timeout of the connection opening or of its
+//   last answer.
 // - Requests sent together on one connection (pipelined) are each
 //   answered, in order.
 // - A connection ends at the first request that cannot be read or that a
@@ -31,8 +32,9 @@
 static_assert(std::string_view(CPPHTTPLIB_VERSION).starts_with("0.11."),
               "serve/closing_server.cc was checked against cpp-httplib 0.11 only");
 
+#include "serve/served_connection.h"
+
 class ConnectionWorkers;
-class ServedConnection;
 
 class ClosingServer : public httplib::Server {
  public:
