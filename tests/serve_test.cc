@@ -12,6 +12,8 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <thread>
@@ -382,6 +384,50 @@ INSTANTIATE_TEST_SUITE_P(Signals, Stopped, testing::Values(SIGINT, SIGTERM, SIGH
                                               : signal.param == SIGTERM ? "Term"
                                                                         : "Hup");
                          });
+
+// The processes whose parent is `pid`, running or ended and not reaped,
+// each as its /proc stat line.
+std::vector<std::string> children_of(pid_t pid) {
+  std::vector<std::string> children;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+    std::ifstream stat(entry.path() / "stat");
+    std::string line;
+    if (!std::getline(stat, line)) continue;
+    // pid (name) state ppid ...
+    std::istringstream rest(line.substr(line.rfind(')') + 1));
+    char state = 0;
+    pid_t parent = 0;
+    if (rest >> state >> parent && parent == pid) children.push_back(line);
+  }
+  return children;
+}
+
+// --open starts the browser through xdg-open, given the page's URL, and
+// reaps it when it ends.
+TEST_F(Served, TheBrowserIsOpenedAndReaped) {
+  server_.reset();
+  const std::string bin = dir_.file("bin");
+  std::filesystem::create_directory(bin);
+  write_file(bin + "/xdg-open", "#!/bin/sh\necho \"$@\" > \"" + dir_.file("opened.tmp") +
+                                    "\"\nmv \"" + dir_.file("opened.tmp") + "\" \"" +
+                                    dir_.file("opened") + "\"\n");
+  std::filesystem::permissions(bin + "/xdg-open", std::filesystem::perms::owner_all);
+  RunOptions options;
+  options.program = TREVANO_SERVE_BINARY;
+  options.wrapper = {"/usr/bin/env", "PATH=" + bin + ":" + std::getenv("PATH")};
+  server_ = std::make_unique<ToolProcess>(dir_.path(), std::vector<std::string>{"--port", "0", "--open", "recipes"},
+                                          options);
+  ASSERT_TRUE(server_->wait_for_output_ending(kFirstLineEnd)) << server_->output();
+  ASSERT_TRUE(wait_for_entry(dir_.file("opened")));
+  const std::string url = server_->output().substr(std::string("Serving recipes at ").size());
+  EXPECT_EQ(read_file(dir_.file("opened")), url.substr(0, url.find(' ')) + "\n");
+  // Once xdg-open has ended, nothing of it is left (a zombie stays until
+  // reaped).
+  std::vector<std::string> children;
+  for (int tries = 0; tries < 50 && !(children = children_of(server_->pid())).empty(); ++tries)
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_TRUE(children.empty()) << children.front();
+}
 
 // A second server on a port already served says the port is busy, and
 // how to take a free one.
