@@ -70,9 +70,14 @@ void send_plain_to_http_1_0(const httplib::Request& request, httplib::Response& 
   if (request.version != "HTTP/1.0" || !response.is_chunked_content_provider_) return;
   response.is_chunked_content_provider_ = false;
   response.headers.erase("Transfer-Encoding");
-  response.headers.erase("Keep-Alive");
-  response.set_header("Connection", "close");
   close_requested = true;
+}
+
+// A response after which its connection is closed says so.
+void say_when_closing(httplib::Response& response) {
+  if (!close_requested) return;
+  response.headers.erase("Keep-Alive");
+  if (!response.has_header("Connection")) response.set_header("Connection", "close");
 }
 
 }  // namespace
@@ -120,6 +125,7 @@ ClosingServer::ClosingServer(std::size_t workers) {
   set_post_routing_handler([](const httplib::Request& request, httplib::Response& response) {
     gzip_for_another_machine(request, response);
     send_plain_to_http_1_0(request, response);
+    say_when_closing(response);
   });
 }
 

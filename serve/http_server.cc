@@ -122,7 +122,10 @@ void PreviewServer::route(const httplib::Request& request, httplib::Response& re
     ClosingServer::close_after_this_response();
     return answer(response, 431, "Too many headers.");
   }
+  // The body of a request refused here is never read: the connection
+  // ends, rather than read it as the next request's start.
   if (request.method != "GET" && request.method != "HEAD") {
+    ClosingServer::close_after_this_response();
     response.set_header("Allow", "GET, HEAD");
     return answer(response, 405, "Only GET and HEAD.");
   }

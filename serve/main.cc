@@ -97,8 +97,8 @@ std::string url_of(const std::string& address, int port) {
 
 // Opens `url` in the default browser, without waiting for it: a thread of
 // its own reaps xdg-open when it ends. The signals blocked here for the
-// stopper are unblocked for it: a shell's script clears them itself, but
-// a program that is not would leave the browser deaf to Ctrl-C.
+// stopper are unblocked for it: a shell script unblocks them itself, but
+// another program would leave the browser deaf to Ctrl-C.
 void open_in_browser(const std::string& url) {
   std::string program = "xdg-open";
   char* argv[] = {program.data(), const_cast<char*>(url.c_str()), nullptr};

@@ -198,6 +198,8 @@ TEST_F(Served, MalformedAndHostileRequests) {
       {"not a recipe", get("/recipe/BOOK.DAT"), "404"},
       {"no such page", get("/etc/passwd"), "404"},
       {"a write", "POST / HTTP/1.1\r\nHost: " + host() + "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n", "405"},
+      // Its body, never read, is not taken for a request.
+      {"a write with a body", "POST / HTTP/1.1\r\nHost: " + host() + "\r\nContent-Length: 6\r\n\r\nGET /\n", "405"},
       {"too many headers", many_headers, "431"},
       {"garbage request line", "GARBAGE\r\n\r\n", "400"},
       {"too long a header", "GET / HTTP/1.1\r\nHost: " + host() + "\r\nX-Long: " +
@@ -212,7 +214,8 @@ TEST_F(Served, MalformedAndHostileRequests) {
     // refused: none holds a worker until the keep-alive timeout.
     EXPECT_TRUE(exchange.closed) << c.what;
   }
-  EXPECT_NE(raw_exchange(cases[12].request).answer.find("\r\nAllow: GET, HEAD\r\n"),
+  EXPECT_NE(raw_exchange("DELETE / HTTP/1.1\r\nHost: " + host() + "\r\n\r\n")
+                .answer.find("\r\nAllow: GET, HEAD\r\n"),
             std::string::npos);
   // It still serves.
   auto index = client().Get("/");
