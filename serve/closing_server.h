@@ -29,10 +29,10 @@
 #include <memory>
 #include <string_view>
 
+#include "serve/served_connection.h"
+
 static_assert(std::string_view(CPPHTTPLIB_VERSION).starts_with("0.11."),
               "serve/closing_server.cc was checked against cpp-httplib 0.11 only");
-
-#include "serve/served_connection.h"
 
 class ConnectionWorkers;
 
