@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <optional>
 
+#include "translate/overstrike.h"
 #include "translate/page_sink.h"
 #include "translate/recipe_source.h"
 #include "translate/translate.h"

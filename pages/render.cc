@@ -3,8 +3,9 @@
 
 #include <vector>
 
+#include "translate/overstrike.h"
 #include "translate/page_format.h"
-#include "pages/overstrike_runs.h"
+#include "translate/page_parts.h"
 
 namespace {
 
@@ -57,10 +58,7 @@ class BodyLayout {
     }
     text_.clear();
     for (const OverstrikeRun& run : runs_) {
-      if (run.style == Style::kPlain)
-        text_.append(line.substr(run.begin, run.end - run.begin));
-      else
-        for_each_struck(line, run, [&](char byte) { text_.push_back(byte); });
+      append_characters(line, run, text_);
       stretches_.push_back({run.style, text_.size()});
     }
     return text_;

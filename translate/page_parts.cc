@@ -1,22 +1,7 @@
 // Reading the parts of a page.
 #include "translate/page_parts.h"
 
-std::optional<std::string> struck_text(std::string_view line, Style style) {
-  // Every struck character is three bytes, the second a backspace: most
-  // lines are told from the first two.
-  if (!line.empty() && (line.size() % 3 != 0 || line[1] != kBackspace)) return std::nullopt;
-  std::string text;
-  bool all_struck = true;
-  auto take = [&](StyledByte byte) {
-    all_struck = all_struck && is_struck(byte, style);
-    text.push_back(byte.byte);
-  };
-  OverstrikeDecoder decoder;
-  decoder.feed(line, take);
-  decoder.end_line(take);
-  if (!all_struck) return std::nullopt;
-  return text;
-}
+#include "translate/overstrike.h"
 
 std::optional<RhLine> parse_rh_line(std::string_view line) {
   if (!line.starts_with(kRhPrefix)) return std::nullopt;

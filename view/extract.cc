@@ -7,43 +7,23 @@
 #include "platform/files.h"
 
 #include "translate/diagnostics.h"
-#include "translate/page_sink.h"
+#include "translate/overstrike.h"
 #include "translate/page_format.h"
 #include "translate/page_parts.h"
+#include "translate/page_sink.h"
 #include "translate/recipe_source.h"
 #include "translate/source_writer.h"
 #include "translate/translate.h"
-#include "pages/overstrike_runs.h"
 
 namespace {
 
 constexpr std::size_t kLongestTitleInName = 40;
 
-// Whether every character of `runs` is struck in `style`, as a heading's
-// (bold) or a tab tail's (underlined) are: no plain byte, and in the other
-// style only underscores, which read either way.
-bool all_struck(std::string_view line, std::span<const OverstrikeRun> runs, Style style) {
-  for (const OverstrikeRun& run : runs) {
-    if (run.style == Style::kPlain) return false;
-    if (run.style == style) continue;
-    for (std::size_t at = run.begin + 2; at < run.end; at += 3)
-      if (line[at] != kUnderscore) return false;
-  }
-  return true;
-}
-
-// Appends the characters of a struck run to `text`.
-void append_struck(std::string_view line, const OverstrikeRun& run, std::string& text) {
-  std::size_t at = text.size();
-  text.resize(at + (run.end - run.begin) / 3);
-  for_each_struck(line, run, [&](char byte) { text[at++] = byte; });
-}
-
 // The characters of `runs`, all struck, in `text` (cleared first).
 void struck_characters(std::string_view line, std::span<const OverstrikeRun> runs,
                        std::string& text) {
   text.clear();
-  for (const OverstrikeRun& run : runs) append_struck(line, run, text);
+  for (const OverstrikeRun& run : runs) append_characters(line, run, text);
 }
 
 // The run that ends in a tab marker followed by nothing but underlined
@@ -86,7 +66,7 @@ class LineWriter {
     for (std::size_t i = 0; i < runs_.size(); ++i) {
       const OverstrikeRun& run = runs_[i];
       if (run.style == Style::kUnderline) {
-        append_struck(line, run, text_);
+        append_characters(line, run, text_);
       } else if (run.style == Style::kBold) {
         write_bold(line, run);
       } else {
@@ -108,20 +88,21 @@ class LineWriter {
   // A bold underscore reads as underlined too, and joins the span; other
   // bold characters stand as their bytes.
   void write_bold(std::string_view line, const OverstrikeRun& run) {
-    std::size_t bytes = run.begin;  // of the bold characters not yet written
-    for (std::size_t at = run.begin; at < run.end; at += 3) {
-      if (line[at + 2] != kUnderscore) continue;
-      if (at > bytes) {
-        end_span();
-        source_.plain(line.substr(bytes, at - bytes));
-      }
-      text_.push_back(kUnderscore);
-      bytes = at + 3;
-    }
-    if (run.end > bytes) {
+    std::size_t written = 0, at = 0;  // characters of the run
+    auto write_up_to = [&](std::size_t end) {
+      if (end == written) return;
       end_span();
-      source_.plain(line.substr(bytes, run.end - bytes));
-    }
+      source_.plain(struck_bytes(line, run, written, end));
+    };
+    for_each_struck(line, run, [&](char byte) {
+      if (byte == kUnderscore) {
+        write_up_to(at);
+        text_.push_back(kUnderscore);
+        written = at + 1;
+      }
+      ++at;
+    });
+    write_up_to(at);
   }
 
   void end_span() {
