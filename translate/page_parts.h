@@ -13,29 +13,46 @@
 
 #include "translate/page_format.h"
 
-// The one line splitter of page text, for a page that arrives in pieces:
-// calls `take(bytes, line_ends)` with each run of a line's bytes within
-// `piece` (without the line feed), and whether the line ends there. A line
-// may come in several runs, over several pieces. Stops early when `take`
-// returns false.
+// The one line splitter of page text: its lines taken one at a time from
+// the front, each without its line feed. A last line without one is a line
+// too, an empty text has none. A copy goes on from where it was made, so
+// that a reader can look ahead.
+class PageLines {
+ public:
+  struct Line {
+    std::string_view bytes;
+    bool ends;  // in a line feed; false only for the last bytes
+  };
+
+  explicit PageLines(std::string_view text) : rest_(text) {}
+  bool empty() const { return rest_.empty(); }
+  Line take() {
+    const std::size_t end = rest_.find('\n');
+    const Line line{rest_.substr(0, end), end != std::string_view::npos};
+    rest_.remove_prefix(line.ends ? end + 1 : rest_.size());
+    return line;
+  }
+
+ private:
+  std::string_view rest_;
+};
+
+// For a page that arrives in pieces: calls `take(bytes, line_ends)` with
+// each run of a line's bytes within `piece` (without the line feed), and
+// whether the line ends there. A line may come in several runs, over
+// several pieces. Stops early when `take` returns false.
 template <class Take>
 void split_lines(std::string_view piece, Take&& take) {
-  while (!piece.empty()) {
-    const std::size_t end = piece.find('\n');
-    if (!take(piece.substr(0, end), end != std::string_view::npos)) return;
-    if (end == std::string_view::npos) return;
-    piece.remove_prefix(end + 1);
+  for (PageLines lines(piece); !lines.empty();) {
+    const PageLines::Line line = lines.take();
+    if (!take(line.bytes, line.ends)) return;
   }
 }
 
-// Calls `visit` with each line of a whole page without its line feed. A
-// last line without a line feed is a line too; an empty page has none.
+// Calls `visit` with each line of a whole page without its line feed.
 template <class Visit>
 void for_each_page_line(std::string_view page, Visit&& visit) {
-  split_lines(page, [&](std::string_view line, bool) {
-    visit(line);
-    return true;
-  });
+  for (PageLines lines(page); !lines.empty();) visit(lines.take().bytes);
 }
 
 // A ".RH userbook TITLE TYPE ..." line. `exact` if it is exactly as the

@@ -142,24 +142,6 @@ bool translates_into(std::string_view source, PageSink& out) {
   return translate_kept(in, false, &out).count(Level::kError) == 0;
 }
 
-// A page's lines, without their line feeds, taken one at a time from the
-// front: a last line without a line feed is a line too, an empty page has
-// none.
-class PageLines {
- public:
-  explicit PageLines(std::string_view page) : rest_(page) {}
-  bool empty() const { return rest_.empty(); }
-  std::string_view take() {
-    const std::size_t end = rest_.find('\n');
-    const std::string_view line = rest_.substr(0, end);
-    rest_.remove_prefix(end == std::string_view::npos ? rest_.size() : end + 1);
-    return line;
-  }
-
- private:
-  std::string_view rest_;
-};
-
 // A header block that a recipe can give at `first` and the two lines that
 // follow it is written as its sections, and those lines taken; false if
 // there is none, and nothing taken. `title` is set by the first header
@@ -170,9 +152,9 @@ bool write_header_block(std::string_view first, PageLines& lines, SourceWriter& 
   if (!first.starts_with(kRhPrefix)) return false;
   PageLines after = lines;
   if (after.empty()) return false;
-  const std::string_view bold = after.take();
+  const std::string_view bold = after.take().bytes;
   if (after.empty()) return false;
-  std::optional<PageHeader> header = match_header_block(first, bold, after.take());
+  std::optional<PageHeader> header = match_header_block(first, bold, after.take().bytes);
   if (!header) return false;
   if (!title) title = header->title;
   if (!source.header_block(*header)) return false;
@@ -192,7 +174,7 @@ ExtractedRecipe extract_recipe(std::string_view page) {
   bool has_block = false;
   std::optional<std::string> title;
   while (!lines.empty()) {
-    const std::string_view line = lines.take();
+    const std::string_view line = lines.take().bytes;
     if (write_header_block(line, lines, source, title))
       has_block = true;
     else
