@@ -145,7 +145,8 @@ void render_page(std::string_view page, Charset charset, PageWriter& out, Lines 
   for_each_page_line(page, [&](std::string_view line) {
     if (std::optional<RhLine> rh = parse_rh_line(line)) {
       if (which != Lines::kBody)
-        out.title_line(decode_text(rh->title + " (" + rh->type_code + ")", charset));
+        out.title_line(
+            decode_text(std::string(rh->title) + " (" + std::string(rh->type_code) + ")", charset));
       return;
     }
     if (which == Lines::kTitles) return;

@@ -142,11 +142,11 @@ bool all_struck(std::string_view line, std::span<const OverstrikeRun> runs, Styl
   return true;
 }
 
-std::optional<std::string> struck_text(std::string_view line, Style style) {
+bool struck_text(std::string_view line, Style style, std::string& text) {
   // Every struck character is three bytes, the second a backspace: most
   // lines are told from the first two.
-  if (!line.empty() && (line.size() % kTriple != 0 || line[1] != kBackspace)) return std::nullopt;
-  std::string text;
+  if (!line.empty() && (line.size() % kTriple != 0 || line[1] != kBackspace)) return false;
+  text.clear();
   bool struck = true;
   Style last = Style::kPlain;
   read_runs(line, 0, last, true, [&](Style run_style, std::size_t begin, std::size_t end) {
@@ -154,8 +154,7 @@ std::optional<std::string> struck_text(std::string_view line, Style style) {
     struck = struck && all_struck(line, std::span(&run, 1), style);
     if (struck) append_characters(line, run, text);
   });
-  if (!struck) return std::nullopt;
-  return text;
+  return struck;
 }
 
 bool OverstrikePieces::holds_only_ascii() const {

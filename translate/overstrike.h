@@ -12,7 +12,6 @@
 #pragma once
 
 #include <cstddef>
-#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -51,9 +50,11 @@ void append_characters(std::string_view line, const OverstrikeRun& run, std::str
 // style only underscores, which read either way.
 bool all_struck(std::string_view line, std::span<const OverstrikeRun> runs, Style style);
 
-// The characters of `line` if every one of them is struck in `style`, as the
-// translator writes a heading or the title of a header block.
-std::optional<std::string> struck_text(std::string_view line, Style style);
+// Whether every character of `line` is struck in `style`, as the translator
+// writes a heading or the title of a header block; if so, `text` holds
+// them. `text` is room kept by the caller, so that reading a line costs no
+// allocation.
+bool struck_text(std::string_view line, Style style, std::string& text);
 
 // Reads a line that arrives in pieces, as overstrike_runs reads it whole:
 // a triple cut between two pieces is held back (two bytes at most) until

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <random>
 
 #include "tests/support/book_bytes.h"
@@ -127,7 +128,11 @@ TEST(Overstrike, StruckText) {
       {"", Style::kBold, ""},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(struck_text(c.line, c.style), c.text) << testing::PrintToString(c.line);
+    std::string text = "room kept";
+    EXPECT_EQ(struck_text(c.line, c.style, text), c.text.has_value()) << testing::PrintToString(c.line);
+    if (c.text) {
+      EXPECT_EQ(text, *c.text);
+    }
     std::vector<OverstrikeRun> runs;
     overstrike_runs(c.line, runs);
     EXPECT_EQ(all_struck(c.line, runs, c.style), c.text.has_value()) << testing::PrintToString(c.line);

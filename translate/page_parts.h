@@ -57,10 +57,11 @@ void for_each_page_line(std::string_view page, Visit&& visit) {
 
 // A ".RH userbook TITLE TYPE ..." line. `exact` if it is exactly as the
 // translator writes it ('.RH userbook TITLE TYPE "date" 1993'); otherwise
-// the date part may be missing, as a reader that only shows it allows.
+// the date part may be missing, as a reader that only shows it allows. Its
+// parts are where the line holds them.
 struct RhLine {
-  std::string title;
-  std::string type_code;
+  std::string_view title;
+  std::string_view type_code;
   bool exact = false;
 };
 std::optional<RhLine> parse_rh_line(std::string_view line);
