@@ -71,26 +71,49 @@ std::size_t longest_line_meant(const PageHeader& header, const std::vector<std::
 // and the title with the short description.
 constexpr std::size_t kHeaderLines = 3;
 
-// Whether the header block read back from `lines` is the one meant.
-bool is_block_meant(const std::string (&lines)[kHeaderLines], const PageHeader& meant) {
-  const std::optional<PageHeader> read = match_header_block(lines[0], lines[1], lines[2]);
-  return read && read->title == meant.title && read->type_code == meant.type_code &&
-         read->shortdesc == meant.shortdesc;
-}
+// Whether the first lines of a page are the header block meant, read back
+// as the viewer reads it. The first two lines are kept in one string, with
+// room made at once for them as meant, until the third comes.
+class BlockCheck {
+ public:
+  explicit BlockCheck(const PageHeader& meant) : meant_(meant) {}
+
+  // Line `n` of the page, 0 to 2, and whether it was cut.
+  void take(std::size_t n, std::string_view line, bool cut) {
+    cut_ = cut_ || cut;
+    if (n == 0) {
+      kept_.reserve(line.size() + 3 * meant_.title.size());
+      rh_length_ = line.size();
+    }
+    if (n < kHeaderLines - 1) {
+      kept_.append(line);
+      return;
+    }
+    const std::string_view kept = kept_;
+    const std::optional<PageHeader> read =
+        match_header_block(kept.substr(0, rh_length_), kept.substr(rh_length_), line);
+    as_meant_ = !cut_ && read && read->title == meant_.title &&
+                read->type_code == meant_.type_code && read->shortdesc == meant_.shortdesc;
+  }
+  bool as_meant() const { return as_meant_; }
+
+ private:
+  const PageHeader& meant_;
+  std::string kept_;
+  std::size_t rh_length_ = 0;
+  bool cut_ = false, as_meant_ = false;
+};
 
 }  // namespace
 
 std::string check_written(std::string_view source, const PageHeader& header,
                           const std::vector<std::string>& headings) {
-  std::string block[kHeaderLines], bold;
+  BlockCheck block(header);
+  std::string bold;
   std::size_t lines = 0, headings_found = 0;
-  bool block_cut = false, headings_as_meant = true;
+  bool headings_as_meant = true;
   CutPageLines page(longest_line_meant(header, headings), [&](std::string_view line, bool cut) {
-    if (lines < kHeaderLines) {
-      block_cut = block_cut || cut;
-      block[lines++] = line;
-      return;
-    }
+    if (lines < kHeaderLines) return block.take(lines++, line, cut);
     if (!headings_as_meant) return;
     if (!struck_text(line, Style::kBold, bold) || bold.empty()) return;
     // A line cut short that is bold as far as it was kept is a heading
@@ -105,7 +128,7 @@ std::string check_written(std::string_view source, const PageHeader& header,
   for (const Diagnostic& found : translation.findings)
     return "the recipe written would not build cleanly: line " + std::to_string(found.line) +
            ": " + found.message;
-  if (lines < kHeaderLines || block_cut || !is_block_meant(block, header))
+  if (lines < kHeaderLines || !block.as_meant())
     return "the recipe written does not give the header block meant";
   if (!headings_as_meant || headings_found != headings.size())
     return "the recipe written does not give the headings meant";
