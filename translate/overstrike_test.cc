@@ -73,7 +73,7 @@ TEST(Overstrike, ReadsBoldAndUnderline) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(read_whole(c.line), c.read) << testing::PrintToString(c.line);
-    for (std::size_t piece : {1, 2, 4}) {
+    for (const std::size_t piece : {std::size_t{1}, std::size_t{2}, std::size_t{4}}) {
       std::vector<std::size_t> cuts;
       for (std::size_t at = piece; at < c.line.size(); at += piece) cuts.push_back(at);
       EXPECT_EQ(read_in_pieces(c.line, cuts), characters_of(c.read))
