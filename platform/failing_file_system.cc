@@ -10,7 +10,9 @@ FailingFileSystem::FailingFileSystem(FileSystem& under, std::uint64_t fail_at, s
 
 bool FailingFileSystem::fails(Call call) {
   if (always_failing_.contains(call)) return true;
-  return ++calls_ == fail_at_;
+  if (++calls_ != fail_at_) return false;
+  failed_call_ = call;
+  return true;
 }
 
 Result<std::vector<std::string>> FailingFileSystem::folder_entries(const std::string& folder) {

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -30,7 +31,9 @@ class FailingFileSystem final : public FileSystem {
 
   // How many calls were counted, and whether the one to fail was met.
   std::uint64_t calls() const { return calls_; }
-  bool failed() const { return fail_at_ != 0 && calls_ >= fail_at_; }
+  bool failed() const { return failed_call_.has_value(); }
+  // Which kind of call the one failed was.
+  std::optional<Call> failed_call() const { return failed_call_; }
 
   Result<std::vector<std::string>> folder_entries(const std::string& folder) override;
   bool entry_exists(const std::string& name) override;
@@ -64,5 +67,6 @@ class FailingFileSystem final : public FileSystem {
   std::uint64_t fail_at_;
   std::string reason_;
   std::uint64_t calls_ = 0;
+  std::optional<Call> failed_call_;
   std::set<Call> always_failing_;
 };

@@ -19,7 +19,7 @@ TEST(FailingFileSystem, FailsTheChosenCallAlone) {
   EXPECT_FALSE(files.failed());
   Result<std::uint64_t> size = files.regular_file_size(dir.file("A.REC"));
   EXPECT_EQ(size.reason(), "injected");
-  EXPECT_TRUE(files.failed());
+  EXPECT_EQ(files.failed_call(), FailingFileSystem::Call::kRegularFileSize);
   EXPECT_TRUE(files.remove_file(dir.file("A.REC")));
   EXPECT_FALSE(entry_exists(dir.file("A.REC")));
   EXPECT_EQ(files.calls(), 3u);
