@@ -159,7 +159,8 @@ TEST_P(NewFileFaults, EveryFailedCallLeavesNoPartOfTheFile) {
         if (before.contains(name))
           EXPECT_EQ(bytes, before.at(name)) << name;
         else
-          EXPECT_NE(written.reason().find(dir.file(name) + " is left, not whole: injected"),
+          EXPECT_NE(written.reason().find(join_path(dir.path(), name) +
+                                          " is left, not whole: injected"),
                     std::string::npos)
               << name << ": " << written.reason();
       }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/failing_file_system.h"
+#include "platform/files.h"
 #include "tests/support/recipes.h"
 #include "tests/support/temp_dir.h"
 
@@ -271,7 +272,7 @@ TEST_P(RecipeFolderFaults, EachRecipeIsWholeOrAbsentAndAFailureNamesIt) {
     const Entries after = entries_of(dir.path());
     for (const auto& [name, bytes] : after) {
       if (!expected.contains(name) || expected.at(name) != bytes) {
-        EXPECT_NE(left.find(dir.file(name) + " is left"), std::string::npos)
+        EXPECT_NE(left.find(join_path(dir.path(), name) + " is left"), std::string::npos)
             << name << " holds \"" << bytes << "\"; the failures said: " << left;
       }
     }
