@@ -20,6 +20,12 @@ Result<std::vector<std::string>> FailingFileSystem::folder_entries(const std::st
   return under_.folder_entries(folder);
 }
 
+Result<std::vector<std::string>> FailingFileSystem::regular_files_named(
+    const std::function<bool(const std::string&)>& wanted) {
+  if (fails(Call::kRegularFilesNamed)) return failure<std::vector<std::string>>();
+  return under_.regular_files_named(wanted);
+}
+
 // A look that fails finds nothing, as lstat's failure does.
 bool FailingFileSystem::entry_exists(const std::string& name) {
   return !fails(Call::kEntryExists) && under_.entry_exists(name);
@@ -28,6 +34,12 @@ bool FailingFileSystem::entry_exists(const std::string& name) {
 Result<std::uint64_t> FailingFileSystem::regular_file_size(const std::string& name) {
   if (fails(Call::kRegularFileSize)) return failure<std::uint64_t>();
   return under_.regular_file_size(name);
+}
+
+// As for a look, a stamp that fails finds no file.
+std::optional<EntryStamp> FailingFileSystem::file_stamp(const std::string& name) {
+  if (fails(Call::kFileStamp)) return std::nullopt;
+  return under_.file_stamp(name);
 }
 
 Result<ReadableFile> FailingFileSystem::open_regular_file(const std::string& name) {

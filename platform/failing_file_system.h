@@ -20,7 +20,8 @@ class FailingFileSystem final : public FileSystem {
  public:
   // The calls, by the name of the FileSystem member each is.
   enum class Call {
-    kFolderEntries, kEntryExists, kRegularFileSize, kOpenRegularFile, kReadSome, kReadAt,
+    kFolderEntries, kRegularFilesNamed, kEntryExists, kRegularFileSize, kFileStamp,
+    kOpenRegularFile, kReadSome, kReadAt,
     kOpenFolder, kCreateUnnamedIn, kNameUnnamed, kCreateExclusive, kWriteAt, kCloseFile,
     kMoveToNewName, kReplaceFile, kRemoveFile,
   };
@@ -36,8 +37,11 @@ class FailingFileSystem final : public FileSystem {
   std::optional<Call> failed_call() const { return failed_call_; }
 
   Result<std::vector<std::string>> folder_entries(const std::string& folder) override;
+  Result<std::vector<std::string>> regular_files_named(
+      const std::function<bool(const std::string&)>& wanted) override;
   bool entry_exists(const std::string& name) override;
   Result<std::uint64_t> regular_file_size(const std::string& name) override;
+  std::optional<EntryStamp> file_stamp(const std::string& name) override;
   Result<ReadableFile> open_regular_file(const std::string& name) override;
   Result<std::size_t> read_some(int fd, char* out, std::size_t size) override;
   Result<std::size_t> read_at(int fd, char* out, std::size_t size, std::uint64_t offset) override;

@@ -13,9 +13,16 @@ class RealFileSystem final : public FileSystem {
   Result<std::vector<std::string>> folder_entries(const std::string& folder) override {
     return ::folder_entries(folder);
   }
+  Result<std::vector<std::string>> regular_files_named(
+      const std::function<bool(const std::string&)>& wanted) override {
+    return ::regular_files_named(wanted);
+  }
   bool entry_exists(const std::string& name) override { return ::entry_exists(name); }
   Result<std::uint64_t> regular_file_size(const std::string& name) override {
     return ::regular_file_size(name);
+  }
+  std::optional<EntryStamp> file_stamp(const std::string& name) override {
+    return ::file_stamp(name);
   }
   Result<ReadableFile> open_regular_file(const std::string& name) override {
     return ::open_regular_file(name);

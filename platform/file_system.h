@@ -1,7 +1,8 @@
 // The file operations of a program's own folder work as one interface, so
 // that a test can put another under it: the system's (real_file_system),
 // or one that fails a chosen call (failing_file_system.h). Each operation
-// is the one of files.h, file_io.h or folder_listing.h of the same name,
+// is the one of files.h, file_io.h, folder_listing.h or folder_watch.h
+// (file_stamp) of the same name,
 // and keeps its meaning and its Result, but remove_file, which says why it
 // failed (remove_file_checked): a caller that took back a file it made
 // must know whether it is gone.
@@ -13,10 +14,13 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/files.h"
+#include "platform/folder_watch.h"
 #include "platform/result.h"
 
 class FileSystem {
@@ -25,8 +29,11 @@ class FileSystem {
 
   // Finding and reading files.
   virtual Result<std::vector<std::string>> folder_entries(const std::string& folder) = 0;
+  virtual Result<std::vector<std::string>> regular_files_named(
+      const std::function<bool(const std::string&)>& wanted) = 0;
   virtual bool entry_exists(const std::string& name) = 0;
   virtual Result<std::uint64_t> regular_file_size(const std::string& name) = 0;
+  virtual std::optional<EntryStamp> file_stamp(const std::string& name) = 0;
   virtual Result<ReadableFile> open_regular_file(const std::string& name) = 0;
   virtual Result<std::size_t> read_some(int fd, char* out, std::size_t size) = 0;
   virtual Result<std::size_t> read_at(int fd, char* out, std::size_t size,
