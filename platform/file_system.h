@@ -2,10 +2,9 @@
 // that a test can put another under it: the system's (real_file_system),
 // or one that fails a chosen call (failing_file_system.h). Each operation
 // is the one of files.h, file_io.h, folder_listing.h or folder_watch.h
-// (file_stamp) of the same name,
-// and keeps its meaning and its Result, but remove_file, which says why it
-// failed (remove_file_checked): a caller that took back a file it made
-// must know whether it is gone.
+// (file_stamp) of the same name, and keeps its meaning and its Result,
+// but remove_file, which says why it failed (remove_file_checked): a
+// caller that took back a file it made must know whether it is gone.
 //
 // Whoever writes or reads a folder through this takes a FileSystem& (the
 // system's by default) and calls nothing else for it, so that every call
