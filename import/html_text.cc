@@ -170,25 +170,6 @@ void set_up(htmlParserCtxtPtr context, const char* encoding, HtmlEvents& events)
   htmlCtxtUseOptions(context, options);
 }
 
-// The largest text the push parser reads: it holds a copy of all it is
-// given, so a larger one goes to the reader of files, which holds a window.
-constexpr std::size_t kLargestPushed = 1024 * 1024;
-
-// Runs libxml2's push parser over `bytes`, given in one piece, telling
-// `events` through `handler`; whether it read them all. It stops where a
-// document has ended and more follows (a second <html>, a script after
-// </html>), which its reader of files goes on to read.
-bool push_parse_html(std::string_view bytes, const char* encoding, htmlSAXHandler handler, HtmlEvents& events) {
-  htmlParserCtxtPtr context = htmlCreatePushParserCtxt(&handler, nullptr, nullptr, 0, nullptr, XML_CHAR_ENCODING_NONE);
-  if (!context) return false;
-  set_up(context, encoding, events);
-  htmlParseChunk(context, bytes.data(), static_cast<int>(bytes.size()), 1);
-  const bool whole = context->input && context->input->cur == context->input->end;
-  if (context->myDoc) xmlFreeDoc(context->myDoc);
-  htmlFreeParserCtxt(context);
-  return whole;
-}
-
 // libxml2's reader of input: the next piece of the text left in `context`.
 int read_piece(void* context, char* into, int room) {
   std::string_view& rest = *static_cast<std::string_view*>(context);
@@ -198,12 +179,13 @@ int read_piece(void* context, char* into, int room) {
   return static_cast<int>(length);
 }
 
-// Runs libxml2's reader of files over `bytes`, which reads past the end of
-// a document, telling `events` through `handler`.
-void pull_parse_html(std::string_view bytes, const char* encoding, const htmlSAXHandler& handler,
-                     HtmlEvents& events) {
-  // Read through a window, as a file is: a parser made for memory would
-  // copy the page whole first.
+// Runs libxml2's reader of files over `bytes`, telling `events` through
+// `handler`: the one parse of a page. It reads through a window, as a file
+// is, so that a page is not copied whole (as a parser made for memory or
+// the push parser would copy it, the push parser a script whole until its
+// end), and reads on past the end of a document (a second <html>, a
+// script after </html>), where the push parser stops.
+void parse_html(std::string_view bytes, const char* encoding, const htmlSAXHandler& handler, HtmlEvents& events) {
   htmlParserCtxtPtr context = htmlNewParserCtxt();
   if (!context) return;
   xmlParserInputBufferPtr buffer = xmlParserInputBufferCreateIO(read_piece, nullptr, &bytes, XML_CHAR_ENCODING_NONE);
@@ -221,17 +203,11 @@ void pull_parse_html(std::string_view bytes, const char* encoding, const htmlSAX
   htmlFreeParserCtxt(context);
 }
 
-// What `Reader(arguments...)` hears of `bytes`: read by the push parser,
-// the faster, where they are not large; else, or where that stops short,
-// by the reader of files.
+// What `Reader(arguments...)` hears of `bytes`, parsed once.
 template <typename Reader, typename... Arguments>
 Reader parsed_html(std::string_view bytes, const char* encoding, const Arguments&... arguments) {
-  if (bytes.size() <= kLargestPushed) {
-    Reader reader(arguments...);
-    if (push_parse_html(bytes, encoding, telling_handler<Reader>(), reader)) return reader;
-  }
   Reader reader(arguments...);
-  pull_parse_html(bytes, encoding, telling_handler<Reader>(), reader);
+  parse_html(bytes, encoding, telling_handler<Reader>(), reader);
   return reader;
 }
 

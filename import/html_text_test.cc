@@ -53,6 +53,35 @@ TEST(HtmlText, ScriptsAndAddressOfAPage) {
   EXPECT_EQ(found.url, "https://example.org/a");
 }
 
+// What follows the end of a page's document (a script after </html>, a
+// second document) is read on its own lines, and a long page, read
+// through a window, as a short one, a block across the window's edge too.
+TEST(HtmlText, ScriptsPastTheDocumentAndOfALongPage) {
+  const PageScripts after = read_page_scripts(
+      "<html><body><p>a</p></body></html>\n"
+      "<script type=\"application/ld+json\">[1]</script>\n"
+      "<html><head>\n<script type=\"application/ld+json\">\n[2]</script></head></html>",
+      "UTF-8");
+  ASSERT_EQ(after.json_ld.size(), 2u);
+  EXPECT_EQ(after.json_ld[0].text, "[1]");
+  EXPECT_EQ(after.json_ld[0].first_line, 2u);
+  EXPECT_EQ(after.json_ld[1].text, "\n[2]");
+  EXPECT_EQ(after.json_ld[1].first_line, 4u);
+  EXPECT_EQ(after.json_ld[1].last_line, 5u);
+
+  const std::string filler(1024 * 1024 - 100, 'x');
+  const std::string block = "{\"name\": \"" + std::string(300, 'y') + "\"}";
+  const PageScripts long_page = read_page_scripts(
+      "<html><body><p>" + filler + "</p>\n<script type=\"application/ld+json\">" + block +
+          "</script>\n<p>" + filler + "</p></body></html>\n<script type=\"application/ld+json\">[3]</script>",
+      "UTF-8");
+  ASSERT_EQ(long_page.json_ld.size(), 2u);
+  EXPECT_EQ(long_page.json_ld[0].text, block);
+  EXPECT_EQ(long_page.json_ld[0].first_line, 2u);
+  EXPECT_EQ(long_page.json_ld[1].text, "[3]");
+  EXPECT_EQ(long_page.json_ld[1].first_line, 4u);
+}
+
 TEST(HtmlText, CharsetAPageDeclares) {
   struct Case {
     const char* page;
