@@ -164,7 +164,7 @@ void read_block(const Block& block, const BlockJson& json, BlockSurvey& survey,
   reading->held_by_any.resize(reading->repairs.size());
   if (!reading->repairs.empty())
     each_recipe(json, survey, [&](const Json& value) {
-      if (read_schema_recipe(value, page.nodes, where, page.page_url).title.empty()) return;
+      if (!has_schema_title(value, page.nodes)) return;
       const std::vector<bool> held = repairs_held(value, reading->repairs);
       for (std::size_t i = 0; i < held.size(); ++i) reading->held_by_any[i] = reading->held_by_any[i] || held[i];
     });

@@ -254,8 +254,8 @@ class RecipeReader {
 
   ImportedRecipe read(const std::string& origin, const std::string& page_url) {
     recipe_.origin = origin;
-    read_title();
-    if (recipe_.title.empty()) recipe_.title = line_of(field(Field::kHeadline));
+    recipe_.title = title();
+    tell_other_names();
     recipe_.description = text_of(field(Field::kDescription));
     recipe_.categories = word_list_of(field(Field::kRecipeCategory));
     recipe_.cuisines = word_list_of(field(Field::kRecipeCuisine));
@@ -282,11 +282,16 @@ class RecipeReader {
     return std::move(recipe_);
   }
 
+  // The title: the first name, else the headline.
+  std::string title() const {
+    std::string name = line_of(field(Field::kName));
+    return name.empty() ? line_of(field(Field::kHeadline)) : name;
+  }
+
  private:
-  // The first name is the title; others are said.
-  void read_title() {
+  // The names after the first, which are left out, are said.
+  void tell_other_names() {
     const Json& names = field(Field::kName);
-    recipe_.title = line_of(names);
     if (!names.is_array()) return;
     std::vector<std::string> others = texts_of(names);
     if (others.size() < 2) return;
@@ -479,3 +484,5 @@ ImportedRecipe read_schema_recipe(const Json& value, const Nodes& nodes, const s
                                   const std::string& page_url) {
   return RecipeReader(value, nodes).read(origin, page_url);
 }
+
+bool has_schema_title(const Json& value, const Nodes& nodes) { return !RecipeReader(value, nodes).title().empty(); }

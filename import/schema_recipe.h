@@ -13,3 +13,6 @@
 // empty if it has no name.
 ImportedRecipe read_schema_recipe(const Json& value, const Nodes& nodes, const std::string& origin,
                                   const std::string& page_url);
+// Whether the recipe `value` holds has a title (read_schema_recipe would
+// give it one), found without reading the rest.
+bool has_schema_title(const Json& value, const Nodes& nodes);
