@@ -66,7 +66,7 @@ int run(const std::vector<std::string>& args) {
       return kFaultsFound;
     }
   }
-  RecipeChecker checker(write_out);
+  RecipeChecker checker([](const RecipeFinding& finding) { write_out(finding_lines(finding)); });
   std::size_t checked = 0;
   bool trouble = false;
   for (const std::string& name : names) {

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "bookfiles/data_format.h"
+#include "translate/recipe_rules.h"
 #include "tests/support/run_tool.h"
 #include "tests/support/temp_dir.h"
 
@@ -86,6 +87,18 @@ TEST(ManPages, LintPageExplainsEveryRecipeMessage) {
   ASSERT_FALSE(messages.empty());
   messages.emplace_back(kPageTooLarge);
   for (const std::string& message : messages) EXPECT_NE(page.find(message), std::string::npos) << message;
+}
+
+// Every rule a finding is named by is listed in RULES of trevano-lint(1),
+// the table of rules in code and the manual page agreeing.
+TEST(ManPages, LintPageListsEveryRule) {
+  const std::string page = man_text("trevano-lint.1");
+  const std::size_t rules = page.find(".SH RULES\n");
+  ASSERT_NE(rules, std::string::npos);
+  const std::string section = page.substr(rules, page.find(".SH ", rules + 1) - rules);
+  for (const RecipeRule& rule : kRecipeRules)
+    EXPECT_NE(section.find(".TP\n.B " + std::string(rule.name) + "\n"), std::string::npos)
+        << rule.name;
 }
 
 TEST(Install, InstalledProgramsBuildAndCheckTheExampleBook) {
