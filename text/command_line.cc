@@ -80,7 +80,8 @@ class ArgumentWalk {
   // --help before --version, and either before a fault of the rest.
   void answer() {
     if (help_) parsed_.answer = usage_text(line_);
-    else if (version_) parsed_.answer = std::string(line_.program) + " " TREVANO_VERSION "\n";
+    else if (version_)
+      parsed_.answer = std::string(line_.program) + " " + std::string(trevano_version()) + "\n";
     if (parsed_.answer) parsed_.refused.reset();
   }
 
@@ -155,6 +156,8 @@ std::string usage_text(const CommandLine& line) {
   append_paragraphs(usage, line.notes);
   return usage;
 }
+
+std::string_view trevano_version() { return TREVANO_VERSION; }
 
 std::string usage_error_line(const CommandLine& line, std::string_view what) {
   const std::string program(line.program);

@@ -70,6 +70,9 @@ ParsedArguments parse_arguments(const CommandLine& line, const std::vector<std::
 
 std::string usage_text(const CommandLine& line);
 
+// The version that --version gives ("1.0").
+std::string_view trevano_version();
+
 // The one line that reports a command line that cannot be run, with a
 // pointer to the usage: "trevano-view: WHAT (see trevano-view --help)\n".
 std::string usage_error_line(const CommandLine& line, std::string_view what);

@@ -18,11 +18,20 @@ std::string_view level_name(Level level) {
   return "note";
 }
 
-std::string finding_text(const Diagnostic& diagnostic) {
+namespace {
+
+// "LINE:COLUMN:" or "LINE:".
+std::string place_text(const Diagnostic& diagnostic) {
   std::string text = std::to_string(diagnostic.line) + ":";
   if (diagnostic.column > 0) text += std::to_string(diagnostic.column) + ":";
-  text.append(" ").append(level_name(diagnostic.level)).append(": ");
-  return text.append(diagnostic.message);
+  return text;
+}
+
+}  // namespace
+
+std::string finding_text(const Diagnostic& diagnostic) {
+  return place_text(diagnostic) + " " + std::string(level_name(diagnostic.level)) + ": " +
+         diagnostic.message;
 }
 
 Diagnostic shared_title_warning(std::string_view title, std::size_t title_line,
@@ -36,25 +45,37 @@ Diagnostic shared_title_warning(std::string_view title, std::size_t title_line,
 
 namespace {
 
-// The lines of a finding and its notes, each "FILE:" and `words` of it.
-std::string lines_of(const RecipeFinding& finding,
-                     std::string (*words)(const Diagnostic& diagnostic)) {
-  const std::string file = printable(finding.file) + ":";
-  std::string lines = file + words(finding.diagnostic) + "\n";
-  for (const Diagnostic& note : finding.notes) lines += file + words(note) + "\n";
-  return lines;
+std::string_view level_color(Level level, const FindingColors& colors) {
+  switch (level) {
+    case Level::kError: return colors.error;
+    case Level::kWarning: return colors.warning;
+    case Level::kNote: return colors.note;
+  }
+  return colors.note;
 }
 
-std::string finding_text_with_rule(const Diagnostic& diagnostic) {
-  std::string text = finding_text(diagnostic);
-  if (!diagnostic.rule.empty()) text.append(" [").append(diagnostic.rule).append("]");
-  return text;
+// "FILE:LINE:COLUMN: level: MESSAGE [rule]", parts set off in `colors`.
+std::string finding_line(const std::string& file, const Diagnostic& diagnostic,
+                         const FindingColors& colors) {
+  std::string line = std::string(colors.place) + file + ":" + place_text(diagnostic) +
+                     std::string(colors.off) + " ";
+  line.append(level_color(diagnostic.level, colors))
+      .append(level_name(diagnostic.level))
+      .append(":")
+      .append(colors.off)
+      .append(" ")
+      .append(diagnostic.message);
+  if (!diagnostic.rule.empty()) line.append(" [").append(diagnostic.rule).append("]");
+  return line + "\n";
 }
 
 }  // namespace
 
-std::string finding_lines(const RecipeFinding& finding) {
-  return lines_of(finding, finding_text_with_rule);
+std::string finding_lines(const RecipeFinding& finding, const FindingColors& colors) {
+  const std::string file = printable(finding.file);
+  std::string lines = finding_line(file, finding.diagnostic, colors);
+  for (const Diagnostic& note : finding.notes) lines += finding_line(file, note, colors);
+  return lines;
 }
 
 namespace {
@@ -105,7 +126,10 @@ class CheckListener : public Diagnostics {
 
 RecipeChecker::RecipeChecker(LineSink out)
     : out_([out = std::move(out)](const RecipeFinding& finding) {
-        out(lines_of(finding, finding_text));
+        const std::string file = printable(finding.file) + ":";
+        std::string lines = file + finding_text(finding.diagnostic) + "\n";
+        for (const Diagnostic& note : finding.notes) lines += file + finding_text(note) + "\n";
+        out(lines);
       }) {}
 
 bool RecipeChecker::check(int fd, const std::string& name, RecipeSource::FileKind kind) {

@@ -51,9 +51,17 @@ struct RecipeFinding {
   std::vector<Diagnostic> notes;
 };
 
+// The escape sequences that set parts of a finding's lines off on a
+// terminal, as GCC colours its messages: where it is, and the word of its
+// level. All empty (the default) for plain text.
+struct FindingColors {
+  std::string_view place, error, warning, note;
+  std::string_view off;  // after each part set off
+};
+
 // A finding and its notes in the form above, rule names and all, each line
 // ending in "\n", the file's name made printable.
-std::string finding_lines(const RecipeFinding& finding);
+std::string finding_lines(const RecipeFinding& finding, const FindingColors& colors = {});
 
 class RecipeChecker {
  public:
