@@ -12,8 +12,8 @@
 enum class ColorWhen { kAuto, kAlways, kNever };
 
 // The row of --color in a program's table of options.
-inline constexpr OptionRow kColorOption{
-    "--color", "WHEN", "colour: auto (on a terminal), always or never"};
+inline constexpr OptionRow kColorOption{"--color", "auto|always|never",
+                                        "when to colour (auto: on a terminal)"};
 
 // "auto", "always" or "never"; nothing for another word.
 std::optional<ColorWhen> color_when_named(std::string_view word);

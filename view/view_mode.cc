@@ -39,7 +39,7 @@ CommandLine made_command_line() {
     line.synopsis.push_back({std::move(form), std::string(mode.summary)});
     if (!mode.option.empty()) line.options.push_back({mode.option, "", ""});
   }
-  line.options.push_back({kCharsetOption, "NAME", ""});
+  line.options.push_back({kCharsetOption, "utf-8|cp437|latin1", ""});
   line.options.push_back(kColorOption);
   return line;
 }
