@@ -22,9 +22,14 @@ bool has_recipe_name(const std::string& name) {
                     [](char a, char b) { return ascii_upper(a) == b; });
 }
 
+Result<std::vector<std::string>> recipe_files_in(const std::string& folder) {
+  Result<std::vector<std::string>> names = regular_files_named(folder, has_recipe_name);
+  if (names) std::sort(names->begin(), names->end());
+  return names;
+}
+
 std::vector<std::string> find_recipe_files() {
-  Result<std::vector<std::string>> names = regular_files_named(has_recipe_name);
-  if (!names) fail("cannot read recipe folder");
-  std::sort(names->begin(), names->end());
+  Result<std::vector<std::string>> names = recipe_files_in(".");
+  if (!names) fail(std::string(kCannotReadFolder));
   return std::move(*names);
 }

@@ -40,6 +40,21 @@ TEST(RecipeSearch, LinksAndFifos) {
   ASSERT_EQ(mkfifo("PIPE.REC", 0666), 0);
   EXPECT_EQ(find_recipe_files(), (std::vector<std::string>{"B.REC", "LINKED.REC"}));
 }
+
+// A folder named from outside it is searched as from inside: its links
+// are followed from there.
+TEST(RecipeSearch, AFolderNamedFromOutside) {
+  TempWorkDir work;
+  std::filesystem::create_directory("sub");
+  write_file("sub/B.REC", "x");
+  write_file("sub/NOTES.TXT", "x");
+  ASSERT_EQ(symlink("B.REC", "sub/LINKED.REC"), 0);
+  ASSERT_EQ(symlink("sub", "sub/TOFOLDER.REC"), 0);
+  Result<std::vector<std::string>> found = recipe_files_in("sub");
+  ASSERT_TRUE(found);
+  EXPECT_EQ(*found, (std::vector<std::string>{"B.REC", "LINKED.REC"}));
+  EXPECT_FALSE(recipe_files_in("missing"));
+}
 #else
 TEST(RecipeSearch, LinksAndFifos) {
   GTEST_SKIP() << "Windows has no FIFOs, and symbolic links need a privilege to make";

@@ -41,13 +41,12 @@ std::string build(const std::uint8_t* data, std::size_t size) {
 std::string first_lint_error(const std::uint8_t* data, std::size_t size) {
   UniqueFd recipe(memory_file(data, size));
   std::string first;
-  RecipeChecker checker([&](std::string_view line) {
+  RecipeChecker checker([&](std::string_view lines) {
     const std::string_view marker = " error: ";
-    std::size_t at = line.find(marker);
+    std::size_t at = lines.find(marker);
     if (first.empty() && at != std::string_view::npos) {
-      line.remove_prefix(at + marker.size());
-      line.remove_suffix(1);  // the line feed
-      first = line;
+      lines.remove_prefix(at + marker.size());
+      first = lines.substr(0, lines.find('\n'));  // a note's lines may follow
     }
   });
   checker.check(recipe.get(), "R.REC");

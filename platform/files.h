@@ -79,6 +79,9 @@ Result<Done> name_unnamed(int fd, int folder, const std::string& to);
 // directory, or a symbolic link even if it leads nowhere.
 bool entry_exists(const std::string& name);
 
+// Whether `name` leads to a folder, links followed.
+bool is_folder(const std::string& name);
+
 // Makes the folder `name`, or takes it if it exists and is an empty folder;
 // the value says whether it was made.
 Result<bool> make_empty_folder(const std::string& name);

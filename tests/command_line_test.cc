@@ -22,7 +22,7 @@ struct Program {
 
 std::vector<Program> programs() {
   std::vector<Program> all = {{"trevano-view", TREVANO_VIEW_BINARY, "--charset", true},
-                              {"trevano-lint", TREVANO_LINT_BINARY, "", true}};
+                              {"trevano-lint", TREVANO_LINT_BINARY, "--format", true}};
 #ifdef TREVANO_IMPORT_BINARY
   all.push_back({"trevano-import", TREVANO_IMPORT_BINARY, "--into", false});
 #endif

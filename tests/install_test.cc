@@ -11,6 +11,7 @@
 #include <string>
 
 #include "bookfiles/data_format.h"
+#include "translate/recipe_rules.h"
 #include "tests/support/run_tool.h"
 #include "tests/support/temp_dir.h"
 
@@ -26,6 +27,18 @@ const std::vector<const char*> kManPages = {"trevano.1", "trevano-view.1", "trev
                                             "trevano-serve.1",
 #endif
 };
+
+// The programs with shell completions: those that read a table of options.
+const std::vector<std::string> kCompleted = {"trevano-view", "trevano-lint",
+#ifdef TREVANO_IMPORT_BINARY
+                                             "trevano-import",
+#endif
+};
+
+// Where bash-completion and zsh look for a program's completion.
+std::vector<std::string> completion_paths(const std::string& program) {
+  return {"share/bash-completion/completions/" + program, "share/zsh/vendor-completions/_" + program};
+}
 
 bool have(const char* command) {
   return std::system((std::string("command -v ") + command + " >/dev/null 2>&1").c_str()) == 0;
@@ -88,6 +101,18 @@ TEST(ManPages, LintPageExplainsEveryRecipeMessage) {
   for (const std::string& message : messages) EXPECT_NE(page.find(message), std::string::npos) << message;
 }
 
+// Every rule a finding is named by is listed in RULES of trevano-lint(1),
+// the table of rules in code and the manual page agreeing.
+TEST(ManPages, LintPageListsEveryRule) {
+  const std::string page = man_text("trevano-lint.1");
+  const std::size_t rules = page.find(".SH RULES\n");
+  ASSERT_NE(rules, std::string::npos);
+  const std::string section = page.substr(rules, page.find(".SH ", rules + 1) - rules);
+  for (const RecipeRule& rule : kRecipeRules)
+    EXPECT_NE(section.find(".TP\n.B " + std::string(rule.name) + "\n"), std::string::npos)
+        << rule.name;
+}
+
 TEST(Install, InstalledProgramsBuildAndCheckTheExampleBook) {
   SKIP_ON_WINDOWS_BUILD("it installs the Linux build");
   TempDir prefix;
@@ -98,6 +123,9 @@ TEST(Install, InstalledProgramsBuildAndCheckTheExampleBook) {
     EXPECT_TRUE(fs::exists(prefix.file("share/man/man1/") + page + ".gz")) << page;
   for (const char* doc : {"copyright", "changelog.gz"})
     EXPECT_TRUE(fs::exists(prefix.file("share/doc/trevano/") + doc)) << doc;
+  for (const std::string& program : kCompleted)
+    for (const std::string& path : completion_paths(program))
+      EXPECT_TRUE(fs::exists(prefix.file(path))) << path;
   // Stripped, as a packaged program is: no symbol table is left.
   for (const char* program : {"bin/trevano", "bin/trevano-view", "bin/trevano-lint",
 #ifdef TREVANO_SERVE_BINARY
@@ -158,6 +186,9 @@ TEST(DebianPackage, HoldsBothProgramsAndTheirManualPages) {
 #endif
        })
     EXPECT_NE(listing.out.find(path), std::string::npos) << path << " in\n" << listing.out;
+  for (const std::string& program : kCompleted)
+    for (const std::string& path : completion_paths(program))
+      EXPECT_NE(listing.out.find("./usr/" + path + "\n"), std::string::npos) << path;
   // The libraries the importer and the server link are shared libraries
   // of their own packages.
   [[maybe_unused]] RunResult depends = run_command(".", "dpkg-deb", {"--field", package, "Depends"});

@@ -10,6 +10,7 @@
 namespace {
 
 constexpr std::string_view kHelp = "--help", kVersion = "--version", kOptionsEnd = "--";
+constexpr std::string_view kListOptions = "--list-options";
 
 // Two columns of the usage (a synopsis and its summary, an option and its
 // help) stand this far apart at their closest.
@@ -54,7 +55,7 @@ class ArgumentWalk {
     const std::string_view name = arg.substr(0, equals);
     std::optional<std::string> attached;
     if (equals != std::string_view::npos) attached = std::string(arg.substr(equals + 1));
-    if (name == kHelp || name == kVersion) return asked_for(name, attached);
+    if (name == kHelp || name == kVersion || name == kListOptions) return asked_for(name, attached);
     const OptionRow* row = row_named(line_, name);
     if (!row) return refuse("unknown option " + printable(name));
     if (row->value_name.empty())
@@ -66,7 +67,7 @@ class ArgumentWalk {
 
   void asked_for(std::string_view name, const std::optional<std::string>& attached) {
     if (attached) return refuse(std::string(name) + " takes no value");
-    (name == kHelp ? help_ : version_) = true;
+    (name == kHelp ? help_ : name == kVersion ? version_ : listing_) = true;
   }
 
   void given(const OptionRow& row, std::string value) {
@@ -77,17 +78,20 @@ class ArgumentWalk {
     if (!parsed_.refused) parsed_.refused = std::move(why);
   }
 
-  // --help before --version, and either before a fault of the rest.
+  // --help before --version before --list-options, and each before a
+  // fault of the rest.
   void answer() {
     if (help_) parsed_.answer = usage_text(line_);
-    else if (version_) parsed_.answer = std::string(line_.program) + " " TREVANO_VERSION "\n";
+    else if (version_)
+      parsed_.answer = std::string(line_.program) + " " + std::string(trevano_version()) + "\n";
+    else if (listing_) parsed_.answer = option_list(line_);
     if (parsed_.answer) parsed_.refused.reset();
   }
 
   const CommandLine& line_;
   const std::vector<std::string>& args_;
   std::size_t next_ = 0;
-  bool help_ = false, version_ = false;
+  bool help_ = false, version_ = false, listing_ = false;
   ParsedArguments parsed_;
 };
 
@@ -155,6 +159,16 @@ std::string usage_text(const CommandLine& line) {
   append_paragraphs(usage, line.notes);
   return usage;
 }
+
+std::string option_list(const CommandLine& line) {
+  std::string list;
+  for (const OptionRow& option : line.options)
+    list.append(option.name).append("\t").append(option.value_name).append("\n");
+  for (std::string_view asked : {kHelp, kVersion}) list.append(asked).append("\t\n");
+  return list;
+}
+
+std::string_view trevano_version() { return TREVANO_VERSION; }
 
 std::string usage_error_line(const CommandLine& line, std::string_view what) {
   const std::string program(line.program);

@@ -5,11 +5,14 @@
 //   --name VALUE and --name=VALUE   an option that takes a value
 //   --name                          one that takes none
 //   --help, --version               anywhere among the options, in every program
+//   --list-options                  the same, for the shell's completion (below)
 //   --                              ends the options
 //   -                               an operand (standard input), as is
 //                                   anything that does not begin with -
 //
-// The usage that --help prints is made from the same table, and a command
+// The usage that --help prints is made from the same table, and so is the
+// list that --list-options prints, which the shell completions of bash and
+// zsh (completion/) read, so that no option is written twice. A command
 // line that cannot be run is named in one line that points to --help. The
 // builder (trevano BOOK) takes no options and does not use this.
 #pragma once
@@ -58,8 +61,9 @@ struct GivenOption {
 struct ParsedArguments {
   std::vector<GivenOption> options;  // in the order given, repeats kept
   std::vector<std::string> operands;
-  // What --help (the usage) or --version (the version line) prints in
-  // place of a run, which then ends with status 0.
+  // What --help (the usage), --version (the version line) or
+  // --list-options (option_list) prints in place of a run, which then
+  // ends with status 0.
   std::optional<std::string> answer;
   // Why the command line cannot be run ("unknown option --x", "--into
   // needs a value"), when there is no answer.
@@ -69,6 +73,14 @@ struct ParsedArguments {
 ParsedArguments parse_arguments(const CommandLine& line, const std::vector<std::string>& args);
 
 std::string usage_text(const CommandLine& line);
+
+// Every option of the program, --help and --version among them, a line
+// each: its name, a tab and its value's name ("" for one that takes none;
+// the value's choices joined by "|" where the name lists them).
+std::string option_list(const CommandLine& line);
+
+// The version that --version gives ("1.0").
+std::string_view trevano_version();
 
 // The one line that reports a command line that cannot be run, with a
 // pointer to the usage: "trevano-view: WHAT (see trevano-view --help)\n".

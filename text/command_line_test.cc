@@ -57,6 +57,16 @@ TEST(CommandLine, ReadsOptionsOperandsAndFaultsByOneSetOfRules) {
     EXPECT_EQ(outcome(c.args), c.outcome) << testing::PrintToString(c.args);
 }
 
+// What the shells' completions read: every option of the table and the two
+// that every program takes, each with its value's name, answered wherever
+// it stands as --help is.
+TEST(CommandLine, OptionListIsEveryOptionWithItsValue) {
+  const std::string list = "--into\tDIR\n--keep\t\n--help\t\n--version\t\n";
+  EXPECT_EQ(parse_arguments(kProgram, {"x", "--bogus", "--list-options"}).answer, list);
+  EXPECT_THAT(*parse_arguments(kProgram, {"--list-options", "--help"}).answer,
+              testing::StartsWith("Usage: "));
+}
+
 // Told without a regular expression: GoogleTest's own on Windows knows no
 // character classes.
 TEST(CommandLine, VersionIsTheProgramsNameAndTheProjectsVersion) {

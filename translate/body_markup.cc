@@ -39,7 +39,7 @@ void write_italic_span(TranslationState& state, RecipeSource& in, PageSink& out,
     if (close != std::string_view::npos) return in.consume(close + 1);
     in.consume(bytes.size());
   }
-  state.report(kUnclosedSpan, column);
+  state.report(kRuleUnclosedSpan, kUnclosedSpan, column);
 }
 
 constexpr BodyToken kBodyTokens[] = {
@@ -81,7 +81,7 @@ std::uint64_t stops_in(std::uint64_t word) {
 // a tab or the end of a header.
 void warn_of_literal_marker(TranslationState& state, RecipeSource& in) {
   std::string_view text = in.peek(kTabMarker.size());
-  if (text == kTabMarker || text == kEndMarker) state.warn(kLiteralMarker, in.column());
+  if (text == kTabMarker || text == kEndMarker) state.warn(kRuleLiteralMarker, kLiteralMarker, in.column());
 }
 
 constexpr std::size_t longest_token() {

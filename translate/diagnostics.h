@@ -23,6 +23,9 @@ struct Diagnostic {
   std::string message;
   std::size_t line;    // 1 for the first line of the recipe
   std::size_t column;  // 1 for a line's first byte; 0 where no column applies
+  // The name of its rule (recipe_rules.h); empty for a note, which is
+  // part of the finding before it.
+  std::string_view rule;
   bool operator==(const Diagnostic&) const = default;
 };
 

@@ -1,15 +1,21 @@
 // Checking recipes the way trevano reads them, with every fault found
 // rather than the first: the builder's own translation runs with a
-// listener that writes each fault and warning as a line in the form editors
-// and build tools read,
+// listener that keeps each fault and warning, named by its rule
+// (recipe_rules.h), and hands them on a file at a time in the order of the
+// file: by line, and within a line by column, a finding of the whole line
+// (no column) after those at a column of it. That is the order the
+// translation finds them in but for the warning of a title given before,
+// which is known only at the end of the header block. The first error is
+// then the one the builder stops at. In the form editors and build tools
+// read:
 //
-//   FILE:LINE:COLUMN: error: MESSAGE     (or FILE:LINE: where no column applies)
-//   FILE:LINE: warning: MESSAGE
+//   FILE:LINE:COLUMN: error: MESSAGE [rule]   (or FILE:LINE: where no column applies)
+//   FILE:LINE: warning: MESSAGE [rule]
 //   FILE:LINE: note: MESSAGE
 //
-// MESSAGE is trevano's own message for the fault. Lines come in the order
-// of the recipe; the fault of a missing section, found at its end, stands at
-// its last line. Nothing is written but these lines.
+// MESSAGE is trevano's own message for the fault; a note follows the
+// finding it belongs to. The fault of a missing section, found at the
+// recipe's end, stands at its last line.
 #pragma once
 
 #include <cstddef>
@@ -18,16 +24,17 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
-struct Diagnostic;
-enum class Level;
+#include "translate/diagnostics.h"
+#include "translate/recipe_source.h"
 
 // "error", "warning" or "note".
 std::string_view level_name(Level level);
 
-// One finding as the checker words it after the file's name:
-// "LINE:COLUMN: level: MESSAGE" (or "LINE: level: MESSAGE" where no column
-// applies), with no line end.
+// One finding as a page of findings words it after the file's name:
+// "LINE:COLUMN: level: MESSAGE" (or "LINE: level: MESSAGE" where no
+// column applies), with no line end and without its rule.
 std::string finding_text(const Diagnostic& diagnostic);
 
 // The warning for a header block whose title `title`, given at
@@ -37,24 +44,51 @@ std::string finding_text(const Diagnostic& diagnostic);
 Diagnostic shared_title_warning(std::string_view title, std::size_t title_line,
                                 std::string_view first_file, std::size_t first_line);
 
+// A finding of a checked recipe with the notes that belong to it.
+struct RecipeFinding {
+  std::string file;  // the name the recipe was checked by, as given
+  Diagnostic diagnostic;
+  std::vector<Diagnostic> notes;
+};
+
+// The escape sequences that set parts of a finding's lines off on a
+// terminal, as GCC colours its messages: where it is, and the word of its
+// level. All empty (the default) for plain text.
+struct FindingColors {
+  std::string_view place, error, warning, note;
+  std::string_view off;  // after each part set off
+};
+
+// A finding and its notes in the form above, rule names and all, each line
+// ending in "\n", the file's name made printable.
+std::string finding_lines(const RecipeFinding& finding, const FindingColors& colors = {});
+
 class RecipeChecker {
  public:
-  // `out` takes the lines of findings.
-  explicit RecipeChecker(std::function<void(std::string_view)> out) : out_(std::move(out)) {}
+  using FindingSink = std::function<void(const RecipeFinding&)>;
+  using LineSink = std::function<void(std::string_view)>;
 
-  // Checks the recipe in the open regular file `fd`, named `name` in the
-  // findings. False if the file could not be read to its end: the findings
-  // up to there stand, and nothing is said of its end.
-  bool check(int fd, const std::string& name);
+  // `out` takes the findings.
+  explicit RecipeChecker(FindingSink out) : out_(std::move(out)) {}
+  // `out` takes the findings as lines of "FILE:" and their finding_text:
+  // the words of the form above without the rule names.
+  explicit RecipeChecker(LineSink out);
+
+  // Checks the recipe in the open file `fd` (a regular file, unless
+  // `kind` says it may be anything, such as standard input), named `name`
+  // in the findings. False if the file could not be read to its end: the
+  // findings up to there stand, and nothing is said of its end.
+  bool check(int fd, const std::string& name,
+             RecipeSource::FileKind kind = RecipeSource::FileKind::kRegular);
 
   std::size_t errors() const { return errors_; }
   std::size_t warnings() const { return warnings_; }
 
  private:
   friend class CheckListener;
-  void finding(const std::string& name, const Diagnostic& diagnostic);
+  void count(const Diagnostic& diagnostic);
 
-  std::function<void(std::string_view)> out_;
+  FindingSink out_;
   std::size_t errors_ = 0;
   std::size_t warnings_ = 0;
   // Where each title was first given a header block (shared_title_warning).

@@ -110,20 +110,25 @@ INSTANTIATE_TEST_SUITE_P(
              ""}),
     CaseName());
 
-TEST(RecipeCheck, SameTitleInTwoRecipesIsWarned) {
+// The warning of a title given before is known only at the end of its
+// header block, after the short description's line, but stands in line
+// order all the same, with its rule.
+TEST(RecipeCheck, SameTitleInTwoRecipesIsWarnedInLineOrder) {
   TempDir dir;
   write_file(dir.file("A.REC"), header_sections("DS", "PIE", "One", "\n"));
-  write_file(dir.file("B.REC"), header_sections("DS", "PIE", "Two", "\n"));
+  write_file(dir.file("B.REC"), header_sections("DS", "PIE", "T\bwo", "\n"));
   std::string report;
-  RecipeChecker checker([&](std::string_view line) { report.append(line); });
+  RecipeChecker checker([&](const RecipeFinding& finding) { report += finding_lines(finding); });
   for (const char* name : {"A.REC", "B.REC"}) {
     UniqueFd recipe(std::move(*open_for_reading(dir.file(name))));
     checker.check(recipe.get(), name);
   }
   EXPECT_EQ(report,
             "B.REC:4: warning: the title PIE is also the title of A.REC:4, and the reader's "
-            "index shows both alike\n");
-  EXPECT_EQ(checker.warnings(), 1u);
+            "index shows both alike [duplicate-title]\n"
+            "B.REC:6:2: warning: a backspace byte makes the reader show the bytes around it "
+            "struck over [backspace]\n");
+  EXPECT_EQ(checker.warnings(), 2u);
 }
 
 // Generated recipes: lines drawn from every kind the translator knows, in

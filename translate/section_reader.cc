@@ -24,7 +24,7 @@ constexpr std::string_view directive_name(Section section) {
 void warn_of_directive_text(TranslationState& state, RecipeSource& in, Section directive) {
   std::string_view name = directive_name(directive);
   if (in.peek(name.size() + 1).size() > name.size())
-    state.warn(directive_with_text(name), name.size() + 1);
+    state.warn(kRuleDirectiveText, directive_with_text(name), name.size() + 1);
 }
 
 }  // namespace
@@ -61,7 +61,7 @@ void handle_line(TranslationState& state, RecipeSource& in, PageSink& out) {
     take_shortdesc(state, in.rest_of_line(), out);
   } else {
     if (state.warnings && !state.has_shortdesc && !start.empty() && !state.warned_before_header) {
-      state.warn(kTextBeforeHeader);
+      state.warn(kRuleTextBeforeHeader, kTextBeforeHeader);
       state.warned_before_header = true;
     }
     if (start.starts_with(kHeadingMark)) {
@@ -74,7 +74,7 @@ void handle_line(TranslationState& state, RecipeSource& in, PageSink& out) {
 }
 
 void take_type_code(TranslationState& state, std::string_view line) {
-  if (line.empty() || line.size() > kLongestTypeCode) state.report(kTypeCodeWrongSize);
+  if (line.empty() || line.size() > kLongestTypeCode) state.report(kRuleTypeCodeSize, kTypeCodeWrongSize);
   state.warn_of_backspace(line, 1);
   state.type_code = line.substr(0, kLongestTypeCode);
   state.has_type = true;
@@ -83,7 +83,7 @@ void take_type_code(TranslationState& state, std::string_view line) {
 
 void take_title(TranslationState& state, std::string_view line) {
   std::size_t space = line.find(' ');
-  if (space != std::string_view::npos) state.report(kTitleHasSpace, space + 1);
+  if (space != std::string_view::npos) state.report(kRuleTitleSpace, kTitleHasSpace, space + 1);
   state.warn_of_backspace(line, 1);
   state.title = line;
   state.title_line = state.line;
@@ -94,8 +94,8 @@ void take_title(TranslationState& state, std::string_view line) {
 void take_shortdesc(TranslationState& state, std::string_view line, PageSink& out) {
   state.section = SECTION_BODY;
   state.has_shortdesc = true;
-  if (!state.has_type) return state.report(kShortdescBeforeType);
-  if (!state.has_title) return state.report(kShortdescBeforeTitle);
+  if (!state.has_type) return state.report(kRuleShortdescEarly, kShortdescBeforeType);
+  if (!state.has_title) return state.report(kRuleShortdescEarly, kShortdescBeforeTitle);
   state.warn_of_backspace(line, 1);
   state.diagnostics.header_block(state.title, state.title_line);
   out.write(kRhPrefix);

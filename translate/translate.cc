@@ -21,11 +21,11 @@ bool translate(RecipeSource& in, Diagnostics& diagnostics, PageSink& page) {
   state.line = std::max<std::size_t>(in.line_number(), 1);
   const std::string missing = missing_sections(state);
   if (!missing.empty()) {
-    state.report(kMissingSection);
-    diagnostics.report({Level::kNote, missing_sections_note(missing), state.line, 0});
+    state.report(kRuleMissingSection, kMissingSection);
+    diagnostics.report({Level::kNote, missing_sections_note(missing), state.line, 0, ""});
   }
   // The length prefix of a record is a signed 32-bit integer.
-  if (page.size() > kLongestPage) state.report(kPageTooLarge);
+  if (page.size() > kLongestPage) state.report(kRulePageTooLarge, kPageTooLarge);
   return true;
 }
 

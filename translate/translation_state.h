@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "translate/diagnostics.h"
+#include "translate/recipe_rules.h"
 
 enum Section : short {
   SECTION_TYPE = 0,
@@ -40,9 +41,9 @@ struct TranslationState {
 
   // A fault of the current line. With the builder's listener it never
   // returns.
-  void report(std::string_view message, std::size_t column = 0);
+  void report(const RecipeRule& rule, std::string_view message, std::size_t column = 0);
   // A warning of the current line, if warnings are looked for.
-  void warn(std::string_view message, std::size_t column = 0);
+  void warn(const RecipeRule& rule, std::string_view message, std::size_t column = 0);
   // Warns of a backspace among bytes of the current line's text, starting
   // at `column`: the reader would take it for overstrike.
   void warn_of_backspace(std::string_view bytes, std::size_t column);

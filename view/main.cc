@@ -3,14 +3,18 @@
 // modes are a table (view_mode.h); this file finds the mode that the
 // command line names and runs it.
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "bookfiles/data_format.h"
+#include "bookfiles/definition_format.h"
 #include "platform/console.h"
 #include "platform/fatal.h"
 #include "pages/book.h"
+#include "text/color_choice.h"
 #include "view/view_mode.h"
 
 namespace {
@@ -36,10 +40,20 @@ std::size_t operand_count(const ViewMode& mode) {
   return count;
 }
 
+// The book a name stands for: BOOK, or one of its files, BOOK.DAT or
+// BOOK.DEF, as tab completion gives it.
+std::string book_named(std::string name) {
+  for (const std::string& file_end : {data_file_name(""), definition_file_name("")})
+    if (name.size() > file_end.size() && name.ends_with(file_end))
+      return name.substr(0, name.size() - file_end.size());
+  return name;
+}
+
 // The row of the table the command line names, and what it asks.
 struct Parsed {
   const ViewMode* mode = nullptr;
   ViewRequest request;
+  ColorWhen color = ColorWhen::kAuto;
 };
 
 // What the rows of `option` (or of none) take, for a command line whose
@@ -54,8 +68,11 @@ std::string expected_operands(std::string_view option) {
 Parsed parsed_request(const ParsedArguments& given) {
   std::optional<std::string_view> option;
   std::optional<Charset> charset;
+  std::optional<ColorWhen> color;
   for (const auto& [name, value] : given.options) {
-    if (name == kCharsetOption) {
+    if (name == kColorOption.name) {
+      if (!(color = color_when_named(value))) usage_error("--color takes auto, always or never");
+    } else if (name == kCharsetOption) {
       // Pages are written in the sets the importer writes: not Windows-1252.
       if (!(charset = charset_named(value)) || *charset == Charset::kCp1252)
         usage_error("--charset takes utf-8, cp437 or latin1");
@@ -74,8 +91,9 @@ Parsed parsed_request(const ParsedArguments& given) {
   if (!parsed.mode) usage_error(expected_operands(option.value_or("")));
   if (charset && !parsed.mode->takes_charset)
     usage_error(std::string(parsed.mode->option) + " takes no --charset");
-  parsed.request.book = operands[0];
+  parsed.request.book = book_named(operands[0]);
   parsed.request.charset = charset;
+  parsed.color = color.value_or(ColorWhen::kAuto);
   if (parsed.mode->operands.ends_with(" N")) parsed.request.page = page_number(operands[1]);
   if (parsed.mode->operands.ends_with(" DIR")) parsed.request.folder = operands[1];
   return parsed;
@@ -98,7 +116,9 @@ int run(const std::vector<std::string>& args) {
   if (given.refused) usage_error(*given.refused);
   Parsed parsed = parsed_request(given);
   Book book(parsed.request.book);
-  return parsed.mode->run(book, parsed.request, {write_out, write_stderr, stdout_is_terminal(), write_bytes});
+  const bool escapes = writes_color(parsed.color, stdout_is_terminal(),
+                                    {std::getenv("NO_COLOR"), std::getenv("TERM")});
+  return parsed.mode->run(book, parsed.request, {write_out, write_stderr, escapes, write_bytes});
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // The table of trevano-view's modes, and the command line made from it.
 #include "view/view_mode.h"
 
+#include "text/color_choice.h"
+
 namespace {
 
 constexpr ViewMode kModes[] = {
@@ -15,13 +17,14 @@ constexpr ViewMode kModes[] = {
 };
 
 constexpr std::string_view kAbout =
-    "BOOK names BOOK.DAT and BOOK.DEF in the current folder. Pages are read as\n"
+    "BOOK names the files BOOK.DAT and BOOK.DEF (and may be either of them). Pages\n"
+    "are shown in bold and underline on a terminal (see --color), and read as\n"
     "UTF-8 when they are valid UTF-8, as code page 437 otherwise; --charset\n"
     "utf-8, cp437 or latin1 says which to use.\n";
 
-// A line of the synopsis for each mode, and the options: each mode's, and
-// --charset. The synopsis says what the modes do and kAbout what --charset
-// does, so the options have no words of their own.
+// A line of the synopsis for each mode, and the options: each mode's,
+// --charset and --color. The synopsis says what the modes do and kAbout
+// what --charset does, so only --color has words of its own.
 CommandLine made_command_line() {
   CommandLine line{"trevano-view", {}, kAbout, {}, ""};
   const std::string charset = "[" + std::string(kCharsetOption) + " NAME]";
@@ -36,7 +39,8 @@ CommandLine made_command_line() {
     line.synopsis.push_back({std::move(form), std::string(mode.summary)});
     if (!mode.option.empty()) line.options.push_back({mode.option, "", ""});
   }
-  line.options.push_back({kCharsetOption, "NAME", ""});
+  line.options.push_back({kCharsetOption, "utf-8|cp437|latin1", ""});
+  line.options.push_back(kColorOption);
   return line;
 }
 

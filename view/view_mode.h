@@ -26,8 +26,10 @@ struct ViewRequest {
 };
 
 // Where a mode writes: its output as text (checked: a failed write is an
-// error), its notes on standard error, whether the output is a terminal,
-// and the output for bytes that go out untouched (--raw).
+// error), its notes on standard error, whether the output takes a
+// terminal's escape sequences (a terminal, as --color, NO_COLOR and TERM
+// decide: text/color_choice.h), and the output for bytes that go out
+// untouched (--raw).
 struct ViewOutput {
   TextSink out;
   TextSink err;

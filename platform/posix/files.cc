@@ -131,6 +131,11 @@ bool entry_exists(const std::string& name) {
   return ::lstat(name.c_str(), &info) == 0;
 }
 
+bool is_folder(const std::string& name) {
+  struct stat info;
+  return ::stat(name.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
 Result<bool> make_empty_folder(const std::string& name) {
   if (::mkdir(name.c_str(), 0777) == 0) return true;
   if (errno != EEXIST) return system_failure<bool>();

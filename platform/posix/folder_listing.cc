@@ -12,12 +12,12 @@ using Names = Result<std::vector<std::string>>;
 
 // The folder listing usually says what an entry is; only a symbolic link,
 // or an entry of a kind the file system does not report, needs a stat.
-// The entry is one of the current folder.
-bool is_regular_file(const dirent& entry) {
+// The entry is one of `folder`.
+bool is_regular_file(const std::string& folder, const dirent& entry) {
   if (entry.d_type == DT_REG) return true;
   if (entry.d_type != DT_LNK && entry.d_type != DT_UNKNOWN) return false;
   struct stat info;
-  return ::stat(entry.d_name, &info) == 0 && S_ISREG(info.st_mode);
+  return ::stat((folder + "/" + entry.d_name).c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
 // The names of the entries of `folder` that `keep` takes, in the order the
@@ -40,8 +40,11 @@ Names entries_kept(const std::string& folder, const std::function<bool(const dir
 
 }  // namespace
 
-Names regular_files_named(const std::function<bool(const std::string&)>& wanted) {
-  return entries_kept(".", [&](const dirent& entry) { return wanted(entry.d_name) && is_regular_file(entry); });
+Names regular_files_named(const std::string& folder,
+                          const std::function<bool(const std::string&)>& wanted) {
+  return entries_kept(folder, [&](const dirent& entry) {
+    return wanted(entry.d_name) && is_regular_file(folder, entry);
+  });
 }
 
 Names folder_entries(const std::string& folder) {

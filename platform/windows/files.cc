@@ -43,11 +43,6 @@ Result<UniqueFd> opened(int fd) {
   return UniqueFd(fd);
 }
 
-bool is_folder(const std::string& name) {
-  DWORD attributes = GetFileAttributesW(widen(name).c_str());
-  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
-
 }  // namespace
 
 UniqueFd::~UniqueFd() {
@@ -120,6 +115,11 @@ Result<std::uint64_t> regular_file_size(const std::string& name) {
 // A link that leads nowhere has attributes of its own, so it counts too.
 bool entry_exists(const std::string& name) {
   return GetFileAttributesW(widen(name).c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+bool is_folder(const std::string& name) {
+  const DWORD attributes = GetFileAttributesW(widen(name).c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
 Result<bool> make_empty_folder(const std::string& name) {

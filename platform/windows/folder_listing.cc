@@ -43,8 +43,9 @@ Names entries_kept(const std::wstring& pattern,
 
 }  // namespace
 
-Names regular_files_named(const std::function<bool(const std::string&)>& wanted) {
-  return entries_kept(L"*", [&](const WIN32_FIND_DATAW& entry, const std::string& name) {
+Names regular_files_named(const std::string& folder,
+                          const std::function<bool(const std::string&)>& wanted) {
+  return entries_kept(widen(folder + "\\*"), [&](const WIN32_FIND_DATAW& entry, const std::string& name) {
     // Folders are never wanted, and hidden and system files are passed
     // over as a DOS search passes them over.
     constexpr DWORD kPassedOver =
