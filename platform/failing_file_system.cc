@@ -21,9 +21,9 @@ Result<std::vector<std::string>> FailingFileSystem::folder_entries(const std::st
 }
 
 Result<std::vector<std::string>> FailingFileSystem::regular_files_named(
-    const std::function<bool(const std::string&)>& wanted) {
+    const std::string& folder, const std::function<bool(const std::string&)>& wanted) {
   if (fails(Call::kRegularFilesNamed)) return failure<std::vector<std::string>>();
-  return under_.regular_files_named(wanted);
+  return under_.regular_files_named(folder, wanted);
 }
 
 // A look that fails finds nothing, as lstat's failure does.

@@ -38,7 +38,7 @@ class FailingFileSystem final : public FileSystem {
 
   Result<std::vector<std::string>> folder_entries(const std::string& folder) override;
   Result<std::vector<std::string>> regular_files_named(
-      const std::function<bool(const std::string&)>& wanted) override;
+      const std::string& folder, const std::function<bool(const std::string&)>& wanted) override;
   bool entry_exists(const std::string& name) override;
   Result<std::uint64_t> regular_file_size(const std::string& name) override;
   std::optional<EntryStamp> file_stamp(const std::string& name) override;

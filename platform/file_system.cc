@@ -14,8 +14,8 @@ class RealFileSystem final : public FileSystem {
     return ::folder_entries(folder);
   }
   Result<std::vector<std::string>> regular_files_named(
-      const std::function<bool(const std::string&)>& wanted) override {
-    return ::regular_files_named(wanted);
+      const std::string& folder, const std::function<bool(const std::string&)>& wanted) override {
+    return ::regular_files_named(folder, wanted);
   }
   bool entry_exists(const std::string& name) override { return ::entry_exists(name); }
   Result<std::uint64_t> regular_file_size(const std::string& name) override {

@@ -29,7 +29,7 @@ class FileSystem {
   // Finding and reading files.
   virtual Result<std::vector<std::string>> folder_entries(const std::string& folder) = 0;
   virtual Result<std::vector<std::string>> regular_files_named(
-      const std::function<bool(const std::string&)>& wanted) = 0;
+      const std::string& folder, const std::function<bool(const std::string&)>& wanted) = 0;
   virtual bool entry_exists(const std::string& name) = 0;
   virtual Result<std::uint64_t> regular_file_size(const std::string& name) = 0;
   virtual std::optional<EntryStamp> file_stamp(const std::string& name) = 0;
