@@ -2,6 +2,14 @@
 // updates. When the server says the folder changed, the page is fetched
 // again and its <main id="content"> put in place of this one's, and
 // <body data-live-updates> counts the replacements.
+//
+// The same script is the pages' shared worker: a browser holds only six
+// connections to a server, so were each tab to keep an event stream of
+// its own, six tabs would leave none for the pages. The worker keeps one
+// stream for every page of the server in this browser and passes each
+// change on to them; where there is no SharedWorker, a page keeps its
+// own stream. <body data-stream> says whether the stream is "open" or
+// "lost" (refused or cut, and tried again).
 "use strict";
 
 // What the search box looks in, by the URL each entry links to: fetched
@@ -59,11 +67,92 @@ async function replaceContent() {
   applySearch();
 }
 
-document.addEventListener("DOMContentLoaded", () => {
-  const box = document.getElementById("search");
-  if (box) box.addEventListener("input", applySearch);
-  const events = new EventSource("/events");
-  events.addEventListener("change", () => {
-    replaceContent().catch(() => {});
+// How long to wait before asking again for a stream the server refused
+// (503 while it has too many open), doubled after each refusal up to the
+// longest. The browser itself retries a stream that was cut, but not one
+// that was refused.
+const kFirstRetry = 500;
+const kLongestRetry = 8000;
+
+// Keeps one event stream open, and tells `listener` "open" when it is,
+// "lost" when it is not, and "change" when the folder changed: also when
+// the stream is back after a loss, since a change may have passed while
+// it was down.
+function followChanges(listener) {
+  let delay = kFirstRetry;
+  let missed = false;
+  (function connect() {
+    const events = new EventSource("/events");
+    events.addEventListener("open", () => {
+      delay = kFirstRetry;
+      listener("open");
+      if (missed) listener("change");
+      missed = false;
+    });
+    events.addEventListener("change", () => listener("change"));
+    events.addEventListener("error", () => {
+      missed = true;
+      listener("lost");
+      if (events.readyState === EventSource.CLOSED) {
+        setTimeout(connect, delay);
+        delay = Math.min(delay * 2, kLongestRetry);
+      }
+    });
+  })();
+}
+
+// In the worker: the pages that connect, each told the stream's state at
+// once and every message after. A page says "bye" when it is put away
+// and "hello" if it is shown again from the browser's cache.
+function runSharedWorker() {
+  const ports = new Set();
+  let state = null;  // till the first stream opens or fails
+  const welcome = (port) => {
+    ports.add(port);
+    if (state) port.postMessage(state);
+  };
+  followChanges((message) => {
+    if (message !== "change") state = message;
+    for (const port of ports) port.postMessage(message);
   });
-});
+  self.addEventListener("connect", (event) => {
+    const port = event.ports[0];
+    port.onmessage = (said) => {
+      if (said.data === "bye") ports.delete(port);
+      if (said.data === "hello") welcome(port);
+    };
+    welcome(port);
+  });
+}
+
+function onServerMessage(message) {
+  if (message === "change") replaceContent().catch(() => {});
+  else document.body.dataset.stream = message;
+}
+
+function listenForChanges() {
+  if (typeof SharedWorker === "function") {
+    try {
+      const worker = new SharedWorker("/serve.js", { name: "trevano-serve" });
+      worker.port.onmessage = (event) => onServerMessage(event.data);
+      window.addEventListener("pagehide", () => worker.port.postMessage("bye"));
+      window.addEventListener("pageshow", (event) => {
+        if (event.persisted) worker.port.postMessage("hello");
+      });
+      return;
+    } catch (refused) {
+      // Shared workers turned off: this page keeps a stream of its own.
+    }
+  }
+  followChanges(onServerMessage);
+}
+
+if (typeof document === "undefined") {
+  runSharedWorker();
+} else {
+  document.addEventListener("DOMContentLoaded", () => {
+    const box = document.getElementById("search");
+    if (box) box.addEventListener("input", applySearch);
+    listenForChanges();
+  });
+}
