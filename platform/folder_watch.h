@@ -37,6 +37,10 @@ class FolderWatch {
   // (polling, or more changes than the system could queue): any entry
   // may have changed.
   virtual std::optional<std::set<std::string>> take_changed_names() { return std::nullopt; }
+  // Whether the system told that the folder itself was removed or moved
+  // away: nothing more will be told of it, and a folder made again under
+  // its name is another, to be watched anew. A polling watch never knows.
+  virtual bool lost() const { return false; }
 
   // How often polling looks at the folder unless told otherwise: often
   // enough that a save shows within a second.

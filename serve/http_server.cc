@@ -157,7 +157,9 @@ void PreviewServer::serve_recipe(const std::string& requested, httplib::Response
   const std::shared_ptr<const FolderState> state = folder();
   const std::optional<std::string> name = look_up_recipe(requested, state->names);
   if (!name) return not_found(response);
-  Result<ReadableFile> file = open_regular_file(*name);
+  Result<ReadableFile> file = open_listed_recipe(*name);
+  if (!file && file.reason() == kOutsideTheFolder)
+    return response.set_content(withheld_recipe_page(*name, file.reason()), kHtml);
   if (!file) return not_found(response);
   auto held = std::make_shared<ReadableFile>(std::move(*file));
   send_in_pieces(response, kHtml, *name, [held, state, name = *name](const TextSink& out) {

@@ -5,6 +5,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <pthread.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -102,6 +103,24 @@ void open_in_browser(const std::string& url) {
     write_stderr("trevano-serve: cannot start xdg-open to open " + url + "\n");
 }
 
+// The watch of the folder at `path` again, once the one before is lost:
+// the server moves into the folder now there, or, while there is none,
+// gives nothing. Says once that the folder is gone, and when it is back.
+ChangeFeed::Reopen reopening(const std::string& shown, std::string path) {
+  return [shown, path = std::move(path), told = false]() mutable -> std::unique_ptr<FolderWatch> {
+    if (!told)
+      write_stderr("trevano-serve: " + shown +
+                   " was removed or moved: its pages show no recipes until it is back\n");
+    told = true;
+    if (::chdir(path.c_str()) != 0) return nullptr;
+    Result<std::unique_ptr<FolderWatch>> watch = FolderWatch::open(".");
+    if (!watch) return nullptr;
+    write_stderr("trevano-serve: " + shown + " is back, and followed again\n");
+    told = false;
+    return std::move(*watch);
+  };
+}
+
 // SIGINT and SIGTERM are taken by one thread with sigwait, so that the
 // server is stopped by ordinary code rather than in a signal handler.
 sigset_t stop_signals() {
@@ -127,7 +146,8 @@ int serve(const Options& options) {
     write_stderr("trevano-serve: the system cannot tell of changes in " + options.folder +
                  ": looking at it every " + std::to_string(FolderWatch::kPollInterval.count()) +
                  " ms instead\n");
-  auto feed = std::make_unique<ChangeFeed>(std::move(*watch));
+  auto feed = std::make_unique<ChangeFeed>(
+      std::move(*watch), reopening(options.folder, std::filesystem::current_path().string()));
   PreviewServer server(options.server, cache, *feed);
   Result<int> port = server.bind();
   if (!port) fail(port.reason());

@@ -11,6 +11,7 @@
 #include "platform/files.h"
 #include "serve/index_page.h"
 #include "serve/on_every_core.h"
+#include "serve/recipe_lookup.h"
 #include "text/ascii_case.h"
 #include "translate/page_format.h"
 #include "translate/page_parts.h"
@@ -82,13 +83,22 @@ RecipeSummary untranslated(RecipeSummary summary, std::string_view failure) {
   return summary;
 }
 
+// A recipe that leads outside the folder: listed with its one finding,
+// nothing of it read. A build would read it, so it is no build failure.
+RecipeSummary withheld(RecipeSummary summary) {
+  summary.errors = 1;
+  summary.index_entry = index_entry(summary, 0);
+  return summary;
+}
+
 }  // namespace
 
 RecipeSummary summarize_recipe(const std::string& name, const EntryStamp& stamp) {
   RecipeSummary summary;
   summary.name = name;
   summary.stamp = stamp;
-  Result<ReadableFile> file = open_regular_file(name);
+  Result<ReadableFile> file = open_listed_recipe(name);
+  if (!file && file.reason() == kOutsideTheFolder) return withheld(std::move(summary));
   if (!file) return untranslated(std::move(summary), kCannotOpenRecipe);
   RecipeSource in(file->fd.get(), RecipeSource::FileKind::kRegular);
   Translation translation = translate_kept(in, true);

@@ -145,6 +145,12 @@ void write_source_lines(const RecipeBytes& recipe, const TextSink& out) {
   out("</ol>\n");
 }
 
+// The page's title and heading.
+std::string recipe_page_start(std::string_view name) {
+  return page_start(decode_text(name, guess_charset(name))) + "<h1>" + shown_name(name) +
+         "</h1>\n<h2>Findings</h2>\n";
+}
+
 }  // namespace
 
 RecipeSource RecipeBytes::source() const {
@@ -166,12 +172,16 @@ void RecipeBytes::for_each_piece(const TextSink& take) const {
   }
 }
 
+std::string withheld_recipe_page(std::string_view name, std::string_view why) {
+  return recipe_page_start(name) + "<ul id=\"diagnostics\">\n<li class=\"error\">" + escaped(why) +
+         "</li>\n</ul>\n" + page_end();
+}
+
 void write_recipe_page(std::string_view name, const RecipeBytes& recipe,
                        const FolderTitles& titles, const TextSink& out) {
   const FirstLook look = first_look(recipe);
   if (!look.translation.read) fail(std::string(kUnreadableRecipe));
-  out(page_start(decode_text(name, guess_charset(name))));
-  out("<h1>" + shown_name(name) + "</h1>\n<h2>Findings</h2>\n");
+  out(recipe_page_start(name));
   write_findings(findings_with_shared_titles(look.translation, name, titles), out);
   out("<div class=\"side-by-side\">\n");
   write_rendered_page(recipe, look, out);

@@ -33,6 +33,9 @@ class RecipeBytes {
   std::string_view bytes_;
 };
 
+// The page of a listed recipe that is not shown, saying `why`.
+std::string withheld_recipe_page(std::string_view name, std::string_view why);
+
 // Writes the page of the recipe `name` (as listed), whose bytes are
 // `recipe`, through `out`, warned of the titles recipes before it gave
 // first (`titles`, the folder's).
