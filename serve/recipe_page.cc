@@ -4,7 +4,6 @@
 // for its lines.
 #include "serve/recipe_page.h"
 
-#include <functional>
 #include <vector>
 
 #include "pages/charset.h"
@@ -12,58 +11,15 @@
 #include "platform/fatal.h"
 #include "platform/file_io.h"
 #include "serve/page_frame.h"
+#include "serve/page_lines.h"
 #include "translate/diagnostics.h"
 #include "translate/page_parts.h"
-#include "translate/page_sink.h"
 #include "translate/recipe_check.h"
 #include "translate/recipe_faults.h"
 #include "translate/recipe_source.h"
 #include "translate/translate.h"
 
 namespace {
-
-using LineTaker = std::function<void(std::string_view)>;
-
-// Gathers runs of bytes into whole lines (without their line feeds) for
-// `take`: a line is held only until it ends.
-class LineGatherer {
- public:
-  explicit LineGatherer(LineTaker take) : take_(std::move(take)) {}
-  void feed(std::string_view run) {
-    split_lines(run, [&](std::string_view bytes, bool ends) {
-      if (!ends) {
-        line_.append(bytes);
-      } else if (line_.empty()) {
-        take_(bytes);
-      } else {
-        line_.append(bytes);
-        take_(line_);
-        line_.clear();
-      }
-      return true;
-    });
-  }
-  // The last line, if it has no line feed.
-  void finish() {
-    if (!line_.empty()) take_(line_);
-    line_.clear();
-  }
-
- private:
-  LineTaker take_;
-  std::string line_;
-};
-
-// The translator's page, a line at a time.
-class PageLines final : public PageSink {
- public:
-  explicit PageLines(LineTaker take) : lines_(std::move(take)) {}
-  void finish() { lines_.finish(); }
-
- private:
-  void take(std::string_view run) override { lines_.feed(run); }
-  LineGatherer lines_;
-};
 
 // What the first translation tells: the findings, the character set the
 // page is shown in, and its title lines, which the page shows first.
