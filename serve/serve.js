@@ -1,7 +1,7 @@
 // trevano-serve's one script: the search box of the index, and live
 // updates. When the server says the folder changed, the page is fetched
-// again and its <main id="content"> put in place of this one's, and
-// <body data-live-updates> counts the replacements.
+// again and what differs of its <main id="content"> put in place in this
+// one's, and <body data-live-updates> counts the replacements.
 //
 // The same script is the pages' shared worker: a browser holds only six
 // connections to a server, so were each tab to keep an event stream of
@@ -53,6 +53,39 @@ function applySearch() {
   }
 }
 
+function sameAttributes(a, b) {
+  return (
+    a.attributes.length === b.attributes.length &&
+    Array.from(a.attributes).every((attribute) => b.getAttribute(attribute.name) === attribute.value)
+  );
+}
+
+// Makes the children of `into` those of `from`, leaving in place the runs
+// at either end that are equal already: a save changes one entry of an
+// index of thousands, and laying the whole list out again would cost the
+// browser a second. A single element changed in place, its attributes the
+// same (the list that holds the entry), is patched within the same way.
+function patchChildren(into, from) {
+  const old = Array.from(into.childNodes);
+  const fresh = Array.from(from.childNodes);
+  let start = 0;
+  while (start < old.length && start < fresh.length && old[start].isEqualNode(fresh[start])) start++;
+  let oldEnd = old.length;
+  let freshEnd = fresh.length;
+  while (oldEnd > start && freshEnd > start && old[oldEnd - 1].isEqualNode(fresh[freshEnd - 1])) {
+    oldEnd--;
+    freshEnd--;
+  }
+  if (oldEnd - start === 1 && freshEnd - start === 1 && old[start].nodeType === Node.ELEMENT_NODE &&
+      old[start].nodeName === fresh[start].nodeName && sameAttributes(old[start], fresh[start])) {
+    patchChildren(old[start], fresh[start]);
+    return;
+  }
+  const after = old[oldEnd] || null;
+  for (const node of old.slice(start, oldEnd)) node.remove();
+  for (const node of fresh.slice(start, freshEnd)) into.insertBefore(node, after);
+}
+
 async function replaceContent() {
   const response = await fetch(location.href, { cache: "no-store" });
   const fresh = new DOMParser()
@@ -60,7 +93,7 @@ async function replaceContent() {
     .getElementById("content");
   const content = document.getElementById("content");
   if (!fresh || !content) return;
-  content.replaceChildren(...fresh.childNodes);
+  patchChildren(content, fresh);
   const body = document.body;
   body.dataset.liveUpdates = String(Number(body.dataset.liveUpdates || "0") + 1);
   searchTexts = null;
