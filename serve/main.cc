@@ -5,6 +5,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <malloc.h>
 #include <filesystem>
 #include <pthread.h>
 #include <spawn.h>
@@ -131,7 +132,16 @@ sigset_t stop_signals() {
   return signals;
 }
 
+// Buffers of a page's size class (the pieces a page is sent in, a
+// writer's held text, a translator's) are mapped and unmapped whole, so
+// that a large response gives its memory back when it ends. Left to
+// itself, glibc raises this threshold after the first such buffer is
+// freed, and then keeps them in each worker's heap, where the summaries
+// the cache holds fragment it: 16 workers after /book held 27 MiB more.
+void give_large_buffers_back() { mallopt(M_MMAP_THRESHOLD, 64 * 1024); }
+
 int serve(const Options& options) {
+  give_large_buffers_back();
   if (::chdir(options.folder.c_str()) != 0)
     fail(options.folder + ": cannot enter the folder: " + std::strerror(errno));
   if (!is_loopback(options.server.listen_address))
