@@ -132,16 +132,19 @@ sigset_t stop_signals() {
   return signals;
 }
 
-// Buffers of a page's size class (the pieces a page is sent in, a
-// writer's held text, a translator's) are mapped and unmapped whole, so
-// that a large response gives its memory back when it ends. Left to
-// itself, glibc raises this threshold after the first such buffer is
-// freed, and then keeps them in each worker's heap, where the summaries
-// the cache holds fragment it: 16 workers after /book held 27 MiB more.
-void give_large_buffers_back() { mallopt(M_MMAP_THRESHOLD, 64 * 1024); }
+// Worker heaps kept small. glibc raises its mmap threshold (up to 32 MiB)
+// each time a mapped buffer is freed, and its trim threshold with it, so
+// that after a few large pages every worker keeps megabytes in its heap,
+// among the summaries the cache holds, and malloc_trim gives none back: 16
+// workers after /book and /search held 26 MiB more. Fixed, both stay put:
+// a buffer of 256 KiB or more is mapped and unmapped whole, and a heap's
+// free top is given back. Below it are the 64 KiB buffers every request
+// uses, which mapped each time would cost recipe pages several times
+// their latency.
+void keep_worker_heaps_small() { mallopt(M_MMAP_THRESHOLD, 256 * 1024); }
 
 int serve(const Options& options) {
-  give_large_buffers_back();
+  keep_worker_heaps_small();
   if (::chdir(options.folder.c_str()) != 0)
     fail(options.folder + ": cannot enter the folder: " + std::strerror(errno));
   if (!is_loopback(options.server.listen_address))
