@@ -218,7 +218,8 @@ TEST_F(Served, EveryListedRecipesLinkWorks) {
   const std::vector<Case> cases = {
       {"BACK\\SLASH.REC", "BACK\\SLASH.REC"}, {"C:COLON.REC", "C:COLON.REC"},
       {"100%.REC", "100%.REC"},               {"A B#?+&.REC", "A B#?+&amp;.REC"},
-      {"CR\xc3\x88ME.REC", "CR\xc3\x88ME.REC"}, {"lower.rec", "lower.rec"}};
+      {"CR\xc3\x88ME.REC", "CR\xc3\x88ME.REC"}, {"CP437-CR\x88ME.REC", "CP437-CR\xc3\xaaME.REC"},
+      {"lower.rec", "lower.rec"}};
   for (const Case& c : cases) write_file(dir_.file("recipes/" + c.name), recipe_source("ODD", "x\n"));
   const std::string index = index_showing("lower.rec");
   for (const Case& c : cases) {
