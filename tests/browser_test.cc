@@ -407,6 +407,31 @@ TEST(BrowserServe, EveryTabOfOneBrowserFollowsASave) {
   EXPECT_EQ(served.stop(SIGTERM), 0);
 }
 
+// An open index follows recipes added and removed: its list keeps the
+// order trevano builds them in, where only what differs is put in place.
+TEST(BrowserServe, AnOpenIndexFollowsRecipesAddedAndRemoved) {
+  SKIP_ON_WINDOWS_BUILD("trevano-serve is built for Linux only");
+  if (!have_chromium()) GTEST_SKIP() << "Chromium is not installed (Debian package chromium)";
+  TempDir folder;
+  for (const char* name : {"A.REC", "C.REC", "E.REC"}) write_file(folder.file(name), kGoodRecipe);
+  ServedFolder served(folder.path());
+  ASSERT_TRUE(served.started());
+  served.page("/", "document.body.dataset.stream === 'open'");
+  write_file(folder.file("B.REC"), kGoodRecipe);
+  write_file(folder.file("D.REC"), kGoodRecipe);
+  std::filesystem::remove(folder.file("E.REC"));
+  const std::string after = served.tab().dom_when(
+      "Array.from(document.querySelectorAll('#recipes li > a:first-child'))"
+      ".map(link => link.textContent).join() === 'A.REC,B.REC,C.REC,D.REC'");
+  const std::string list = after.substr(after.find("<ul id=\"recipes\">"));
+  std::vector<std::size_t> places;
+  for (const char* name : {">A.REC<", ">B.REC<", ">C.REC<", ">D.REC<"}) places.push_back(list.find(name));
+  EXPECT_TRUE(std::is_sorted(places.begin(), places.end())) << list;
+  EXPECT_EQ(std::count(places.begin(), places.end(), std::string::npos), 0) << list;
+  EXPECT_EQ(list.find("E.REC"), std::string::npos) << list;
+  EXPECT_NE(after.find("The folder builds: 4 recipes."), std::string::npos) << after;
+}
+
 // Event streams held open on the server until it refuses one, as other
 // browsers' tabs might hold them, and let go together.
 class HeldStreams {
