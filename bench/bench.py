@@ -43,7 +43,9 @@ memory.
                                         # after one recipe is saved (by curl where
                                         # installed), recipe pages under 16
                                         # concurrent clients (our own client, and
-                                        # wrk where installed), a save reaching 8
+                                        # wrk where installed), the pages again with
+                                        # a browser's headers and with 100 idle and
+                                        # 30 slow clients present, a save reaching 8
                                         # tabs of headless Chromium (where
                                         # installed), the index, /search and /book
                                         # by 16 clients at once, and peak memory;
@@ -60,6 +62,7 @@ import random
 import resource
 import shutil
 import signal
+import socket
 import statistics
 import subprocess
 import sys
@@ -645,30 +648,47 @@ SERVE_CLIENTS = 16
 SERVE_REQUESTS = 500  # each client's
 
 
-def http_get(connection, path):
+# What Chromium sends with a page's request, among it the Accept-Encoding
+# that asks for Brotli.
+BROWSER_HEADERS = {
+    "Accept": "text/html,application/xhtml+xml,application/xml;q=0.9,*/*;q=0.8",
+    "Accept-Encoding": "gzip, deflate, br, zstd",
+    "Accept-Language": "en-GB,en;q=0.9",
+    "Sec-Fetch-Site": "same-origin",
+    "Sec-Fetch-Mode": "navigate",
+    "User-Agent": "Mozilla/5.0 (X11; Linux x86_64) AppleWebKit/537.36 (KHTML, like Gecko) "
+                  "Chrome/120.0.0.0 Safari/537.36",
+}
+
+
+def http_get(connection, path, headers=None):
     """Status and body of one GET on a kept-alive connection."""
-    connection.request("GET", path)
+    connection.request("GET", path, headers=headers or {})
     response = connection.getresponse()
     return response.status, response.read()
 
 
-def timed_get(port, path):
-    """Seconds, status and body of one GET. By curl where it is installed
-    (Debian: apt-get install curl), which reads a body as fast as it comes
-    and reports the time of the transfer alone; else by http.client, which
-    reads a chunked body a line and a chunk at a time, and for the
-    megabytes of the index takes longer than the server does to send it."""
+def timed_get(port, path, headers=None):
+    """Seconds, status and body of one GET (with `headers`, if any). By
+    curl where it is installed (Debian: apt-get install curl), which reads a
+    body as fast as it comes and reports the time of the transfer alone;
+    else by http.client, which reads a chunked body a line and a chunk at a
+    time, and for the megabytes of the index takes longer than the server
+    does to send it. The body is as sent, compressed if it was."""
     curl = shutil.which("curl")
+    headers = headers or {}
     if curl:
         with tempfile.NamedTemporaryFile() as body:
-            out = subprocess.run([curl, "-s", "-o", body.name, "-w", "%{http_code} %{time_total}",
-                                  "http://127.0.0.1:%d%s" % (port, path)],
+            header_args = [arg for name, value in headers.items()
+                           for arg in ("-H", "%s: %s" % (name, value))]
+            out = subprocess.run([curl, "-s", "-o", body.name, "-w", "%{http_code} %{time_total}"]
+                                 + header_args + ["http://127.0.0.1:%d%s" % (port, path)],
                                  capture_output=True, text=True, check=True)
             status, seconds = out.stdout.split()
             return float(seconds), int(status), body.read()
-    connection = http.client.HTTPConnection("127.0.0.1", port, timeout=30)
+    connection = http.client.HTTPConnection("127.0.0.1", port, timeout=300)
     start = time.perf_counter()
-    status, body = http_get(connection, path)
+    status, body = http_get(connection, path, headers)
     seconds = time.perf_counter() - start
     connection.close()
     return seconds, status, body
@@ -737,21 +757,23 @@ def after_a_save(port, folder):
     return figures
 
 
-def recipe_load(port, names):
+def recipe_load(port, names, headers=None, seconds=0):
     """SERVE_CLIENTS clients, each on a connection of its own, ask for
-    SERVE_REQUESTS recipe pages each; the latencies in seconds, the count
-    of errors and the wall time."""
+    SERVE_REQUESTS recipe pages each, and go on for `seconds` if that is
+    longer (with `headers`, if any); the latencies in seconds, the count of
+    errors and the wall time."""
     latencies, errors = [], []
 
     def client(number):
         rng = random.Random(number)
         connection = http.client.HTTPConnection("127.0.0.1", port, timeout=30)
         mine, failed = [], 0
-        for _ in range(SERVE_REQUESTS):
+        until = time.perf_counter() + seconds
+        while len(mine) < SERVE_REQUESTS or time.perf_counter() < until:
             path = "/recipe/" + rng.choice(names)
             start = time.perf_counter()
             try:
-                status, _ = http_get(connection, path)
+                status, _ = http_get(connection, path, headers)
             except (OSError, http.client.HTTPException):
                 status = 0
                 connection.close()
@@ -774,12 +796,12 @@ def recipe_load(port, names):
 WRK_SECONDS = 5
 
 
-def wrk_load(port, names, folder):
+def wrk_load(port, names, folder, headers=None, seconds=WRK_SECONDS):
     """The same load by wrk (Debian: apt-get install wrk), a client in C
     whose own cost is small: SERVE_CLIENTS connections on 4 threads for
-    WRK_SECONDS, each request for a recipe picked at random. Its median
-    and 99th percentile in ms, the requests and the errors; None without
-    wrk."""
+    `seconds`, each request for a recipe picked at random (with
+    `headers`, if any). Its median and 99th percentile in ms, the requests
+    and the errors; None without wrk."""
     wrk = shutil.which("wrk")
     if not wrk:
         return None
@@ -789,8 +811,10 @@ def wrk_load(port, names, folder):
         f.write("request = function()\n"
                 "  return wrk.format(\"GET\", names[math.random(#names)])\n"
                 "end\n")
-    out = subprocess.run([wrk, "-t4", "-c%d" % SERVE_CLIENTS, "-d%ds" % WRK_SECONDS, "--latency",
-                          "-s", script, "http://127.0.0.1:%d/" % port],
+    header_args = [arg for name, value in (headers or {}).items()
+                   for arg in ("-H", "%s: %s" % (name, value))]
+    out = subprocess.run([wrk, "-t4", "-c%d" % SERVE_CLIENTS, "-d%ds" % seconds, "--latency",
+                          "-s", script] + header_args + ["http://127.0.0.1:%d/" % port],
                          capture_output=True, text=True, check=True).stdout
     os.remove(script)
 
@@ -800,7 +824,7 @@ def wrk_load(port, names, folder):
                 return float(text[:-len(unit)]) * scale
         return float(text)
 
-    figures = {"errors": 0}
+    figures = {"errors": 0, "seconds": seconds}
     for line in out.splitlines():
         words = line.split()
         if words[:1] == ["50%"]:
@@ -904,14 +928,13 @@ class Chromium:
         os.close(self.replies)
 
 
-def tabs_after_a_save(port, folder, number, accept_encoding=None):
+def tabs_after_a_save(port, folder, number):
     """BROWSER_TABS tabs of one headless Chromium, half on the index and
     half on the page of recipe `number`, each waiting till its page says
     its (shared) event stream is open; then the recipe is saved with a new
-    title, and each tab notes when its page shows it. The pages ask with
-    the browser's own Accept-Encoding, or `accept_encoding` if given. The
-    milliseconds from the save to each tab's page, slowest last; None
-    without Chromium."""
+    title, and each tab notes when its page shows it. The milliseconds
+    from the save to each tab's page, slowest last; None without
+    Chromium."""
     if not shutil.which("chromium"):
         return None
     name = "R%06d.REC" % number
@@ -922,10 +945,6 @@ def tabs_after_a_save(port, folder, number, accept_encoding=None):
             tabs = []
             for count in range(BROWSER_TABS):
                 tab = browser.new_tab()
-                if accept_encoding:
-                    browser.command("Network.enable", session=tab)
-                    browser.command("Network.setExtraHTTPHeaders",
-                                    {"headers": {"Accept-Encoding": accept_encoding}}, tab)
                 page = "/" if count % 2 == 0 else "/recipe/" + name
                 browser.open(tab, "http://127.0.0.1:%d%s" % (port, page))
                 if browser.value_when(tab, "document.body.dataset.stream === 'open'", "true") is None:
@@ -1022,6 +1041,72 @@ def memory_of(pid):
     return None
 
 
+IDLE_CLIENTS = 100
+SLOW_CLIENTS = 30
+SLOW_BYTE_EVERY = 0.5  # seconds between the bytes of a slow client's head
+# How long the load runs with them: over twice the server's deadline of 5
+# seconds for a request's head, so that each is cut off and comes back.
+HOSTILE_SECONDS = 12
+
+
+class HostileClients:
+    """IDLE_CLIENTS connections that send nothing and SLOW_CLIENTS that send
+    a request's head a byte every SLOW_BYTE_EVERY seconds, each opened again
+    when the server closes it, on one thread, to the loopback only, until
+    stop()."""
+
+    def __init__(self, port):
+        self.port = port
+        self.stopping = threading.Event()
+        self.reopened = 0
+        self.thread = threading.Thread(target=self.run)
+
+    def open(self, slow):
+        connection = socket.create_connection(("127.0.0.1", self.port), timeout=5)
+        connection.setblocking(False)
+        if slow:
+            connection.send(b"GET / HTTP/1.1\r\nHost: 127.0.0.1:%d\r\nX-Slow: " % self.port)
+        return connection
+
+    def run(self):
+        idle = [self.open(False) for _ in range(IDLE_CLIENTS)]
+        slow = [self.open(True) for _ in range(SLOW_CLIENTS)]
+        while not self.stopping.wait(SLOW_BYTE_EVERY):
+            for group, is_slow in ((idle, False), (slow, True)):
+                for i, connection in enumerate(group):
+                    try:
+                        if connection.recv(4096) == b"":
+                            raise ConnectionResetError
+                    except BlockingIOError:
+                        pass
+                    except OSError:
+                        connection.close()
+                        group[i] = self.open(is_slow)
+                        self.reopened += 1
+                        continue
+                    if is_slow:
+                        try:
+                            connection.send(b"x")
+                        except OSError:
+                            pass
+        for connection in idle + slow:
+            connection.close()
+
+    def __enter__(self):
+        self.thread.start()
+        time.sleep(1)  # all of them connected and waiting
+        return self
+
+    def __exit__(self, *exc):
+        self.stopping.set()
+        self.thread.join()
+
+
+def page_times(port, headers=None):
+    """Seconds of the index, /book and /search, fetched once each."""
+    return [timed_get(port, page, headers)[0] for page in ("/", "/book", "/search")]
+
+
 def peak_memory_of(pid):
     """The process's peak resident memory in KiB (VmHWM)."""
     with open("/proc/%d/status" % pid) as status:
@@ -1029,6 +1114,24 @@ def peak_memory_of(pid):
             if line.startswith("VmHWM:"):
                 return int(line.split()[1])
     return None
+
+
+def print_load(what, load, by_wrk, goal_ms):
+    """The figures of recipe_load and wrk_load, against a p99 of goal_ms."""
+    latencies, errors, wall = load
+    count = len(latencies)
+    print("  %-16s %d requests by %d clients in %.2f s: median %.2f ms, p99 %.2f ms "
+          "(goal %d ms), %d errors" %
+          (what, count, SERVE_CLIENTS, wall, latencies[count // 2] * 1000,
+           latencies[min(count - 1, int(count * 0.99))] * 1000, goal_ms, errors))
+    if by_wrk:
+        print("  %-16s %d requests by %d connections in %d s: median %.2f ms, "
+              "p99 %.2f ms (goal %d ms), %d errors" %
+              ("  by wrk" if what.startswith(" ") else "by wrk", by_wrk["requests"],
+               SERVE_CLIENTS, by_wrk["seconds"], by_wrk["median"], by_wrk["p99"], goal_ms,
+               by_wrk["errors"]))
+    else:
+        print("  %-16s not run: wrk is not installed (apt-get install wrk)" % "by wrk")
 
 
 def serve_figures(args):
@@ -1044,9 +1147,7 @@ def serve_figures(args):
         make_folder(folder, args.recipes, args.seed)
         names = sorted(n for n in os.listdir(folder) if n.endswith(".REC"))
         lint_wall, _, _ = lint_figures(args.lint_binary, folder, args.rounds)
-        # A built book, for /book among the large pages.
-        subprocess.run([args.trevano, "BOOK"], cwd=folder, input=b"Benchmark Book\n",
-                       stdout=subprocess.DEVNULL, check=True)
+        timed([args.trevano, "BOOK"], folder, b"Benchmark Book\n")  # for /book to show
         process, port, start = start_server(serve, folder)
         try:
             connection = http.client.HTTPConnection("127.0.0.1", port, timeout=120)
@@ -1058,11 +1159,17 @@ def serve_figures(args):
             unchanged, event, index, page = after_a_save(port, folder)
             latencies, errors, wall = recipe_load(port, names)
             by_wrk = wrk_load(port, names, folder)
+            plain_pages = page_times(port)
+            browser_pages = page_times(port, BROWSER_HEADERS)
+            browser_load = recipe_load(port, names, BROWSER_HEADERS)
+            browser_wrk = wrk_load(port, names, folder, BROWSER_HEADERS)
+            with HostileClients(port) as hostile:
+                hostile_load = recipe_load(port, names, seconds=HOSTILE_SECONDS)
+                hostile_wrk = wrk_load(port, names, folder, seconds=HOSTILE_SECONDS)
             large_wall, large_errors = large_page_load(port)
             after_large = memory_of(process.pid)
             peak_before_tabs = peak_memory_of(process.pid)
             tabs = tabs_after_a_save(port, folder, 321)
-            plain_tabs = tabs_after_a_save(port, folder, 322, "identity")
             peak = peak_memory_of(process.pid)
         finally:
             process.send_signal(signal.SIGINT)
@@ -1075,23 +1182,18 @@ def serve_figures(args):
     print("                   (an index with nothing changed: %.1f ms; by %s)" %
           (unchanged * 1000, "curl" if shutil.which("curl") else
            "http.client, whose own reading is most of both (curl is not installed)"))
-    count = len(latencies)
-    print("  recipe pages     %d requests by %d clients in %.2f s: median %.2f ms, p99 %.2f ms "
-          "(goal 5 ms), %d errors" %
-          (count, SERVE_CLIENTS, wall, latencies[count // 2] * 1000,
-           latencies[min(count - 1, int(count * 0.99))] * 1000, errors))
-    if by_wrk:
-        print("  by wrk           %d requests by %d connections in %d s: median %.2f ms, "
-              "p99 %.2f ms (goal 5 ms), %d errors" %
-              (by_wrk["requests"], SERVE_CLIENTS, WRK_SECONDS, by_wrk["median"], by_wrk["p99"],
-               by_wrk["errors"]))
-    else:
-        print("  by wrk           not run: wrk is not installed (apt-get install wrk)")
+    print_load("recipe pages", (latencies, errors, wall), by_wrk, 5)
+    print("  with a browser's headers (Accept-Encoding: %s):" % BROWSER_HEADERS["Accept-Encoding"])
+    for page, plain, browser in zip(("/", "/book", "/search"), plain_pages, browser_pages):
+        print("    %-14s %.3f s; without them %.3f s: %.2fx (goal 1.5x)" %
+              (page, browser, plain, browser / plain))
+    print_load("  recipe pages", browser_load, browser_wrk, 5)
+    print("  with %d idle and %d slow clients present (%d opened again when cut off):" %
+          (IDLE_CLIENTS, SLOW_CLIENTS, hostile.reopened))
+    print_load("  recipe pages", hostile_load, hostile_wrk, 50)
     if tabs:
-        for label, shown in (("", tabs), (" (Accept-Encoding: identity)", plain_tabs)):
-            print("  open tabs        a save shown in all %d tabs of one browser (half the index) "
-                  "after %.0f ms, the first after %.0f ms (goal 1 s)%s"
-                  % (len(shown), shown[-1], shown[0], label))
+        print("  open tabs        a save shown in all %d tabs of one browser (half the index) "
+              "after %.0f ms, the first after %.0f ms (goal 1 s)" % (len(tabs), tabs[-1], tabs[0]))
     else:
         print("  open tabs        not run: chromium is not installed")
     print("  large pages      %s, %d times each by %d clients at once: %.1f s, %d errors; "

@@ -47,6 +47,9 @@ struct ImportedRecipe {
   std::vector<std::string> categories;
   std::vector<std::string> cuisines;  // JSON-LD recipeCuisine
   std::vector<std::string> keywords;  // JSON-LD keywords
+  std::vector<std::string> cooking_methods;  // JSON-LD cookingMethod
+  std::vector<std::string> diets;            // suitableForDiet, in words: "Gluten free"
+  std::vector<std::string> costs;            // estimatedCost: "Cheap", "12 USD"
   std::string description;
   std::string yield;                               // "4", "24 cookies"
   std::string prep_time, cook_time, total_time;    // "1 h 30 min"

@@ -54,28 +54,29 @@ class TextRecipes {
   void line(std::size_t number, std::string_view raw) {
     if (const TextFormat* format = format_of_header(raw)) {
       end_recipe(RecipeEnd::kNextRecipe);
+      tell_stray();
       ++begun_;
       format_ = format;
       reader_ = format->open(name_ + ":" + std::to_string(number), raw);
       return;
     }
-    if (!reader_) return;
+    if (!reader_) return note_stray(number, raw);
     recipe_bytes_ += raw.size() + 1;
     if (recipe_bytes_ > kLargestRecipe) return refuse_large(number);
-    const std::size_t dropped_before = controls_dropped_;
-    clean_text_into(raw, options_.from.value_or(format_->code_page), controls_dropped_, text_);
-    if (controls_dropped_ > dropped_before && first_control_line_ == 0) first_control_line_ = number;
-    if (reader_->feed(number, text_)) end_recipe(RecipeEnd::kEndLine);
+    const char mark = format_->paragraph_mark;
+    bool marked = false;
+    for (std::size_t at; mark != '\0' && (at = raw.find(mark)) != std::string_view::npos;
+         raw.remove_prefix(at + 1)) {
+      if (!feed(number, raw.substr(0, at)) || !feed(number, "")) return;
+      marked = true;
+    }
+    if (!marked || !trim(raw).empty()) feed(number, raw);
   }
 
-  // The recipe being read ends (`end` says how), if there is one.
-  void end_recipe(RecipeEnd end) {
-    if (!reader_) return;
-    ReadRecipe read = take_recipe(end);
-    if (!read.refused.empty()) return events_.refuse(read.recipe.origin, read.refused);
-    if (read.recipe.title.empty()) return events_.refuse(read.recipe.origin, "the recipe has no title");
-    ++delivered_;
-    events_.recipe(std::move(read.recipe));
+  // The input has ended: so does the recipe being read, if there is one.
+  void end_input() {
+    end_recipe(RecipeEnd::kEndOfInput);
+    tell_stray();
   }
 
   std::size_t delivered() const { return delivered_; }
@@ -87,6 +88,51 @@ class TextRecipes {
     for (const TextFormat& format : text_formats())
       if (format.is_header(raw)) return &format;
     return nullptr;
+  }
+
+  // Gives the reader `raw` cleaned; false once the recipe has ended.
+  bool feed(std::size_t number, std::string_view raw) {
+    const std::size_t dropped_before = controls_dropped_;
+    clean_text_into(raw, options_.from.value_or(format_->code_page), controls_dropped_, text_);
+    if (controls_dropped_ > dropped_before && first_control_line_ == 0) first_control_line_ = number;
+    if (!reader_->feed(number, text_)) return true;
+    end_recipe(RecipeEnd::kEndLine);
+    after_end_line_ = true;
+    return false;
+  }
+
+  // A line after a recipe's end line that begins no recipe is in none: a
+  // run of those that hold text is told, not passed over. (The text before
+  // a file's first recipe, a mail's or a board's header, is no recipe's.)
+  void note_stray(std::size_t number, std::string_view raw) {
+    if (!after_end_line_ || !holds_text(raw)) return;
+    if (stray_lines_++ == 0) first_stray_line_ = number;
+  }
+
+  void tell_stray() {
+    if (stray_lines_ > 0)
+      events_.problem(name_ + ":" + std::to_string(first_stray_line_),
+                      counted(stray_lines_, "line", "lines") +
+                          " after a recipe's end line, in no recipe: left out");
+    stray_lines_ = 0;
+    after_end_line_ = false;
+  }
+
+  // Whether a line holds more than blanks and control characters (a
+  // Ctrl-Z after the last recipe, say).
+  static bool holds_text(std::string_view raw) {
+    return std::any_of(raw.begin(), raw.end(),
+                       [](char c) { return static_cast<unsigned char>(c) > ' ' && c != '\x7F'; });
+  }
+
+  // The recipe being read ends (`end` says how), if there is one.
+  void end_recipe(RecipeEnd end) {
+    if (!reader_) return;
+    ReadRecipe read = take_recipe(end);
+    if (!read.refused.empty()) return events_.refuse(read.recipe.origin, read.refused);
+    if (read.recipe.title.empty()) return events_.refuse(read.recipe.origin, "the recipe has no title");
+    ++delivered_;
+    events_.recipe(std::move(read.recipe));
   }
 
   // The recipe read so far (there is one), and the reader ready for the
@@ -122,6 +168,10 @@ class TextRecipes {
   std::size_t recipe_bytes_ = 0;
   // Control characters the recipe's lines held, and the first line with one.
   std::size_t controls_dropped_ = 0, first_control_line_ = 0;
+  // Whether the last recipe ended at its end line, and the lines with text
+  // after it: how many, and the first.
+  bool after_end_line_ = false;
+  std::size_t stray_lines_ = 0, first_stray_line_ = 0;
   std::size_t begun_ = 0;
   std::size_t delivered_ = 0;
   std::string text_;  // the line being read, cleaned; its buffer kept from line to line
@@ -287,11 +337,11 @@ std::size_t read_input(int fd, LineReader::FileKind kind, const std::string& nam
   }
   if (in.read_failed()) {
     events.problem(name, "cannot read: the input failed part way");
-    text.end_recipe(RecipeEnd::kEndOfInput);
+    text.end_input();
     return text.delivered();
   }
   if (format == Format::kPage) return read_web_page(std::move(page), name, options.from, events);
-  text.end_recipe(RecipeEnd::kEndOfInput);
+  text.end_input();
   if (text.begun() == 0 && number > 0)
     events.problem(name, "holds no recipe: not a " + text_format_names() + ", JSON-LD or web page file");
   if (number == 0) events.problem(name, "is empty");

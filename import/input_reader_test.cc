@@ -60,6 +60,33 @@ TEST(InputReader, ControlCharactersAreToldOfAtTheirFirstLine) {
 // UTF-8 is kept; other bytes are read in the code page, each alike:
 // whitespace controls part words, a no-break space is a blank, and other
 // controls, C0 or C1, are left out and counted.
+// Older versions of MealMaster end a paragraph with 0x14, at a line's end
+// or within it; it is a break, not a character left out.
+TEST(InputReader, MealMastersParagraphMarkEndsAParagraph) {
+  Outcome outcome = read_text(mealmaster("One", "  Mix the flour\x14\n  and stir.\x14 Bake.\x14\r\n  Cool."));
+  ASSERT_EQ(outcome.recipes.size(), 1u);
+  const ImportedRecipe& recipe = outcome.recipes[0];
+  ASSERT_EQ(recipe.method.size(), 4u);
+  EXPECT_EQ(recipe.method[0].text, "Mix the flour");
+  EXPECT_EQ(recipe.method[1].text, "and stir.");
+  EXPECT_EQ(recipe.method[2].text, "Bake.");
+  EXPECT_EQ(recipe.method[3].text, "Cool.");
+  EXPECT_TRUE(recipe.warnings.empty());
+}
+
+// Text between a recipe's end line and the next recipe is in no recipe:
+// it is told with its line, where blank lines and a Ctrl-Z are not.
+TEST(InputReader, TextAfterAnEndLineIsToldWithItsLine) {
+  Outcome outcome = read_text(mealmaster("One", "  Mix.") + "\n  A note left after the end.\n  More.\n\x1a\n" +
+                              mealmaster("Two", "  Stir.") + "\x1a\n\n");
+  ASSERT_EQ(outcome.recipes.size(), 2u);
+  EXPECT_EQ(outcome.problems, std::vector<std::string>{
+                                  "IN.TXT:10: 2 lines after a recipe's end line, in no recipe: left out"});
+  Outcome last = read_text(mealmaster("One", "  Mix.") + "Trailing words.\n");
+  EXPECT_EQ(last.problems, std::vector<std::string>{
+                               "IN.TXT:9: 1 line after a recipe's end line, in no recipe: left out"});
+}
+
 TEST(InputReader, CleanTextReadsUtf8AndCodePagesAlike) {
   struct Case {
     std::string bytes;

@@ -24,7 +24,7 @@ bool is_copied(const Json::string_t& read) { return read.size() <= kLongestCopie
 
 class CappedBuilder {
  public:
-  explicit CappedBuilder(JsonWalker& walker) : walker_(walker) {}
+  CappedBuilder(JsonWalker& walker, std::string_view ordered) : walker_(walker), ordered_(ordered) {}
 
   bool null() { return value([] { return Json(); }); }
   bool boolean(bool flag) { return value([flag] { return Json(flag); }); }
@@ -66,6 +66,12 @@ class CappedBuilder {
   // An object or array being read.
   struct Open {
     bool is_object = false;
+    bool others = false;          // of an object: members besides "@type" and "@id"
+    bool asked_for = false;       // built for the walker, in `asked_`
+    bool member_ordered = false;  // of an object: the member being read is named `ordered_`
+    // Of an object built under such a member: its members' names are kept
+    // in the order read, in `order` once it has one besides its head.
+    bool keeps_order = false;
     std::size_t ordinal = 0;  // of an object
     Json* built = nullptr;    // where it is built, if anywhere
     // Of an object not built: its "@type" and "@id", held only where it
@@ -74,9 +80,8 @@ class CappedBuilder {
     std::optional<Json> head;
     Json* type = nullptr;     // of an object: where its "@type" is kept, if anywhere
     Json* id = nullptr;       // and its "@id"
-    bool others = false;      // of an object: members besides those
     Json* member = nullptr;   // where the value of the member being read is kept
-    bool asked_for = false;   // built for the walker, in `asked_`
+    Json* order = nullptr;
     Json* copy_to = nullptr;  // one asked for: where it stands too, if built there
   };
 
@@ -91,14 +96,30 @@ class CappedBuilder {
     Open& parent = open_.back();
     Json** head_member = name == "@type" ? &parent.type : name == "@id" ? &parent.id : nullptr;
     if (!head_member) parent.others = true;
+    parent.member_ordered = !ordered_.empty() && name == ordered_;
     if (parent.built) {
       Json::object_t& members = parent.built->get_ref<Json::object_t&>();
+      if (parent.keeps_order && !head_member && !keep_in_order(parent, members, name)) {
+        parent.member = nullptr;
+        return true;
+      }
       parent.member = &members.emplace_hint(members.end(), std::forward<Key>(key), nullptr)->second;
     } else {
       if (head_member && !parent.head) parent.head.emplace();
       parent.member = head_member ? &(*parent.head)[name] : nullptr;
     }
     if (head_member) *head_member = parent.member;
+    return true;
+  }
+
+  // Notes a member of an object that keeps their order, before it is
+  // made (its name may be moved into it): the first of a name given
+  // twice. Whether the member is kept: one named kMemberOrder is not.
+  static bool keep_in_order(Open& object, Json::object_t& members, std::string_view name) {
+    if (name == kMemberOrder) return false;
+    if (members.contains(name)) return true;
+    if (!object.order) object.order = &members.emplace(kMemberOrder, Json::value_t::array).first->second;
+    object.order->push_back(name);
     return true;
   }
 
@@ -134,12 +155,14 @@ class CappedBuilder {
       return true;
     }
     Json* const built = slot();
+    const bool ordered = is_object && !open_.empty() && open_.back().is_object && open_.back().member_ordered;
     Open& next = open_.emplace_back();
     next.is_object = is_object;
     next.built = built;
     // Made by its type, not from an empty list of values.
     if (next.built) *next.built = Json(is_object ? Json::value_t::object : Json::value_t::array);
     if (is_object) {
+      next.keeps_order = ordered;
       next.ordinal = objects_++;
       if (!building_asked_ && walker_.build(next.ordinal)) {
         next.asked_for = building_asked_ = true;
@@ -187,6 +210,7 @@ class CappedBuilder {
 
   JsonWalker& walker_;
   std::vector<Open> open_;
+  const std::string_view ordered_;
   std::size_t passed_over_ = 0;  // containers open below the cap
   std::size_t objects_ = 0;
   Json asked_;  // the object being built for the walker
@@ -261,8 +285,8 @@ bool parsed_whole(std::string_view text, CappedBuilder& builder) {
 
 }  // namespace
 
-JsonRead walk_json(std::string_view text, JsonWalker& walker) {
-  CappedBuilder builder(walker);
+JsonRead walk_json(std::string_view text, JsonWalker& walker, std::string_view ordered) {
+  CappedBuilder builder(walker, ordered);
   const bool parses = parsed_whole(text, builder) || Json::sax_parse(text.begin(), text.end(), &builder);
   return {parses, builder.cut()};
 }

@@ -49,6 +49,14 @@ struct JsonRead {
   bool cut = false;  // parts nested deeper than kDeepestJson were left out
 };
 
+// The member under which an object built as the value of a member named
+// `ordered` (of walk_json) holds the names of its other members, in the
+// order of the text, where it has any besides "@type" and "@id": an
+// object's members are kept by name, and a reader may show a few as the
+// text gives them. A member of this name in the text is not kept there;
+// "@" begins the names of JSON-LD's keywords, and this is none of them.
+constexpr std::string_view kMemberOrder = "@order";
+
 // Reads `text`, telling `walker` what it holds. What it heard of a text
 // that does not parse is of no account.
-JsonRead walk_json(std::string_view text, JsonWalker& walker);
+JsonRead walk_json(std::string_view text, JsonWalker& walker, std::string_view ordered = {});

@@ -122,6 +122,24 @@ TEST(JsonReader, ShortAndLongTextsReadAlike) {
   }
 }
 
+// The value of a member so named keeps the names of its members in the
+// order of the text (the first of one given twice), short texts and long
+// alike; the objects within it, and a lone reference, do not.
+TEST(JsonReader, MembersOfAnObjectSoNamedInTheirOrder) {
+  const std::string json = R"({"n":{"b":1,"@type":"T","a":2,"b":3,"@order":9,"c":{"y":1,"x":2}},)"
+                           R"("m":{"z":1,"y":2},"l":[{"n":{"@id":"#r"}}]})";
+  for (const std::string& text : {json, json + std::string(300 * 1024, ' ')}) {
+    Recorder recorder({0});
+    ASSERT_TRUE(walk_json(text, recorder, "n").parses);
+    EXPECT_EQ(recorder.built_, std::vector<std::string>{
+                                   R"({"l":[{"n":{"@id":"#r"}}],"m":{"y":2,"z":1},)"
+                                   R"("n":{"@order":["b","a","c"],"@type":"T","a":2,"b":3,"c":{"x":2,"y":1}}})"});
+  }
+  Recorder unordered({0});
+  ASSERT_TRUE(walk_json(json, unordered).parses);
+  EXPECT_EQ(unordered.built_.front().find("\"@order\":["), std::string::npos);
+}
+
 TEST(JsonReader, TextsThatDoNotParse) {
   for (const char* json : {"", "{", "[1,]", "{\"a\":1} x", "{\"a\" 1}", "\"\xFF\"", "[1]]", "{'a':1}",
                            "\"\\ud800\"", "\"\\udc00\"", "\"\xED\xA0\x80\"", "\"a\x01\"", "1e400", "[tru]"}) {

@@ -149,32 +149,67 @@ bool holds_control(std::string_view text) {
   return unmarked_length(text, [](std::uint64_t word) { return bytes_below(word, 0x20); }) < text.size();
 }
 
+// Where the strings of a JSON text stand, told a byte at a time, for the
+// mending of what real pages hold and JSON forbids.
+class JsonStrings {
+ public:
+  // Whether `c`, the text's next byte, stands in a string (its quotes do).
+  bool holds(char c) {
+    if (escaped_) {
+      escaped_ = false;
+    } else if (in_string_ && c == '\\') {
+      escaped_ = true;
+    } else if (c == '"') {
+      in_string_ = !in_string_;
+      return true;
+    }
+    return in_string_;
+  }
+
+ private:
+  bool in_string_ = false, escaped_ = false;
+};
+
 // Raw control characters inside JSON strings escaped, which real pages
 // hold and JSON forbids; everything else is left to the parser. Nothing
 // when there are none, so that a block is not copied for nothing.
 std::optional<std::string> escaped_raw_controls(std::string_view text) {
   std::optional<std::string> out;
   if (!holds_control(text)) return out;
-  bool in_string = false, escaped = false;
+  JsonStrings strings;
   for (std::size_t at = 0; at < text.size(); ++at) {
     const char c = text[at];
     const auto byte = static_cast<unsigned char>(c);
-    if (in_string && byte < 0x20) {
+    if (strings.holds(c) && byte < 0x20) {
       static constexpr char kHex[] = "0123456789abcdef";
       if (!out) out.emplace(text.substr(0, at));
       out->append("\\u00").push_back(kHex[byte >> 4]);
       out->push_back(kHex[byte & 0xF]);
-      escaped = false;
       continue;
     }
     if (out) out->push_back(c);
-    if (escaped) {
-      escaped = false;
-    } else if (in_string && c == '\\') {
-      escaped = true;
-    } else if (c == '"') {
-      in_string = !in_string;
+  }
+  return out;
+}
+
+// The text without its trailing commas, which JSON forbids and browsers
+// and search engines take: those that stand outside strings before only
+// blanks and a "}" or "]". Nothing where there are none; `dropped` counts
+// them.
+std::optional<std::string> without_trailing_commas(std::string_view text, std::size_t& dropped) {
+  std::optional<std::string> out;
+  JsonStrings strings;
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    const char c = text[at];
+    if (!strings.holds(c) && c == ',') {
+      const std::size_t next = text.find_first_not_of(" \t\n\r", at + 1);
+      if (next != std::string_view::npos && (text[next] == '}' || text[next] == ']')) {
+        if (!out) out.emplace(text.substr(0, at));
+        ++dropped;
+        continue;
+      }
     }
+    if (out) out->push_back(c);
   }
   return out;
 }
@@ -218,12 +253,34 @@ class BlockJson {
     if (std::optional<std::string> escaped = escaped_raw_controls(text_())) changed_ = std::move(escaped);
   }
   std::string_view text() const { return text_(); }
+  // Drops the trailing commas of a text that does not parse; whether it
+  // held any.
+  bool drop_trailing_commas() {
+    if (std::optional<std::string> mended = without_trailing_commas(text_(), trailing_commas_))
+      changed_ = std::move(mended);
+    return trailing_commas_ > 0;
+  }
+  std::size_t trailing_commas() const { return trailing_commas_; }
 
  private:
   std::string_view text_() const { return changed_ ? std::string_view(*changed_) : json_; }
   std::string_view json_;
   std::optional<std::string> changed_;
+  std::size_t trailing_commas_ = 0;  // dropped
 };
+
+// The field whose parts a recipe gives in the order of its page, which
+// the reading of a block keeps.
+constexpr std::string_view kNutritionField = "nutrition";
+
+// A schema.org name without the prefix of its IRI or of its vocabulary
+// ("https://schema.org/VeganDiet", "schema:VeganDiet"), where it has one.
+std::string_view without_schema_prefix(std::string_view name) {
+  for (std::string_view prefix : {"http://schema.org/", "https://schema.org/", "schema:"})
+    if (name.size() > prefix.size() && equals_ignoring_case(name.substr(0, prefix.size()), prefix))
+      name.remove_prefix(prefix.size());
+  return name;
+}
 
 // "Recipe", also as schema.org's IRI or with its prefix.
 bool is_recipe_type_name(std::string_view type) {
@@ -234,10 +291,7 @@ bool is_recipe_type_name(std::string_view type) {
   if (const std::string_view name = trim(type);
       name.size() < kRecipe.size() || !equals_ignoring_case(name.substr(name.size() - kRecipe.size()), kRecipe))
     return false;
-  for (std::string_view prefix : {"http://schema.org/", "https://schema.org/", "schema:"})
-    if (type.size() > prefix.size() && equals_ignoring_case(type.substr(0, prefix.size()), prefix))
-      type.remove_prefix(prefix.size());
-  return equals_ignoring_case(trim(type), kRecipe);
+  return equals_ignoring_case(trim(without_schema_prefix(type)), kRecipe);
 }
 
 // Whether an "@type" names a Recipe, alone or in a list.
@@ -292,7 +346,7 @@ class BlockSurvey final : public JsonWalker {
   // to `references`.
   BlockSurvey(std::string_view json, std::unordered_set<std::string>& references, bool keep_recipes)
       : keeps_recipes_(keep_recipes) {
-    read = walk_json(json, *this);
+    read = walk_json(json, *this, kNutritionField);
     if (read.parses) references.merge(references_);
     else kept.clear();
   }
@@ -358,7 +412,7 @@ class Nodes final : public JsonWalker {
   void add(const BlockJson& json, const BlockSurvey& survey) {
     if (references_.empty()) return;
     survey_ = &survey;
-    walk_json(json.text(), *this);
+    walk_json(json.text(), *this, kNutritionField);
   }
   bool build(std::size_t ordinal) override { return survey_->nodes[ordinal]; }
   void built(Json value) override {
@@ -409,7 +463,8 @@ const Json& member(const Json& object, std::string_view key) {
 
 // A field as text: a string (its HTML made text, with its breaks), a
 // number, or the first of a list that gives one; an object's "name",
-// "text" or "@value", or a QuantitativeValue's value and unit; else nothing.
+// "text" or "@value", or a QuantitativeValue's value and unit (a
+// MonetaryAmount's currency); else nothing.
 std::string text_of(const Json& value, int depth = 0) {
   if (depth > kDeepestJson) return "";
   if (value.is_string()) {
@@ -429,6 +484,7 @@ std::string text_of(const Json& value, int depth = 0) {
   const Json* amount = member_of(value, "value"sv);
   std::string text = amount ? line_of(*amount, depth + 1) : range_of(value, depth);
   const Json* unit_text = member_of(value, "unitText"sv);
+  if (!unit_text) unit_text = member_of(value, "currency"sv);
   if (std::string unit = unit_text ? line_of(*unit_text, depth + 1) : "";
       !text.empty() && !unit.empty())
     text += " " + unit;
@@ -515,17 +571,52 @@ std::string yield_of(const Json& value) {
   return one_line(std::move(best));
 }
 
+// A schema.org name in words, without the end `dropped`: "saturatedFatContent"
+// as "Saturated fat", "GlutenFreeDiet" as "Gluten free". A word begins at
+// a capital after a small letter.
+std::string in_words(std::string_view name, std::string_view dropped) {
+  if (name.size() > dropped.size() && name.ends_with(dropped)) name.remove_suffix(dropped.size());
+  auto is_capital = [](char c) { return c >= 'A' && c <= 'Z'; };
+  std::string words;
+  for (std::size_t at = 0; at < name.size(); ++at) {
+    const char c = name[at];
+    if (at == 0) {
+      words.push_back(c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c);
+      continue;
+    }
+    if (is_capital(c) && !is_capital(name[at - 1])) words.push_back(' ');
+    words.push_back(lower_ascii(c));
+  }
+  return words;
+}
+
+// A diet in words: schema.org's ("https://schema.org/GlutenFreeDiet",
+// "LowFatDiet") as "Gluten free", "Low fat"; one a person wrote as it is.
+std::string diet_in_words(std::string diet) {
+  const std::string_view name = without_schema_prefix(diet);
+  if (name.find(' ') != std::string_view::npos || (name.size() == diet.size() && !name.ends_with("Diet")))
+    return diet;
+  return in_words(name, "Diet");
+}
+
+// Nutrition a line each, "Calories: 232 calories", in the order of the
+// page where the block kept it.
 std::string nutrition_of(const Json& value) {
   if (!value.is_object()) return "";
   std::string out;
-  for (auto [key, field] : value.items()) {
-    if (key.starts_with('@')) continue;
-    std::string text = line_of(field);
-    if (text.empty()) continue;
-    std::string name = key;
-    if (name.ends_with("Content")) name.resize(name.size() - 7);
-    out += (out.empty() ? "" : ", ") + name + " " + text;
+  auto add = [&out](std::string_view key, const Json& field) {
+    if (key.starts_with('@')) return;
+    if (const LineOf text(field); !text.text().empty())
+      out.append(out.empty() ? "" : "\n").append(in_words(key, "Content")).append(": ").append(text.text());
+  };
+  const Json* order = member_of(value, kMemberOrder);
+  if (!order || !order->is_array()) {
+    for (const auto& [key, field] : value.get_ref<const Json::object_t&>()) add(key, field);
+    return out;
   }
+  for (const Json& key : *order)
+    if (const Json* field = key.is_string() ? member_of(value, key.get_ref<const std::string&>()) : nullptr)
+      add(key.get_ref<const std::string&>(), *field);
   return out;
 }
 
@@ -555,7 +646,7 @@ constexpr std::size_t kFields = static_cast<std::size_t>(Field::kCount);
 constexpr std::array<std::string_view, kFields> kFieldNames = {
     "name", "headline", "description", "recipeCategory", "recipeCuisine", "keywords", "recipeYield",
     "prepTime", "cookTime", "totalTime", "recipeIngredient", "ingredients", "recipeInstructions", "step",
-    "tool", "nutrition", "recipeNotes", "author", "publisher", "url", "supply", "suitableForDiet",
+    "tool", kNutritionField, "recipeNotes", "author", "publisher", "url", "supply", "suitableForDiet",
     "cookingMethod", "estimatedCost"};
 
 constexpr std::string_view name_of(Field field) { return kFieldNames[static_cast<std::size_t>(field)]; }
@@ -600,6 +691,11 @@ class RecipeReader {
     recipe_.categories = word_list_of(field(Field::kRecipeCategory));
     recipe_.cuisines = word_list_of(field(Field::kRecipeCuisine));
     recipe_.keywords = word_list_of(field(Field::kKeywords));
+    recipe_.cooking_methods = word_list_of(field(Field::kCookingMethod));
+    for (std::string& diet : word_list_of(field(Field::kSuitableForDiet)))
+      recipe_.diets.push_back(diet_in_words(std::move(diet)));
+    for (std::string& cost : texts_of(field(Field::kEstimatedCost)))
+      recipe_.costs.push_back(one_line(std::move(cost)));
     recipe_.yield = yield_of(field(Field::kRecipeYield));
     recipe_.prep_time = time_of(Field::kPrepTime);
     recipe_.cook_time = time_of(Field::kCookTime);
@@ -785,11 +881,11 @@ class RecipeReader {
     return as_a_list(names);
   }
 
-  // Fields of a recipe that its source has no place for.
+  // The supplies, which a recipe's source has no place for.
   void tell_left_out() {
-    for (const Field key : {Field::kSupply, Field::kSuitableForDiet, Field::kCookingMethod, Field::kEstimatedCost})
-      if (std::string text = fields_[key] ? one_line(as_a_list(texts_of(field(key)))) : ""; !text.empty())
-        recipe_.warnings.push_back({0, std::string("the ").append(name_of(key)) + " \"" + text + "\" is left out"});
+    if (!fields_[Field::kSupply]) return;
+    if (std::string text = one_line(as_a_list(texts_of(field(Field::kSupply)))); !text.empty())
+      recipe_.warnings.push_back({0, "the supply \"" + text + "\" is left out"});
   }
 
   void add_source(const std::string& page_url) {
@@ -959,7 +1055,7 @@ using RecipeFound = std::function<void(Json&)>;
 class RecipeFinder final : public JsonWalker {
  public:
   RecipeFinder(const BlockSurvey& survey, const RecipeFound& found) : survey_(survey), found_(found) {}
-  void find(const BlockJson& json) { walk_json(json.text(), *this); }
+  void find(const BlockJson& json) { walk_json(json.text(), *this, kNutritionField); }
   bool build(std::size_t ordinal) override { return survey_.recipes[ordinal]; }
   void built(Json value) override {
     if (ids_.first(value)) found_(value);
@@ -1035,6 +1131,7 @@ struct PageContext {
 struct BlockReading {
   std::string where;
   bool cut = false;
+  std::size_t trailing_commas = 0;
   std::span<const Repair> repairs;
   std::vector<bool> held_by_any;
   std::size_t given = 0;
@@ -1044,12 +1141,19 @@ std::string cut_warning() {
   return "parts of the JSON nested deeper than " + std::to_string(kDeepestJson) + " levels are left out";
 }
 
+std::string trailing_commas_warning(std::size_t commas) {
+  return "the JSON has " + counted(commas, "trailing comma", "trailing commas") +
+         ", which JSON does not allow: read as if not there";
+}
+
 // A stray byte is told to the recipes that hold its character; to the
 // first if none does (it stood in a node they name).
 ImportedRecipe read_recipe(const Json& value, BlockReading& block, const PageContext& page) {
   ImportedRecipe recipe = RecipeReader(value, page.nodes).read(block.where, page.page_url);
   if (recipe.title.empty()) return recipe;
   if (block.cut) recipe.warnings.push_back({0, cut_warning()});
+  if (block.trailing_commas > 0)
+    recipe.warnings.push_back({0, trailing_commas_warning(block.trailing_commas)});
   const std::vector<bool> held = repairs_held(value, block.repairs);
   for (std::size_t i = 0; i < block.repairs.size(); ++i)
     if (held[i] || (block.given == 0 && !block.held_by_any[i])) tell_repair(block.repairs[i], page.fallback, recipe);
@@ -1065,6 +1169,7 @@ void read_block(const Block& block, const BlockJson& json, BlockSurvey& survey,
   auto reading = std::make_shared<BlockReading>();
   reading->where = where;
   reading->cut = survey.read.cut;
+  reading->trailing_commas = json.trailing_commas();
   reading->repairs = repairs_in(block, page.repairs);
   reading->held_by_any.resize(reading->repairs.size());
   if (!reading->repairs.empty())
@@ -1120,6 +1225,12 @@ std::size_t read_web_page(std::string page, const std::string& name, std::option
     const bool keep = held + size <= kHeldBlockText;
     if (keep) held += size;
     surveys.emplace_back(texts.back().text(), references, keep);
+    // Read again without the trailing commas only where it does not
+    // parse: a block that parses is read once, as it stands.
+    if (!surveys.back().read.parses && texts.back().drop_trailing_commas()) {
+      surveys.pop_back();
+      surveys.emplace_back(texts.back().text(), references, keep);
+    }
   }
   Nodes nodes(std::move(references));
   for (std::size_t n = 0; n < texts.size(); ++n)

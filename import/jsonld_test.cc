@@ -82,6 +82,29 @@ TEST(JsonLd, BlocksThatRealPagesHold) {
                                                 "P: block 5: the JSON does not parse"}));
 }
 
+// Commas before a closing bracket, which browsers and search engines
+// take, are read as if they were not there, and said; those in strings
+// stay, and a block that still does not parse is refused.
+TEST(JsonLd, TrailingCommasAreReadPast) {
+  std::vector<std::string> problems;
+  const std::vector<ImportedRecipe> found = recipes_of(
+      script("application/ld+json",
+             "{\"@type\":\"Recipe\",\"name\":\"R ,]\",\"recipeIngredient\":[\"1 cup rice\",\"salt \\\",}\",\n],\n"
+             "\"nutrition\":{\"calories\":\"9\" , \t},}") +
+          script("application/ld+json", R"({"@type":"Recipe","name":"S",,})") +
+          script("application/ld+json", R"([{"@type":"Recipe","name":"T"},])"),
+      &problems);
+  ASSERT_EQ(found.size(), 2u);
+  EXPECT_EQ(found[0].title, "R ,]");
+  ASSERT_EQ(found[0].ingredients.size(), 2u);
+  EXPECT_EQ(found[0].ingredients[1].text, "salt \",}");
+  EXPECT_EQ(warnings_of(found[0]),
+            "0: the JSON has 3 trailing commas, which JSON does not allow: read as if not there");
+  EXPECT_EQ(found[1].title, "T");
+  EXPECT_EQ(warnings_of(found[1]), "0: the JSON has 1 trailing comma, which JSON does not allow: read as if not there");
+  EXPECT_EQ(problems, std::vector<std::string>{"P: block 2: the JSON does not parse"});
+}
+
 // Wrappers, types and script types as real pages write them.
 TEST(JsonLd, RecipesAsPagesMarkThem) {
   const std::string recipe = R"({"@type":"Recipe","name":"R"})";
@@ -167,6 +190,14 @@ TEST(JsonLd, FieldsAsRealPagesWriteThem) {
     }
     return out;
   };
+  auto kept_lines = [](const ImportedRecipe& r) {
+    std::string out;
+    for (const auto* list : {&r.cooking_methods, &r.diets, &r.costs}) {
+      if (list != &r.cooking_methods) out += "/";
+      for (const std::string& word : *list) out += "[" + word + "]";
+    }
+    return out + " / " + warnings_of(r);
+  };
   for (const Case& c : std::initializer_list<Case>{
            {R"("author":[{"@type":"Person","name":"Ann"},{"name":"Bob"},"Cy"])", source, "Ann, Bob and Cy"},
            {R"("author":["Ann","Bob"],"publisher":{"name":"Site"})", source, "Ann and Bob, Site"},
@@ -183,6 +214,13 @@ TEST(JsonLd, FieldsAsRealPagesWriteThem) {
            {R"("recipeNotes":["Keeps a week.","Freezes well."])", extras,
             "[Notes: Keeps a week.][Notes: Freezes well.]"},
            {R"("recipeNotes":"Keeps a week.")", extras, "[Notes: Keeps a week.]"},
+           // Nutrition as the page orders it, a line each, in words.
+           {R"("nutrition":{"@type":"NutritionInformation","servingSize":"1 bowl","calories":"232 calories",)"
+            R"("carbohydrateContent":"7g","sugarContent":"1g","saturatedFatContent":0.5})",
+            extras, "[Nutrition: Serving size: 1 bowl\nCalories: 232 calories\nCarbohydrate: 7g\nSugar: 1g\n"
+                    "Saturated fat: 0.5]"},
+           {R"("nutrition":{"fatContent":"","calories":"9","@order":["fatContent"],"calories":"10"})", extras,
+            "[Nutrition: Calories: 10]"},
            {R"("totalTime":"PT1H30")", total_time, " / 0: the totalTime \"PT1H30\" cannot be read, so it is left out"},
            {R"("prepTime":"PT30S","cookTime":"30 minutes","totalTime":"about 1 hour")", times,
             "30 s/30 minutes/about 1 hour"},
@@ -213,6 +251,15 @@ TEST(JsonLd, FieldsAsRealPagesWriteThem) {
            {R"("recipeCategory":"Dessert","recipeCuisine":["French","Breton"],"keywords":"apple, tart,caramel")",
             words, "[Dessert]/[French][Breton]/[apple][tart][caramel]"},
            {R"("keywords":["quick","easy, cheap"])", words, "//[quick][easy][cheap]"},
+           // Diets in words, schema.org's names and IRIs or as written.
+           {R"("cookingMethod":"Frying, Baking","suitableForDiet":["http://schema.org/VegetarianDiet",)"
+            R"("https://schema.org/GlutenFreeDiet","LowFatDiet","schema:HalalDiet","low in salt"],)"
+            R"("estimatedCost":"Cheap")",
+            kept_lines, "[Frying][Baking]/[Vegetarian][Gluten free][Low fat][Halal][low in salt]/[Cheap] / "},
+           {R"("estimatedCost":{"@type":"MonetaryAmount","value":12,"currency":"USD"})", kept_lines,
+            "//[12 USD] / "},
+           {R"("estimatedCost":{"@type":"MonetaryAmount","minValue":"5","maxValue":8.5,"currency":"EUR"})",
+            kept_lines, "//[5-8.5 EUR] / "},
        })
     EXPECT_EQ(c.read(recipe_with(c.fields)), c.expected) << c.fields;
 }
@@ -300,8 +347,8 @@ TEST(JsonLd, FieldsOfHowTo) {
   EXPECT_EQ(warnings_of(recipe_with(R"("recipeInstructions":[{"@type":"HowToImage"},true])")),
             "0: a part of the method that holds no step is left out: {\"@type\":\"HowToImage\"} | "
             "0: a part of the method that holds no step is left out: true");
-  EXPECT_EQ(warnings_of(recipe), "0: the supply \"Twine and Paper\" is left out | "
-                                 "0: the suitableForDiet \"https://schema.org/VeganDiet\" is left out");
+  EXPECT_EQ(warnings_of(recipe), "0: the supply \"Twine and Paper\" is left out");
+  EXPECT_EQ(recipe.diets, std::vector<std::string>{"Vegan"});
 }
 
 // What the nesting cap leaves out is said: in a recipe, or as a block's

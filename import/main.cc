@@ -3,7 +3,6 @@
 // files that trevano builds. It overwrites no file unless asked to
 // replace one of the same title, and writes each file whole or not at all.
 #include <cstdio>
-#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,6 +17,7 @@
 #include "platform/file_io.h"
 #include "platform/files.h"
 #include "platform/interrupts.h"
+#include "text/command_line.h"
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -27,29 +27,27 @@ namespace {
 
 constexpr int kAllImported = 0, kSomeTrouble = 1, kUsageError = 2;
 
-constexpr const char* kUsage =
-    "Usage: trevano-import [options] FILE...\n"
-    "\n"
+const CommandLine kCommandLine{
+    "trevano-import",
+    {{"[options] FILE...", ""}},
     "Turns web pages and JSON files with schema.org recipes, MealMaster files and\n"
     "MasterCook exports into recipe files (*.REC) that trevano builds. The format\n"
-    "is told by the content; - reads standard input.\n"
-    "\n"
-    "  --into DIR       write the recipe files into DIR, made if missing\n"
-    "                   (default: this folder)\n"
-    "  --replace        replace a file of the same title that is already there\n"
-    "                   (default: write the new one beside it)\n"
-    "  --type CODE      give every recipe this type code (1 to 3 characters)\n"
-    "  --types FILE     the user's type codes: lines of \"category = CODE\"\n"
-    "  --charset NAME   the files' character set: cp437 (default), utf-8, latin1\n"
-    "  --from NAME      the inputs' character set where not UTF-8: cp437,\n"
-    "                   cp1252 (windows-1252), latin1 (iso-8859-1); default: the\n"
-    "                   format's own\n"
-    "  --keep-case      keep the title's case (default: upper case)\n"
-    "  --dry-run        read and check everything, write nothing\n"
-    "  --help, --version\n"
-    "\n"
+    "is told by the content; - reads standard input.\n",
+    {
+        {"--into", "DIR", "write the recipe files into DIR, made if missing\n(default: this folder)"},
+        {"--replace", "",
+         "replace a file of the same title that is already there\n(default: write the new one beside it)"},
+        {"--type", "CODE", "give every recipe this type code (1 to 3 characters)"},
+        {"--types", "FILE", "the user's type codes: lines of \"category = CODE\""},
+        {"--charset", "NAME", "the files' character set: cp437 (default), utf-8, latin1"},
+        {"--from", "NAME",
+         "the inputs' character set where not UTF-8: cp437,\ncp1252 (windows-1252), latin1 "
+         "(iso-8859-1); default: the\nformat's own"},
+        {"--keep-case", "", "keep the title's case (default: upper case)"},
+        {"--dry-run", "", "read and check everything, write nothing"},
+    },
     "An option's value may also follow it after \"=\" (--into=DIR). Ctrl-C stops\n"
-    "after the recipe being written, with the summary of what was.\n";
+    "after the recipe being written, with the summary of what was.\n"};
 
 struct Options {
   std::string into = ".";
@@ -61,18 +59,18 @@ struct Options {
   std::vector<std::string> files;
 };
 
-[[noreturn]] void usage_error(const std::string& what) {
-  throw UsageError(what + " (see trevano-import --help)");
-}
+[[noreturn]] void usage_error(const std::string& what) { throw UsageError(what); }
 
 // Thrown at the next recipe once Ctrl-C has been pressed.
 struct Interrupted {};
 
 void complain(const std::string& line) { write_stderr(line + "\n"); }
 
-void say(const std::string& line) {
-  if (!write_stdout_text(line + "\n")) fail("cannot write standard output");
+void write_out(std::string_view text) {
+  if (!write_stdout_text(text)) fail("cannot write standard output");
 }
+
+void say(const std::string& line) { write_out(line + "\n"); }
 
 std::string file_text(const std::string& name) {
   Result<ReadableFile> file = open_regular_file(name);
@@ -103,74 +101,37 @@ void read_type_codes(const std::optional<std::string>& forced, const std::vector
                        kNotATypeCode);
 }
 
-// The options that take a value.
-constexpr std::string_view kValued[] = {"--into", "--type", "--types", "--charset", "--from"};
-
-bool takes_value(std::string_view option) {
-  for (std::string_view valued : kValued)
-    if (option == valued) return true;
-  return false;
-}
-
-// Whether `wanted` (--help or --version) stands anywhere among the options.
-bool asks_for(const std::vector<std::string>& args, std::string_view wanted) {
-  for (std::size_t i = 0; i < args.size() && args[i] != "--"; ++i) {
-    if (args[i] == wanted) return true;
-    if (takes_value(args[i])) ++i;
-  }
-  return false;
-}
-
-Options parse_arguments(const std::vector<std::string>& args) {
+// What the options given ask for, in the order given: a later --into
+// wins, every --types table is read.
+Options options_given(const ParsedArguments& parsed) {
   Options options;
+  options.files = parsed.operands;
   std::optional<std::string> forced_type;
   std::vector<std::string> type_tables;
-  bool options_ended = false;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    std::string arg = args[i];
-    // "--into=DIR" is "--into DIR".
-    std::optional<std::string> attached;
-    if (const std::size_t equals = arg.find('='); arg.starts_with("--") && equals != std::string::npos &&
-                                                 !options_ended && takes_value(arg.substr(0, equals))) {
-      attached = arg.substr(equals + 1);
-      arg.resize(equals);
-    }
-    auto value = [&]() -> const std::string& {
-      if (attached) return *attached;
-      if (i + 1 == args.size()) usage_error(arg + " needs a value");
-      return args[++i];
-    };
-    if (options_ended || arg == "-" || !arg.starts_with("-")) {
-      options.files.push_back(arg);
-    } else if (arg == "--") {
-      options_ended = true;
-    } else if (arg == "--into") {
-      options.into = value();
-    } else if (arg == "--type") {
-      forced_type = value();
-    } else if (arg == "--types") {
-      type_tables.push_back(value());
-    } else if (arg == "--charset") {
+  for (const auto& [option, value] : parsed.options) {
+    if (option == "--into") {
+      options.into = value;
+    } else if (option == "--type") {
+      forced_type = value;
+    } else if (option == "--types") {
+      type_tables.push_back(value);
+    } else if (option == "--charset") {
       // The files are for the DOS reader and the viewer: not Windows-1252.
-      const std::string& name = value();
-      std::optional<Charset> charset = charset_named(name);
+      std::optional<Charset> charset = charset_named(value);
       if (!charset || *charset == Charset::kCp1252)
-        usage_error("--charset takes cp437, utf-8 or latin1, not " + name);
+        usage_error("--charset takes cp437, utf-8 or latin1, not " + value);
       options.source.charset = *charset;
-    } else if (arg == "--from") {
-      const std::string& name = value();
-      std::optional<Charset> charset = charset_named(name);
-      if (!charset) usage_error("--from takes cp437, cp1252, latin1 or utf-8, not " + name);
+    } else if (option == "--from") {
+      std::optional<Charset> charset = charset_named(value);
+      if (!charset) usage_error("--from takes cp437, cp1252, latin1 or utf-8, not " + value);
       // UTF-8 is read wherever it is valid; the set asked for is for the rest.
       options.input.from = charset == Charset::kUtf8 ? std::nullopt : charset;
-    } else if (arg == "--keep-case") {
+    } else if (option == "--keep-case") {
       options.source.keep_case = true;
-    } else if (arg == "--dry-run") {
+    } else if (option == "--dry-run") {
       options.dry_run = true;
-    } else if (arg == "--replace") {
+    } else if (option == "--replace") {
       options.replace = true;
-    } else {
-      usage_error("unknown option " + arg);
     }
   }
   if (options.files.empty()) usage_error("no file to import");
@@ -217,7 +178,7 @@ class Importer {
       complain(where + ": " + why);
       troubled = true;
     };
-    InputEvents events{[&](ImportedRecipe recipe) { place(recipe, shown, troubled); }, problem,
+    InputEvents events{[&](ImportedRecipe recipe) { place(recipe, troubled); }, problem,
                        [&](const std::string& where, const std::string& why) {
                          problem(where, why);
                          ++tally_.failed;
@@ -229,13 +190,13 @@ class Importer {
   const Tally& tally() const { return tally_; }
 
  private:
-  // `shown` is the input's name, for the line a warning names.
-  void place(const ImportedRecipe& recipe, const std::string& shown, bool& troubled) {
+  void place(const ImportedRecipe& recipe, bool& troubled) {
     if (interrupt_noted()) throw Interrupted{};
+    // Every warning of a recipe names it where its own line on standard
+    // output does, and the line of the input it is about after its title.
     for (const ImportWarning& warning : recipe.warnings) {
-      const std::string where =
-          warning.line == 0 ? recipe.origin : shown + ":" + std::to_string(warning.line);
-      complain(where + ": " + recipe.title + ": " + warning.what);
+      const std::string line = warning.line == 0 ? "" : "line " + std::to_string(warning.line) + ": ";
+      complain(recipe.origin + ": " + recipe.title + ": " + line + warning.what);
       troubled = true;
     }
     MadeSource made = make_recipe_source(recipe, options_.types, options_.source);
@@ -305,9 +266,10 @@ void say_summary(const Tally& tally, const Options& options, bool interrupted) {
 
 // The run's status; `interrupted` is set if Ctrl-C ended it early.
 int run(const std::vector<std::string>& args, bool& interrupted) {
-  if (asks_for(args, "--help")) return say(std::string(kUsage, std::strlen(kUsage) - 1)), kAllImported;
-  if (asks_for(args, "--version")) return say("trevano-import 1.0"), kAllImported;
-  const Options options = parse_arguments(args);
+  const ParsedArguments parsed = parse_arguments(kCommandLine, args);
+  if (parsed.answer) return write_out(*parsed.answer), kAllImported;
+  if (parsed.refused) usage_error(*parsed.refused);
+  const Options options = options_given(parsed);
   Result<RecipeFolder> folder = target_folder(options);
   if (!folder) {
     complain("trevano-import: " + options.into + ": " + folder.reason());
@@ -345,7 +307,7 @@ int main(int argc, char** argv) {
     if (interrupted) end_as_interrupted();
     return status;
   } catch (const UsageError& error) {
-    complain(std::string("trevano-import: ") + error.what());
+    write_stderr(usage_error_line(kCommandLine, error.what()));
     return kUsageError;
   } catch (...) {
     complain("trevano-import: " + message_of(std::current_exception()));

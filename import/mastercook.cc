@@ -133,8 +133,9 @@ MasterCookReader::MasterCookReader(std::string origin, std::string_view) {
   recipe_.origin = std::move(origin);
 }
 
-bool MasterCookReader::feed(std::size_t, std::string_view line) {
+bool MasterCookReader::feed(std::size_t number, std::string_view line) {
   const std::string_view text = trim(line);
+  if (!text.empty()) last_line_ = number;
   switch (part_) {
     case Part::kTitle:
       if (!text.empty()) {
@@ -153,6 +154,9 @@ bool MasterCookReader::feed(std::size_t, std::string_view line) {
       take_text(text);
       break;
   }
+  // The method that follows the fields with no blank line stays unclosed.
+  if (text.empty()) unclosed_ = false;
+  else if (part_ == Part::kFields || part_ == Part::kTable) unclosed_ = true;
   return false;
 }
 
@@ -276,11 +280,17 @@ void MasterCookReader::end_paragraph() {
   paragraph_.clear();
 }
 
-ReadRecipe MasterCookReader::finish(RecipeEnd) {
+ReadRecipe MasterCookReader::finish(RecipeEnd end) {
   end_trailer();
   end_paragraph();
   if (!notes_.empty()) recipe_.extras.push_back({"Notes", notes_});
-  if (part_ == Part::kFields)
-    recipe_.warnings.push_back({0, "the recipe ends before its ingredient table and method: it may be cut off"});
+  if (part_ == Part::kFields) {
+    recipe_.warnings.push_back(
+        {last_line_, "the recipe ends before its ingredient table and method: it may be cut off"});
+  } else if (end == RecipeEnd::kEndOfInput && (part_ == Part::kTable || unclosed_)) {
+    const char* where = part_ == Part::kTable ? "ingredient table" : "fields";
+    recipe_.warnings.push_back(
+        {last_line_, std::string("the file ends inside the recipe's ") + where + ": it may be cut off"});
+  }
   return {std::move(recipe_), ""};
 }

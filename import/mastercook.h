@@ -72,6 +72,11 @@ class MasterCookReader : public TextRecipeReader {
 
   ImportedRecipe recipe_;
   Part part_ = Part::kTitle;
+  std::size_t last_line_ = 0;  // the last line read that holds text
+  // Whether the lines read since the last blank one began in the fields
+  // or the ingredient table, which a blank line ends: a file that ends
+  // there has cut the recipe off.
+  bool unclosed_ = false;
   bool in_categories_ = false;
   std::size_t measure_at_ = 0, ingredient_at_ = 0;  // the ruler's columns
   std::string paragraph_;

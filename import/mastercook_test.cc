@@ -83,11 +83,46 @@ TEST(MasterCook, ARecipeWithNoIngredientTableIsKept) {
 }
 
 TEST(MasterCook, ARecipeThatEndsInItsFieldsIsKeptWithAWarning) {
-  ReadRecipe recipe = read({"", "Cut Off Cake", "", "Recipe By     : Nobody"});
+  ReadRecipe recipe = read({"", "Cut Off Cake", "", "Recipe By     : Nobody", ""});
   EXPECT_EQ(recipe.refused, "");
   ASSERT_EQ(recipe.recipe.warnings.size(), 1u);
+  EXPECT_EQ(recipe.recipe.warnings[0].line, 5u);
   EXPECT_EQ(recipe.recipe.warnings[0].what,
             "the recipe ends before its ingredient table and method: it may be cut off");
+}
+
+// A file that ends where a blank line must come first, in the fields or
+// the ingredient table, has cut the recipe off: what it holds is kept,
+// and the last line read is named.
+TEST(MasterCook, ARecipeTheFileCutsShortIsKeptWithAWarning) {
+  struct Case {
+    Lines lines;
+    std::size_t line;  // 0: whole
+    const char* part;
+  };
+  const Case cases[] = {
+      {{"", "Rice", "", "Recipe By     : A. Cook", "Serving"}, 6, "fields"},
+      {{"", "Rice", "", "Recipe By     : A. Cook", "", kTable[0], kTable[1], "       1  cup           ri"}, 9,
+       "ingredient table"},
+      {{"", "Rice", "", "Recipe By     : A. Cook", "", kTable[0], kTable[1], ""}, 8, "ingredient table"},
+      {{"", "Rice", "", "Recipe By     : A. Cook", "", "Boil the rice."}, 0, ""},
+      {with_table({"Boil the rice.", "Drain it."}), 0, ""},
+  };
+  for (const Case& c : cases) {
+    const ReadRecipe recipe = read(c.lines);
+    const std::string& last = c.lines.back();
+    if (c.line == 0) {
+      EXPECT_TRUE(recipe.recipe.warnings.empty()) << last;
+      continue;
+    }
+    ASSERT_EQ(recipe.recipe.warnings.size(), 1u) << last;
+    EXPECT_EQ(recipe.recipe.warnings[0].line, c.line) << last;
+    EXPECT_EQ(recipe.recipe.warnings[0].what,
+              std::string("the file ends inside the recipe's ") + c.part + ": it may be cut off");
+  }
+  // Nothing of it is lost.
+  EXPECT_EQ(read(cases[0].lines).recipe.method.at(0).text, "Serving");
+  EXPECT_EQ(read(cases[1].lines).recipe.ingredients.at(0).text, "ri");
 }
 
 TEST(MasterCook, ParagraphsOfTheMethodAndNotesKeptApart) {

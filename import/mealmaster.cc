@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <iterator>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -20,7 +21,6 @@ constexpr std::size_t kSecondColumn = 35;
 // The amount's width, and where the text begins after amount and unit.
 constexpr std::size_t kAmountWidth = 7;
 constexpr std::size_t kTextColumn = 11;
-constexpr std::string_view kNotes = "Notes";
 // No ingredient line is near this long; a longer line is not measured in
 // characters (which takes memory for each), and is read as text alone.
 constexpr std::size_t kLongestIngredientLine = 4096;
@@ -144,13 +144,17 @@ std::size_t next_digit(const Characters& line, std::size_t from) {
   return from;
 }
 
+// Whether a field must have a blank before it, as a right column's has
+// unless the left text runs up to it.
+enum class Edge { kBlank, kAny };
+
 // The second amount-and-unit field that stands after a gap, from character
 // `from` on and before `until`: the right column of a two-column line. An
 // amount holds a digit, which tells most places apart before their fields
 // are taken apart: the line is searched for digits once, not at each place,
 // and the places too far before the next digit are passed over.
 std::optional<Fields> field_after_gap(const Characters& line, std::size_t from,
-                                      std::size_t until = std::string_view::npos) {
+                                      std::size_t until = std::string_view::npos, Edge edge = Edge::kBlank) {
   std::size_t digit = 0;  // the next digit from `at` on, looked for again once `at` is past it
   for (std::size_t at = from; at + kTextColumn < line.size() && at < until; ++at) {
     if (digit < at) digit = next_digit(line, at);
@@ -158,7 +162,7 @@ std::optional<Fields> field_after_gap(const Characters& line, std::size_t from,
       at = digit - kAmountWidth;  // the next place looked at has the digit in its amount
       continue;
     }
-    if (line.at(at - 1) != ' ' || !after_gap(line, at)) continue;
+    if ((edge == Edge::kBlank && line.at(at - 1) != ' ') || !after_gap(line, at)) continue;
     const std::optional<Fields> fields = fields_at(line, at);
     if (fields && !fields->amount.empty() && line.at(fields->text_at) != ' ') return fields;
   }
@@ -174,6 +178,36 @@ bool text_alone_at(const Characters& line, std::size_t at) {
          line.at(at + kTextColumn) != ' ';
 }
 
+// The right column's field at `at`, the column of the block's right
+// fields, on a line that has none of its own after a gap: an amount or a
+// unit there though the left text runs up to it ("pn Cinnamon", with no
+// amount), or text alone (a continuation, or an ingredient with neither).
+std::optional<Fields> field_at_column(const Characters& line, std::size_t at) {
+  const std::optional<Fields> fields = fields_at(line, at);
+  if (fields && (!fields->amount.empty() || !fields->unit.empty()) && line.at(fields->text_at) != ' ')
+    return fields;
+  if (text_alone_at(line, at)) return Fields{at, "", "", at + kTextColumn};
+  return std::nullopt;
+}
+
+// The column that most of a block's right fields stand at (the leftmost
+// of those that tie), if any stands: an exporter that pads by bytes moves
+// the field of a line with letters beyond ASCII, not the others. Sorts
+// `columns`.
+std::optional<std::size_t> usual_column(std::vector<std::size_t>& columns) {
+  std::sort(columns.begin(), columns.end());
+  std::optional<std::size_t> usual;
+  std::size_t most = 0;
+  for (std::size_t run = 0, next = 0; run < columns.size(); run = next) {
+    while (next < columns.size() && columns[next] == columns[run]) ++next;
+    if (next - run > most) {
+      usual = columns[run];
+      most = next - run;
+    }
+  }
+  return usual;
+}
+
 // One column's ingredient as the line has it: its fields, and its text
 // trimmed. A column with neither holds none.
 struct Column {
@@ -183,45 +217,66 @@ struct Column {
   bool holds_ingredient() const { return !fields.amount.empty() || !fields.unit.empty() || !text.empty(); }
 };
 
-// An ingredient line's left and right column, if it has that shape.
+// An ingredient line's left and right column.
 struct ListLine {
   std::optional<Column> left, right;
-  std::optional<std::size_t> right_column;
-  // A second field's shape in the left text, too far left for a right
-  // column: kept in the text, and told.
-  bool ambiguous = false;
+  // Why a second field's shape in the left text was kept in it, to be
+  // told; or nothing.
+  const char* kept_whole = nullptr;
 };
 
-std::optional<ListLine> read_list_line(const Characters& line, std::optional<std::size_t> known_right) {
-  const std::optional<Fields> left = fields_at(line, 0);
-  if (!left) return std::nullopt;
+// Why a line with no right column may hold a second ingredient in its left
+// text, or nothing: a field's shape too far left for a right column, or one
+// that the left text runs up to where no line of its block tells that a
+// right column stands there.
+const char* second_field_kept(const Characters& line) {
+  if (field_after_gap(line, kTextColumn + 1, kSecondColumn))
+    return "the line may hold a second ingredient left of the right column: kept as one";
+  if (field_after_gap(line, kSecondColumn, std::string_view::npos, Edge::kAny))
+    return "the line may hold a second ingredient where its text ends: kept as one";
+  return nullptr;
+}
+
+// Reads a line whose left fields stand at its start, with the right field
+// it has after a gap at `own_right`, or else the block's `block_right`.
+ListLine read_list_line(const Characters& line, std::optional<std::size_t> own_right,
+                        std::optional<std::size_t> block_right) {
+  const Fields left = *fields_at(line, 0);
+  std::optional<Fields> right;
+  if (own_right)
+    right = fields_at(line, *own_right);
+  else if (block_right)
+    right = field_at_column(line, *block_right);
   ListLine read;
-  std::optional<Fields> right = right_field(line);
-  if (right) {
-    read.right_column = right->at;
-  } else if (known_right && text_alone_at(line, *known_right)) {
-    read.right_column = known_right;
-    right = Fields{*known_right, "", "", *known_right + kTextColumn};
-  }
-  // Past kSecondColumn the right column's search found none.
-  read.ambiguous = !read.right_column && field_after_gap(line, kTextColumn + 1, kSecondColumn).has_value();
-  const std::size_t left_end = read.right_column ? *read.right_column : line.size();
-  read.left = Column{*left, trim(line.part(left->text_at, left_end - std::min(left_end, left->text_at)))};
+  if (!right) read.kept_whole = second_field_kept(line);
+  const std::size_t left_end = right ? right->at : line.size();
+  read.left = Column{left, trim(line.part(left.text_at, left_end - std::min(left_end, left.text_at)))};
   if (right) read.right = Column{*right, trim(line.part(right->text_at))};
   if (!read.left->holds_ingredient()) read.left.reset();
   if (read.right && !read.right->holds_ingredient()) read.right.reset();
-  if (!read.left && !read.right) return std::nullopt;
   return read;
 }
 
-// Adds a column's ingredient to the list that holds the column from
-// `begin` on, made where it stands there: a text that begins with "-",
-// with no amount, goes on with the column's ingredient above it.
+// A group heading within a column: a line with no amount or unit that
+// ends in ":" ("Frosting:").
+bool is_column_heading(const Column& column) {
+  return column.fields.amount.empty() && column.fields.unit.empty() && column.text.size() > 1 &&
+         column.text.ends_with(':');
+}
+
+// Adds a column's ingredient to the list that holds the block from `begin`
+// on, made where it stands there: a text that begins with "-", with no
+// amount, goes on with the ingredient above it, which at the top of the
+// right column is the left column's last.
 void add(std::vector<IngredientLine>& list, std::size_t begin, const Column& column) {
   const Fields& fields = column.fields;
   if (fields.amount.empty() && fields.unit.empty() && column.text.starts_with('-') && list.size() > begin &&
       !list.back().is_heading) {
     list.back().text.append(" ").append(trim(std::string_view(squeezed(column.text)).substr(1)));
+    return;
+  }
+  if (is_column_heading(column)) {
+    list.push_back({true, "", squeezed(trim(column.text.substr(0, column.text.size() - 1)))});
     return;
   }
   IngredientLine& ingredient = list.emplace_back();
@@ -235,23 +290,22 @@ void add(std::vector<IngredientLine>& list, std::size_t begin, const Column& col
   squeeze(ingredient.text);
 }
 
-// A line of dashes, after "MMMMM" or not, with the text within it ("SAUCE",
-// or empty for a plain rule); nothing for any other line. `line` comes
-// trimmed. Nearly every line is told at its first character.
+// A line of dashes, after "MMMMM" or "~" or neither, with the text within
+// it ("SAUCE", or empty for a plain rule); nothing for any other line.
+// `line` comes trimmed. Nearly every line is told at its first character.
+//
+// A "~-----" line parts the directions. What stands above it is as often
+// a footnote of the ingredients as the method, and what stands below it
+// as often the method as a note, so it is a break between paragraphs and
+// nothing more: no text is moved to another part for it.
 std::optional<std::string> dashed_line(std::string_view line) {
-  if (!line.starts_with('M') && !line.starts_with('-')) return std::nullopt;
+  if (!line.starts_with('M') && !line.starts_with('-') && !line.starts_with('~')) return std::nullopt;
   if (line.starts_with("MMMMM")) line.remove_prefix(5);
+  if (line.starts_with('~')) line.remove_prefix(1);
   if (!line.starts_with("---")) return std::nullopt;
   while (line.starts_with('-')) line.remove_prefix(1);
   while (line.ends_with('-')) line.remove_suffix(1);
   return squeezed(trim(line));
-}
-
-// The text of a "~-----" line that begins the notes, or nothing. `line`
-// comes trimmed, and is told at its first character if it is no "~".
-std::optional<std::string> notes_line(std::string_view line) {
-  if (!line.starts_with('~') || !line.starts_with("~---")) return std::nullopt;
-  return dashed_line(line.substr(1));
 }
 
 // Whether a line has an ingredient's full layout, amount and unit code, or
@@ -264,8 +318,21 @@ bool is_ingredient_layout(std::string_view line, std::vector<std::size_t>& start
   return left && ((!left->amount.empty() && !left->unit.empty()) || right_field(characters).has_value());
 }
 
-// `text` comes trimmed.
-bool is_end_line(std::string_view text, bool dashes) { return dashes ? text == "-----" : text == "MMMMM"; }
+// The blanks and tabs a line begins with.
+std::size_t indent_of(std::string_view line) { return std::min(line.find_first_not_of(" \t"), line.size()); }
+
+// An end line as the format's writers write it: "MMMMM", or in the dashed
+// form a run of five dashes or more (the "Extracted" form's has 77), with
+// only blanks after, from the column the header began at (a file quoted
+// in a mail may have every line indented). A run of dashes indented
+// further underlines a word of the directions, and is no end.
+bool is_end_line(std::string_view line, bool dashes, std::size_t indent) {
+  const std::size_t begins = indent_of(line);
+  if (begins > indent) return false;
+  line = line.substr(begins, line.find_last_not_of(' ') + 1 - std::min(begins, line.size()));
+  if (!dashes) return line == "MMMMM";
+  return line.size() >= 5 && line.find_first_not_of('-') == std::string_view::npos;
+}
 
 // Whether `line` names Meal-Master, in any case: looked for only where a
 // dash has an "M" after it, which few dashes of a line of them have.
@@ -285,22 +352,25 @@ bool names_meal_master(std::string_view line) {
 
 // Every line is asked whether it begins a recipe. A header's first dash
 // begins its run of them, so a line whose first dash begins none, or that
-// has none, nearly all of them, is told at that dash.
+// has none, nearly all of them, is told at that dash. Other programs'
+// exports open with five dashes and the format's name in brackets
+// ("----- Now You're Cooking! v5.31 [Meal-Master Export Format]").
 bool is_mealmaster_header(std::string_view line) {
   const std::size_t dash = line.find('-');
   if (dash == std::string_view::npos || !line.substr(dash).starts_with("-----")) return false;
   line = trim(line);
-  return (line.starts_with("MMMMM-----") || line.starts_with("----------")) && names_meal_master(line);
+  if (line.starts_with("MMMMM-----") || line.starts_with("----------")) return names_meal_master(line);
+  return line.starts_with("-----") && contains_ignoring_case(line, "[Meal-Master Export Format]");
 }
 
 MealMasterReader::MealMasterReader(std::string origin, std::string_view header)
-    : dashes_(trim(header).starts_with("-----")) {
+    : dashes_(trim(header).starts_with("-----")), indent_(indent_of(header)) {
   recipe_.origin = std::move(origin);
 }
 
 bool MealMasterReader::feed(std::size_t number, std::string_view line) {
+  if (is_end_line(line, dashes_, indent_)) return true;
   const std::string_view text = trim(line);
-  if (is_end_line(text, dashes_)) return true;
   if (part_ == Part::kFields) {
     take_field(number, line, text);
   } else if (part_ == Part::kIngredients) {
@@ -346,26 +416,26 @@ void MealMasterReader::take_ingredient_line(std::size_t number, std::string_view
     directions_may_begin_ = true;
     return;
   }
-  std::optional<ListLine> read;
-  if (line.size() <= kLongestIngredientLine && may_open_with_amount(line))
-    read = read_list_line(Characters(line, character_starts_), right_column_);
-  if (!read && directions_may_begin_) {
+  bool list_line = false;
+  std::optional<std::size_t> right_at;
+  if (line.size() <= kLongestIngredientLine && may_open_with_amount(line)) {
+    const Characters characters(line, character_starts_);
+    list_line = fields_at(characters, 0).has_value();
+    if (list_line)
+      if (const std::optional<Fields> right = right_field(characters)) right_at = right->at;
+  }
+  if (!list_line && directions_may_begin_) {
     begin_directions();
     return take_direction(number, line, text);
   }
   if (heading_) recipe_.ingredients.push_back({true, "", *std::exchange(heading_, std::nullopt)});
   directions_may_begin_ = false;
-  if (!read) {
-    recipe_.warnings.push_back(
-        {number, "the line does not have an ingredient's layout: kept as an ingredient with no amount"});
-    recipe_.ingredients.push_back({false, "", squeezed(text)});
-    return;
-  }
-  if (read->ambiguous)
-    recipe_.warnings.push_back({number, "the line may hold a second ingredient left of the right column: kept as one"});
-  if (read->right_column) right_column_ = read->right_column;
-  if (read->left) add(recipe_.ingredients, left_begin_, *read->left);
-  if (read->right) add(right_, 0, *read->right);
+  HeldLine& held = held_count_ < held_.size() ? held_[held_count_] : held_.emplace_back();
+  ++held_count_;
+  held.number = number;
+  held.text.assign(list_line ? line : text);
+  held.odd = !list_line;
+  held.right_at = right_at;
 }
 
 void MealMasterReader::take_heading(std::string heading) {
@@ -373,12 +443,32 @@ void MealMasterReader::take_heading(std::string heading) {
   heading_ = std::move(heading);
 }
 
+// A block of the list is read once it has ended: where its right column
+// stands is told by its lines below a line as well as above it. The left
+// column goes on with the list, the right column after it.
 void MealMasterReader::end_ingredient_group() {
-  recipe_.ingredients.insert(recipe_.ingredients.end(), std::make_move_iterator(right_.begin()),
-                             std::make_move_iterator(right_.end()));
-  right_.clear();
-  left_begin_ = recipe_.ingredients.size();
-  right_column_.reset();
+  const std::span<const HeldLine> lines(held_.data(), held_count_);
+  held_count_ = 0;
+  right_columns_.clear();
+  for (const HeldLine& held : lines)
+    if (held.right_at) right_columns_.push_back(*held.right_at);
+  const std::optional<std::size_t> block_right = usual_column(right_columns_);
+  std::vector<IngredientLine>& list = recipe_.ingredients;
+  const std::size_t begin = list.size();
+  std::vector<Column> rights;
+  for (const HeldLine& held : lines) {
+    if (held.odd) {
+      recipe_.warnings.push_back(
+          {held.number, "the line does not have an ingredient's layout: kept as an ingredient with no amount"});
+      list.push_back({false, "", squeezed(held.text)});
+      continue;
+    }
+    const ListLine read = read_list_line(Characters(held.text, character_starts_), held.right_at, block_right);
+    if (read.kept_whole) recipe_.warnings.push_back({held.number, read.kept_whole});
+    if (read.left) add(list, begin, *read.left);
+    if (read.right) rights.push_back(*read.right);
+  }
+  for (const Column& right : rights) add(list, begin, right);
 }
 
 void MealMasterReader::begin_directions() {
@@ -391,21 +481,11 @@ void MealMasterReader::begin_directions() {
 
 void MealMasterReader::take_direction(std::size_t number, std::string_view line, std::string_view text) {
   if (text.empty()) return end_paragraph();
-  if (paragraph_.empty() && !in_notes_ && is_ingredient_layout(line, character_starts_))
+  if (paragraph_.empty() && is_ingredient_layout(line, character_starts_))
     return resume_ingredients(number, line, text);
-  if (std::optional<std::string> notes = notes_line(text)) {
-    end_paragraph();
-    in_notes_ = true;
-    recipe_.extras.push_back({notes->empty() ? std::string(kNotes) : *notes, {}});
-    return;
-  }
   if (std::optional<std::string> dashed = dashed_line(text)) {
     end_paragraph();
-    if (dashed->empty()) return;
-    if (in_notes_)
-      recipe_.extras.push_back({*dashed, {}});
-    else
-      recipe_.method.push_back({true, *dashed});
+    if (!dashed->empty()) recipe_.method.push_back({true, std::move(*dashed)});
     return;
   }
   if (is_numbered_step(text)) end_paragraph();
@@ -432,10 +512,7 @@ void MealMasterReader::end_paragraph() {
   constexpr std::size_t kLongestCopied = 64 * 1024;
   if (paragraph_.empty()) return;
   std::string done = paragraph_.size() <= kLongestCopied ? std::string(paragraph_) : std::move(paragraph_);
-  if (in_notes_)
-    recipe_.extras.back().paragraphs.push_back(std::move(done));
-  else
-    recipe_.method.push_back({false, std::move(done)});
+  recipe_.method.push_back({false, std::move(done)});
   paragraph_.clear();
 }
 
@@ -443,9 +520,6 @@ ReadRecipe MealMasterReader::finish(RecipeEnd end) {
   end_ingredient_group();
   if (heading_) recipe_.ingredients.push_back({true, "", *heading_});
   end_paragraph();
-  // A notes line with nothing after it.
-  std::erase_if(recipe_.extras,
-                [](const ExtraPart& part) { return part.heading == kNotes && part.paragraphs.empty(); });
   if (end == RecipeEnd::kEndLine) return {std::move(recipe_), ""};
   if (recipe_.ingredients.empty() && recipe_.method.empty())
     return {std::move(recipe_), "the recipe has no end and no body"};

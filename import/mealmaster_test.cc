@@ -62,7 +62,12 @@ TEST(MealMaster, HeaderIsALineOfDashesThatNamesMealMasterInAnyCase) {
                         Line{"----------meal-master", true},
                         Line{"MMMMM-----SAUCE----------------------------", false},
                         Line{"---------- Meal-Maste", false},
-                        Line{"Recipe via Meal-Master", false}})
+                        Line{"Recipe via Meal-Master", false},
+                        // Other programs' exports of the format.
+                        Line{"----- Exported by Krecipes v2.0 [Meal-Master Export Format] -----", true},
+                        Line{"----- Now You're Cooking! v5.31 [Meal-Master Export Format]", true},
+                        Line{"-----Meal-Master tips-----", false},
+                        Line{"----- [Meal-Master Export", false}})
     EXPECT_EQ(is_mealmaster_header(c.line), c.header) << c.line;
 }
 
@@ -113,6 +118,25 @@ TEST(MealMaster, IngredientLinesByTheirFieldsShape) {
         "-----SAUCE-----", "           -to taste"},
        {"1 cup|Flour", "1 tsp|Salt", "|-sifted", "# SAUCE", "|-to taste"}},
       {"blank lines within the list", {"      1 c  Flour", "", "      2 c  Milk"}, {"1 cup|Flour", "2 cup|Milk"}},
+      // The right column stands where the block's right fields do.
+      {"a right field with a unit and no amount",
+       {two("    1/3    Garlic clove", 40, "      1 ts Salt"), two("      1    Onion", 40, "        pn Cinnamon, ground")},
+       {"1/3|Garlic clove", "1|Onion", "1 tsp|Salt", "pinch|Cinnamon, ground"}},
+      {"text alone in the right column, above its first amount",
+       {two("      1 lb Beef", 40, "           Thin strips"), two("      2 tb Soy sauce", 40, "      1 ts Ginger")},
+       {"1 lb|Beef", "2 tbsp|Soy sauce", "|Thin strips", "1 tsp|Ginger"}},
+      {"a left text that runs up to the right field",
+       {two("      2 ea Thin carrots, sliced diagonal", 40, "      1 ts Sesame oil"),
+        two("      1 c  Rice", 40, "      2 tb Soy sauce")},
+       {"2 each|Thin carrots, sliced diagonal", "1 cup|Rice", "1 tsp|Sesame oil", "2 tbsp|Soy sauce"}},
+      {"a continuation at the top of the right column goes on with the left column's last",
+       {two("      1 c  Butter", 40, "           -softened"), two("      2 c  Sugar", 40, "      1 ts Vanilla"),
+        "      3    Eggs"},
+       {"1 cup|Butter", "2 cup|Sugar", "3|Eggs softened", "1 tsp|Vanilla"}},
+      {"headings ending in a colon, in one column and in either of two",
+       {"           Sponge roll:", "      3 lg Eggs", two("           Frosting:", 40, "           Filling:"),
+        two("      1 c  Cream", 40, "      1 c  Jam")},
+       {"# Sponge roll", "3 large|Eggs", "# Frosting", "1 cup|Cream", "# Filling", "1 cup|Jam"}},
   };
   for (const Case& c : cases) {
     ReadRecipe recipe = read(c.body);
@@ -136,6 +160,16 @@ TEST(MealMaster, ASecondFieldTooFarLeftForARightColumnIsKeptWithAWarning) {
   EXPECT_EQ(ingredients_of(recipe.recipe), (Lines{"2 cup|Flour 1 ts Salt", "1 cup|Milk"}));
   ASSERT_EQ(recipe.recipe.warnings.size(), 1u);
   EXPECT_EQ(recipe.recipe.warnings[0].line, 6u);
+}
+
+// With no other line of its block to tell where a right column stands, a
+// field that the left text runs up to is not taken for one, but told.
+TEST(MealMaster, AFieldTheLeftTextRunsUpToIsToldWhereNoColumnStands) {
+  ReadRecipe recipe = read({two("      2 ea Thin carrots, sliced diagonal", 40, "      1 ts Sesame oil")});
+  EXPECT_EQ(ingredients_of(recipe.recipe), Lines{"2 each|Thin carrots, sliced diagonal 1 ts Sesame oil"});
+  ASSERT_EQ(recipe.recipe.warnings.size(), 1u);
+  EXPECT_EQ(recipe.recipe.warnings[0].line, 6u);
+  EXPECT_EQ(recipe.recipe.warnings[0].what, "the line may hold a second ingredient where its text ends: kept as one");
 }
 
 // "H:heading" or "P:paragraph" for each part of the method.
@@ -213,13 +247,78 @@ TEST(MealMaster, IngredientsAfterTheDirectionsGoOnWithTheList) {
   }
 }
 
-TEST(MealMaster, NotesAfterATildeLine) {
-  ReadRecipe recipe = read({"      1 c  Flour", "", "  Bake it.", "  ~-----------------------------------",
-                            "  From my aunt.", "", "  Keeps a week."});
-  EXPECT_EQ(method_of(recipe.recipe), Lines{"P:Bake it."});
-  ASSERT_EQ(recipe.recipe.extras.size(), 1u);
-  EXPECT_EQ(recipe.recipe.extras[0].heading, "Notes");
-  EXPECT_EQ(recipe.recipe.extras[0].paragraphs, (Lines{"From my aunt.", "Keeps a week."}));
+// Real files hold a footnote of the ingredients above the line as often as
+// the method, so the line moves nothing: it parts two paragraphs.
+TEST(MealMaster, ATildeLinePartsTwoParagraphsWhereTheyStand) {
+  const Case cases[] = {
+      {"a footnote above, the method below",
+       {"      1 c  Cheese *", "", "  * or curd cheese", "  ~-----------------------------------",
+        "  Beat the cheese.", "", "  Chill."},
+       {"P:* or curd cheese", "P:Beat the cheese.", "P:Chill."}},
+      {"in the middle of a paragraph, and with a heading in it",
+       {"      1 c  Cheese", "", "  Beat the", "  ~-------------", "  cheese.", "  ~-----SERVING-----", "  Cold."},
+       {"P:Beat the", "P:cheese.", "H:SERVING", "P:Cold."}},
+  };
+  for (const Case& c : cases) {
+    ReadRecipe recipe = read(c.body);
+    EXPECT_EQ(method_of(recipe.recipe), c.shown) << c.what;
+    EXPECT_TRUE(recipe.recipe.extras.empty()) << c.what;
+    EXPECT_TRUE(recipe.recipe.warnings.empty()) << c.what;
+  }
+}
+
+// The lines of a recipe fed one by one after its header, up to the line
+// that ends it: what the reader made of them, and how many it took.
+struct Fed {
+  ReadRecipe recipe;
+  std::size_t taken = 0;
+};
+
+Fed feed_all(const char* header, const Lines& lines) {
+  MealMasterReader reader("IN.MMF:1", header);
+  Fed fed;
+  bool ended = false;
+  for (const std::string& line : lines) {
+    ++fed.taken;
+    if ((ended = reader.feed(fed.taken + 1, line))) break;
+  }
+  fed.recipe = reader.finish(ended ? RecipeEnd::kEndLine : RecipeEnd::kEndOfInput);
+  return fed;
+}
+
+// An end line is what the writers of the format write, from the first
+// column; a line of dashes further in is the directions' own.
+TEST(MealMaster, EndLinesFromTheFirstColumn) {
+  constexpr const char* kDashed = "---------- Recipe via Meal-Master (tm) v8.01";
+  constexpr const char* kExtracted = "------------- Recipe Extracted from Meal-Master (tm) Database --------------";
+  constexpr const char* kMs = "MMMMM----- Recipe via Meal-Master (tm) v8.05";
+  const std::string footer(77, '-');
+  struct End {
+    const char* what;
+    std::string header;
+    std::string end;
+    bool ends;
+  };
+  const End cases[] = {
+      {"MMMMM", kMs, "MMMMM", true},
+      {"MMMMM and blanks", kMs, "MMMMM   ", true},
+      {"MMMMM indented", kMs, "  MMMMM", false},
+      {"MMMMM indented as its header is", std::string("  ") + kMs, "  MMMMM", true},
+      {"five dashes", kDashed, "-----", true},
+      {"the Extracted form's footer", kExtracted, footer, true},
+      {"forty-five dashes and blanks", kExtracted, std::string(45, '-') + "  ", true},
+      {"indented dashes", kDashed, "  -----", false},
+      {"four dashes", kDashed, "----", false},
+      {"dashes in the MMMMM form", kMs, "-----", false},
+  };
+  for (const End& c : cases) {
+    const Fed fed = feed_all(c.header.c_str(), {"      Title: Soup", " Categories: Soups", "", "      1 l  Stock", "",
+                                        "  NOTE:", c.end, "  Serve hot."});
+    EXPECT_EQ(fed.taken, c.ends ? 7u : 8u) << c.what;
+    const Lines method = method_of(fed.recipe.recipe);
+    EXPECT_TRUE(method.front().starts_with("P:NOTE:")) << c.what;
+    EXPECT_EQ(method.back().ends_with("Serve hot."), !c.ends) << c.what;
+  }
 }
 
 TEST(MealMaster, ARecipeWithNoEndLine) {

@@ -408,7 +408,8 @@ std::size_t text_size(const ImportedRecipe& recipe) {
   std::size_t size = recipe.title.size() + recipe.description.size() + recipe.yield.size() +
                      recipe.prep_time.size() + recipe.cook_time.size() +
                      recipe.total_time.size() + recipe.source.size();
-  for (const auto* list : {&recipe.categories, &recipe.cuisines, &recipe.keywords})
+  for (const auto* list : {&recipe.categories, &recipe.cuisines, &recipe.keywords, &recipe.cooking_methods,
+                           &recipe.diets, &recipe.costs})
     for (const std::string& item : *list) size += item.size() + 2;
   for (const IngredientLine& line : recipe.ingredients) size += line.amount.size() + line.text.size();
   for (const MethodLine& line : recipe.method) size += line.text.size();
@@ -443,14 +444,16 @@ std::string yield_heading(const std::string& yield) {
   return "Makes " + yield;
 }
 
-// The lines that name the recipe's categories, cuisines and keywords:
-// the categories where the short description does not show them all.
+// The lines that name the recipe's categories, cuisines, keywords, ways
+// of cooking, diets and costs: the categories where the short
+// description does not show them all.
 // Each is made up in `line`, a buffer used again.
 void write_lists(const ImportedRecipe& recipe, bool shortdesc_shows_categories,
                  BodyWriter& body, std::string& line) {
   for (const auto& [label, list] :
        {std::pair<const char*, const std::vector<std::string>*>{"Categories", &recipe.categories},
-        {"Cuisine", &recipe.cuisines}, {"Keywords", &recipe.keywords}})
+        {"Cuisine", &recipe.cuisines}, {"Keywords", &recipe.keywords},
+        {"Cooking method", &recipe.cooking_methods}, {"Diet", &recipe.diets}, {"Estimated cost", &recipe.costs}})
     if (!list->empty() && !(list == &recipe.categories && shortdesc_shows_categories)) {
       append_joined(*list, line.assign(label).append(": "));
       body.fact(line);

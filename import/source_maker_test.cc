@@ -100,6 +100,14 @@ TEST(ImportedSource, KeepsEveryListAndParagraph) {
          r.keywords = {"quick", "sweet"};
        },
        "Cuisine: French, Breton\nKeywords: quick, sweet\n"},
+      {"cooking methods, diets and the cost",
+       [](ImportedRecipe& r) {
+         r.cuisines = {"French"};
+         r.cooking_methods = {"Baking"};
+         r.diets = {"Vegetarian", "Gluten free"};
+         r.costs = {"12 USD"};
+       },
+       "Cuisine: French\nCooking method: Baking\nDiet: Vegetarian, Gluten free\nEstimated cost: 12 USD\n"},
       {"method lines",
        [](ImportedRecipe& r) {
          r.method = {{false, "One."}, {false, "Two."}, {true, "Sauce"}, {false, "Three."}};

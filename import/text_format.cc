@@ -12,8 +12,10 @@ std::unique_ptr<TextRecipeReader> open_reader(std::string origin, std::string_vi
 }
 
 constexpr TextFormat kFormats[] = {
-    {"MealMaster", Charset::kCp437, is_mealmaster_header, open_reader<MealMasterReader>},
-    {"MasterCook", Charset::kCp1252, is_mastercook_header, open_reader<MasterCookReader>},
+    // Older versions of MealMaster end a paragraph of the directions with
+    // 0x14, the pilcrow of code page 437.
+    {"MealMaster", Charset::kCp437, '\x14', is_mealmaster_header, open_reader<MealMasterReader>},
+    {"MasterCook", Charset::kCp1252, '\0', is_mastercook_header, open_reader<MasterCookReader>},
 };
 
 }  // namespace

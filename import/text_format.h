@@ -37,6 +37,9 @@ class TextRecipeReader {
 struct TextFormat {
   std::string_view name;  // "MealMaster"
   Charset code_page;     // how a line that is not UTF-8 is read
+  // A control character that ends a paragraph where it stands, as a blank
+  // line does ('\0': none).
+  char paragraph_mark;
   bool (*is_header)(std::string_view raw_line);
   // A reader for the recipe whose header is `header`, at `origin` ("FILE:LINE").
   std::unique_ptr<TextRecipeReader> (*open)(std::string origin, std::string_view header);

@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 #include "translate/recipe_check.h"
@@ -12,16 +11,19 @@
 #include "platform/fatal.h"
 #include "platform/files.h"
 #include "bookfiles/recipe_files.h"
+#include "text/command_line.h"
+#include "text/printable.h"
 
 namespace {
 
-constexpr const char* kUsage =
-    "Usage: trevano-lint              check every recipe file (*.REC) of this folder\n"
-    "       trevano-lint FILE...      check the files named\n"
-    "\n"
+const CommandLine kCommandLine{
+    "trevano-lint",
+    {{"", "check every recipe file (*.REC) of this folder"}, {"FILE...", "check the files named"}},
     "Prints each fault as FILE:LINE[:COLUMN]: error: MESSAGE, with trevano's own\n"
     "message, and each warning as FILE:LINE[:COLUMN]: warning: MESSAGE.\n"
-    "Exit status: 0 no error, 1 errors found, 2 a file could not be read.\n";
+    "Exit status: 0 no error, 1 errors found, 2 a file could not be read.\n",
+    {},
+    ""};
 
 constexpr int kClean = 0, kFaultsFound = 1, kTrouble = 2;
 
@@ -40,7 +42,7 @@ std::string counted(std::size_t count, const std::string& noun) {
 
 // Checks one file; false if it could not be read.
 bool check_file(RecipeChecker& checker, const std::string& name) {
-  const std::string shown = RecipeChecker::printable(name);
+  const std::string shown = printable(name);
   Result<ReadableFile> file = open_regular_file(name);
   if (!file) {
     complain(shown + ": " + file.reason());
@@ -51,23 +53,12 @@ bool check_file(RecipeChecker& checker, const std::string& name) {
   return false;
 }
 
-int run(std::vector<std::string> names) {
-  if (names.size() == 1 && names[0] == "--help") return write_out(kUsage), kClean;
-  if (names.size() == 1 && names[0] == "--version") return write_out("trevano-lint 1.0\n"), kClean;
-  // "--" ends the options, so that a file named "-x.REC" can be checked.
-  std::vector<std::string> files;
-  bool options_ended = false;
-  for (const std::string& name : names) {
-    if (!options_ended && name == "--") {
-      options_ended = true;
-    } else if (!options_ended && name.starts_with("-")) {
-      complain("unknown option " + RecipeChecker::printable(name) + " (see trevano-lint --help)");
-      return kTrouble;
-    } else {
-      files.push_back(name);
-    }
-  }
-  names = std::move(files);
+int run(const std::vector<std::string>& args) {
+  const ParsedArguments parsed = parse_arguments(kCommandLine, args);
+  if (parsed.answer) return write_out(*parsed.answer), kClean;
+  if (parsed.refused)
+    return write_stderr(usage_error_line(kCommandLine, *parsed.refused)), kTrouble;
+  std::vector<std::string> names = parsed.operands;
   if (names.empty()) {
     names = find_recipe_files();
     if (names.empty()) {

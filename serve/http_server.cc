@@ -3,6 +3,9 @@
 
 #include <sys/socket.h>
 
+#include <cerrno>
+#include <cstring>
+
 #include "platform/fatal.h"
 #include "platform/files.h"
 #include "serve/assets.h"
@@ -23,13 +26,27 @@ constexpr std::string_view kRecipePrefix = "/recipe/";
 // (8 KiB a line) and here by their count.
 constexpr std::size_t kLongestBody = 1024;
 constexpr std::size_t kMostHeaders = 64;
+// The longest a read or a write may wait, and the time a request's head
+// has to come whole after the connection opens or its last answer goes
+// (the keep-alive timeout, which ClosingServer applies so).
 constexpr time_t kTimeoutSeconds = 5;
 constexpr std::size_t kMostRequestsPerConnection = 100;
 constexpr std::chrono::seconds kKeepAliveInterval{15};
+// How often an event stream with nothing to tell looks whether its client
+// is gone, so that a closed tab's stream is counted out within this.
+constexpr std::chrono::milliseconds kClientCheckInterval{200};
 
 void answer(httplib::Response& response, int status, const std::string& text) {
   response.status = status;
   response.set_content(text + "\n", "text/plain; charset=utf-8");
+}
+
+// Why the library could not listen, from what bind() left in errno (or
+// nothing, when it failed before: an address it could not resolve).
+std::string why_not_listening(int failure) {
+  if (failure == EADDRINUSE) return ": the port is in use (--port 0 takes a free one)";
+  if (failure == 0) return "";
+  return std::string(": ") + std::strerror(failure);
 }
 
 void not_found(httplib::Response& response) {
@@ -42,10 +59,10 @@ void not_found(httplib::Response& response) {
 
 PreviewServer::PreviewServer(ServerSettings settings, RecipeCache& cache, ChangeFeed& feed)
     : settings_(std::move(settings)),
+      answered_names_(answered_names(settings_.listen_address, settings_.host_names)),
       cache_(cache),
       feed_(feed),
-      server_(std::make_unique<ClosingServer>()) {
-  server_->new_task_queue = [] { return new httplib::ThreadPool(kWorkerThreads); };
+      server_(std::make_unique<ClosingServer>(kWorkerThreads)) {
   server_->set_payload_max_length(kLongestBody);
   server_->set_read_timeout(kTimeoutSeconds, 0);
   server_->set_write_timeout(kTimeoutSeconds, 0);
@@ -78,14 +95,17 @@ PreviewServer::PreviewServer(ServerSettings settings, RecipeCache& cache, Change
 PreviewServer::~PreviewServer() = default;
 
 Result<int> PreviewServer::bind() {
+  // The library gives no reason; the system's is left in errno by bind().
+  errno = 0;
   const int bound = settings_.port == 0
                         ? server_->bind_to_any_port(settings_.listen_address)
                         : (server_->bind_to_port(settings_.listen_address, settings_.port)
                                ? settings_.port
                                : -1);
+  const int failure = errno;
   if (bound <= 0)
     return Result<int>::failure("cannot listen on " + settings_.listen_address + " port " +
-                                std::to_string(settings_.port));
+                                std::to_string(settings_.port) + why_not_listening(failure));
   port_ = bound;
   return bound;
 }
@@ -96,7 +116,7 @@ void PreviewServer::stop() { server_->stop(); }
 
 void PreviewServer::route(const httplib::Request& request, httplib::Response& response) {
   if (request.get_header_value_count("Host") != 1 ||
-      !host_allowed(request.get_header_value("Host"), settings_.listen_address, port_)) {
+      !host_allowed(request.get_header_value("Host"), answered_names_, port_)) {
     ClosingServer::close_after_this_response();
     return answer(response, 421, "This server answers only to its own address.");
   }
@@ -104,14 +124,19 @@ void PreviewServer::route(const httplib::Request& request, httplib::Response& re
     ClosingServer::close_after_this_response();
     return answer(response, 431, "Too many headers.");
   }
-  if (request.method != "GET" && request.method != "HEAD")
+  // The body of a request refused here is never read: the connection
+  // ends, rather than read it as the next request's start.
+  if (request.method != "GET" && request.method != "HEAD") {
+    ClosingServer::close_after_this_response();
+    response.set_header("Allow", "GET, HEAD");
     return answer(response, 405, "Only GET and HEAD.");
+  }
   const std::string& path = request.path;
   try {
     if (path == "/") return serve_index(response);
     if (path == "/book") return serve_book(response);
     if (path == "/search") return serve_search(response);
-    if (path == "/events") return serve_events(response);
+    if (path == "/events") return serve_events(request, response);
     if (path == "/serve.css")
       return response.set_content(std::string(serve_css()), "text/css; charset=utf-8");
     if (path == "/serve.js")
@@ -172,7 +197,13 @@ void PreviewServer::serve_book(httplib::Response& response) {
                  [state = folder()](const TextSink& out) { write_book_page(*state, out); });
 }
 
-void PreviewServer::serve_events(httplib::Response& response) {
+// A stream is for this server's own pages: one of another origin (a page
+// of another port of this machine among them) would take a slot for
+// nothing it may read.
+void PreviewServer::serve_events(const httplib::Request& request, httplib::Response& response) {
+  if (!from_own_pages(request.get_header_value("Origin"),
+                      request.get_header_value("Sec-Fetch-Site"), request.get_header_value("Host")))
+    return answer(response, 403, "Event streams are for this server's own pages.");
   if (++open_streams_ > kMostEventStreams) {
     --open_streams_;
     return answer(response, 503, "Too many event streams are open.");
@@ -181,7 +212,12 @@ void PreviewServer::serve_events(httplib::Response& response) {
   response.set_chunked_content_provider(
       "text/event-stream",
       [this, seen](std::size_t, httplib::DataSink& sink) {
-        const std::uint64_t now = feed_.wait_past(*seen, kKeepAliveInterval);
+        const auto keep_alive_due = std::chrono::steady_clock::now() + kKeepAliveInterval;
+        std::uint64_t now = *seen;
+        while (now == *seen && !feed_.stopped() && std::chrono::steady_clock::now() < keep_alive_due) {
+          if (ClosingServer::client_has_gone()) return false;
+          now = feed_.wait_past(*seen, kClientCheckInterval);
+        }
         if (feed_.stopped()) {
           sink.done();
           return true;

@@ -7,6 +7,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "platform/result.h"
 #include "serve/change_feed.h"
@@ -21,11 +22,14 @@ struct Response;
 struct ServerSettings {
   std::string listen_address = "127.0.0.1";
   int port = 8080;  // 0: a free port
+  // Names of the user's for this machine, answered to beside its own.
+  std::vector<std::string> host_names;
 };
 
-// Worker threads; an event stream holds one for as long as it is open, so
-// at most kMostEventStreams may be open at once and the rest of the
-// workers are left for pages.
+// Worker threads, each answering one request at a time (a connection
+// waiting for its next request holds none); an event stream holds one for
+// as long as it is open, so at most kMostEventStreams may be open at once
+// and the rest of the workers are left for pages.
 constexpr int kWorkerThreads = 24;
 constexpr int kMostEventStreams = 8;
 
@@ -47,12 +51,13 @@ class PreviewServer {
   void serve_search(httplib::Response& response);
   void serve_recipe(const std::string& requested, httplib::Response& response);
   void serve_book(httplib::Response& response);
-  void serve_events(httplib::Response& response);
+  void serve_events(const httplib::Request& request, httplib::Response& response);
   // The folder as the cache knows it, brought up to date if it changed
   // since.
   std::shared_ptr<const FolderState> folder();
 
   ServerSettings settings_;
+  std::vector<std::string> answered_names_;
   int port_ = 0;
   RecipeCache& cache_;
   ChangeFeed& feed_;

@@ -1,6 +1,7 @@
 // trevano-serve: the recipe folder as a live web page. Reads the options,
-// prints the line that says where it serves, and serves until SIGINT or
-// SIGTERM, which close the event streams and end it with status 0.
+// prints the line that says where it serves, and serves until SIGINT,
+// SIGTERM or SIGHUP (its terminal closing), which close the event streams
+// and end it with status 0.
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -9,6 +10,7 @@
 #include <filesystem>
 #include <pthread.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -17,6 +19,7 @@
 #include "platform/fatal.h"
 #include "serve/http_server.h"
 #include "serve/change_feed.h"
+#include "serve/host_check.h"
 #include "serve/recipe_cache.h"
 
 extern char** environ;
@@ -30,6 +33,7 @@ constexpr const char* kUsage =
     "\n"
     "  --port N        listen on port N (default 8080; 0 picks a free port)\n"
     "  --listen ADDR   listen on ADDR (default 127.0.0.1, this machine only)\n"
+    "  --host NAME     answer to NAME too, a name of this machine's\n"
     "  --open          open the index in the default browser\n"
     "  --help          show this and stop\n"
     "  --version       show the version and stop\n";
@@ -68,6 +72,8 @@ Options parse_options(const std::vector<std::string>& args) {
       options.server.port = port_number(value());
     } else if (!options_ended && arg == "--listen") {
       options.server.listen_address = value();
+    } else if (!options_ended && arg == "--host") {
+      options.server.host_names.push_back(value());
     } else if (!options_ended && arg == "--open") {
       options.open_browser = true;
     } else if (!options_ended && arg == "--help") {
@@ -86,22 +92,36 @@ Options parse_options(const std::vector<std::string>& args) {
   return options;
 }
 
-bool is_loopback(const std::string& address) {
-  return address == "127.0.0.1" || address == "::1" || address == "localhost";
-}
-
 std::string url_of(const std::string& address, int port) {
   const bool v6 = address.find(':') != std::string::npos;
   return "http://" + (v6 ? "[" + address + "]" : address) + ":" + std::to_string(port) + "/";
 }
 
-// Opens `url` in the default browser, without waiting for it.
+// Opens `url` in the default browser, without waiting for it: a thread of
+// its own reaps xdg-open when it ends. The signals blocked here for the
+// stopper are unblocked for it: a shell script unblocks them itself, but
+// another program would leave the browser deaf to Ctrl-C.
 void open_in_browser(const std::string& url) {
   std::string program = "xdg-open";
   char* argv[] = {program.data(), const_cast<char*>(url.c_str()), nullptr};
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  sigset_t none;
+  sigemptyset(&none);
+  posix_spawnattr_setsigmask(&attributes, &none);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
   pid_t child;
-  if (posix_spawnp(&child, program.c_str(), nullptr, nullptr, argv, environ) != 0)
-    write_stderr("trevano-serve: cannot start xdg-open to open " + url + "\n");
+  const int failed = posix_spawnp(&child, program.c_str(), nullptr, &attributes, argv, environ);
+  posix_spawnattr_destroy(&attributes);
+  if (failed != 0) {
+    write_stderr("trevano-serve: cannot start xdg-open to open " + url + ": " +
+                 std::strerror(failed) + "\n");
+    return;
+  }
+  std::thread([child] {
+    while (::waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
+    }
+  }).detach();
 }
 
 // The watch of the folder at `path` again, once the one before is lost:
@@ -122,13 +142,14 @@ ChangeFeed::Reopen reopening(const std::string& shown, std::string path) {
   };
 }
 
-// SIGINT and SIGTERM are taken by one thread with sigwait, so that the
-// server is stopped by ordinary code rather than in a signal handler.
+// SIGINT, SIGTERM and SIGHUP are taken by one thread with sigwait, so that
+// the server is stopped by ordinary code rather than in a signal handler.
 sigset_t stop_signals() {
   sigset_t signals;
   sigemptyset(&signals);
   sigaddset(&signals, SIGINT);
   sigaddset(&signals, SIGTERM);
+  sigaddset(&signals, SIGHUP);
   return signals;
 }
 
@@ -143,6 +164,17 @@ sigset_t stop_signals() {
 // their latency.
 void keep_worker_heaps_small() { mallopt(M_MMAP_THRESHOLD, 256 * 1024); }
 
+// A connection waiting for its next request costs a file descriptor and
+// no thread, so descriptors are what a crowd of idle clients uses up: the
+// soft limit (often 1,024) is raised as far as the hard one allows.
+void allow_every_descriptor() {
+  rlimit descriptors{};
+  if (::getrlimit(RLIMIT_NOFILE, &descriptors) != 0 || descriptors.rlim_cur == descriptors.rlim_max)
+    return;
+  descriptors.rlim_cur = descriptors.rlim_max;
+  ::setrlimit(RLIMIT_NOFILE, &descriptors);
+}
+
 int serve(const Options& options) {
   keep_worker_heaps_small();
   if (::chdir(options.folder.c_str()) != 0)
@@ -150,6 +182,7 @@ int serve(const Options& options) {
   if (!is_loopback(options.server.listen_address))
     write_stderr("trevano-serve: warning: listening on " + options.server.listen_address +
                  ": anyone who can reach this machine there can read these recipes\n");
+  allow_every_descriptor();
   const sigset_t signals = stop_signals();
   pthread_sigmask(SIG_BLOCK, &signals, nullptr);  // before any thread starts
   RecipeCache cache;

@@ -58,7 +58,7 @@ TEST(ImportRoundTrip, EveryFormatBuildsCleanAndShowsEverything) {
         "3 large\tleeks, sliced", "STOCK", "Blend until smooth.", "Good the next day",
         "Source: A. Cook", "1 1/2 cups\tflour, sifted", "1/4 cup\tsugar", "\ta pinch of salt",
         ".5 cup\tcream", "1. Melt the sugar until golden.", "3. Bake 45 minutes.",
-        "Caramel", "calories 320 kcal", "Source: Jeanne, https://example.org/tarte",
+        "Caramel", "Calories: 320 kcal", "Fat: 12 g", "Source: Jeanne, https://example.org/tarte",
         "500 g\tdried peas", "Simmer 2-3 hours - stir now and then.", "\tWater {END}",
         "2. Stir in the honey.\\IT{x}", "Total time: 2 h", "Cooking: 1 h 15 min"})
     EXPECT_NE(shown.find(text), std::string::npos) << text << "\nin\n" << shown;

@@ -5,6 +5,7 @@
 #include "translate/page_sink.h"
 #include "translate/recipe_source.h"
 #include "translate/translate.h"
+#include "text/printable.h"
 
 std::string_view level_name(Level level) {
   switch (level) {
@@ -25,8 +26,8 @@ std::string finding_text(const Diagnostic& diagnostic) {
 Diagnostic shared_title_warning(std::string_view title, std::size_t title_line,
                                 std::string_view first_file, std::size_t first_line) {
   return {Level::kWarning,
-          "the title " + RecipeChecker::printable(title) + " is also the title of " +
-              RecipeChecker::printable(first_file) + ":" + std::to_string(first_line) +
+          "the title " + printable(title) + " is also the title of " +
+              printable(first_file) + ":" + std::to_string(first_line) +
               ", and the reader's index shows both alike",
           title_line, 0};
 }
@@ -66,17 +67,3 @@ void RecipeChecker::finding(const std::string& name, const Diagnostic& diagnosti
   out_(printable(name) + ":" + finding_text(diagnostic) + "\n");
 }
 
-std::string RecipeChecker::printable(std::string_view bytes) {
-  static constexpr char kHex[] = "0123456789abcdef";
-  std::string out;
-  for (char c : bytes) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte >= 0x20 && byte < 0x7f && byte != '\\') {
-      out.push_back(c);
-    } else {
-      out.append("\\x").push_back(kHex[byte >> 4]);
-      out.push_back(kHex[byte & 0xf]);
-    }
-  }
-  return out;
-}

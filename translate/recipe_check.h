@@ -50,10 +50,6 @@ class RecipeChecker {
   std::size_t errors() const { return errors_; }
   std::size_t warnings() const { return warnings_; }
 
-  // Writes `bytes` so that no byte of it can drive a terminal: printable
-  // ASCII as it is, anything else as \xNN.
-  static std::string printable(std::string_view bytes);
-
  private:
   friend class CheckListener;
   void finding(const std::string& name, const Diagnostic& diagnostic);

@@ -126,10 +126,6 @@ TEST(RecipeCheck, SameTitleInTwoRecipesIsWarned) {
   EXPECT_EQ(checker.warnings(), 1u);
 }
 
-TEST(RecipeCheck, NamesAndTitlesCannotDriveTheTerminal) {
-  EXPECT_EQ(RecipeChecker::printable("a\x1b[2J\xc2\x9b\\b"), "a\\x1b[2J\\xc2\\x9b\\x5cb");
-}
-
 // Generated recipes: lines drawn from every kind the translator knows, in
 // any order. For each, the checker agrees with the builder.
 TEST(RecipeCheck, AgreesWithTheBuilderOnGeneratedRecipes) {

@@ -1,7 +1,7 @@
 // trevano-view: lists, shows, exports and checks a book built by trevano,
 // without the cookbook reader. It only ever reads the book files. The
-// modes are a table (view_mode.h); this file parses the command line
-// against it and runs the mode it names.
+// modes are a table (view_mode.h); this file finds the mode that the
+// command line names and runs it.
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -17,11 +17,7 @@ namespace {
 
 constexpr int kFailed = 1, kUsageError = 2;
 
-[[noreturn]] void usage_error(const std::string& what) {
-  std::string usage = view_usage();
-  usage.pop_back();  // the error line gets its own line feed
-  throw UsageError(what + "\n" + usage);
-}
+[[noreturn]] void usage_error(const std::string& what) { throw UsageError(what); }
 
 // Nine digits always fit std::stoul, even where unsigned long is 32 bits,
 // so a longer number is refused as a usage error rather than overflowed.
@@ -32,12 +28,6 @@ std::size_t page_number(const std::string& text) {
       text.find_first_not_of("0123456789") != std::string::npos)
     usage_error("not a page number: " + text);
   return std::stoul(text);
-}
-
-const ViewMode* mode_named(std::string_view option) {
-  for (const ViewMode& mode : view_modes())
-    if (!option.empty() && mode.option == option) return &mode;
-  return nullptr;
 }
 
 std::size_t operand_count(const ViewMode& mode) {
@@ -52,36 +42,36 @@ struct Parsed {
   ViewRequest request;
 };
 
-Parsed parse_arguments(const std::vector<std::string>& args) {
+// What the rows of `option` (or of none) take, for a command line whose
+// operands fit none of them.
+std::string expected_operands(std::string_view option) {
+  std::string forms;
+  for (const ViewMode& mode : view_modes())
+    if (mode.option == option) forms.append(forms.empty() ? "" : " or ").append(mode.operands);
+  return "expected " + forms + (option.empty() ? "" : " after " + std::string(option));
+}
+
+Parsed parsed_request(const ParsedArguments& given) {
   std::optional<std::string_view> option;
   std::optional<Charset> charset;
-  std::vector<std::string> operands;
-  bool options_ended = false;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    if (options_ended || !arg.starts_with("--")) {
-      operands.push_back(arg);
-    } else if (arg == "--") {
-      options_ended = true;
-    } else if (arg == "--charset") {
+  for (const auto& [name, value] : given.options) {
+    if (name == kCharsetOption) {
       // Pages are written in the sets the importer writes: not Windows-1252.
-      if (i + 1 == args.size() || !(charset = charset_named(args[i + 1])) ||
-          *charset == Charset::kCp1252)
+      if (!(charset = charset_named(value)) || *charset == Charset::kCp1252)
         usage_error("--charset takes utf-8, cp437 or latin1");
-      ++i;
-    } else if (mode_named(arg)) {
-      if (option) usage_error(std::string(*option) + " and " + arg + " cannot go together");
-      option = mode_named(arg)->option;
+    } else if (option) {
+      usage_error(std::string(*option) + " and " + std::string(name) + " cannot go together");
     } else {
-      usage_error("unknown option " + arg);
+      option = name;
     }
   }
   // Among the rows of that option (or of none), the one whose operands fit.
+  const std::vector<std::string>& operands = given.operands;
   Parsed parsed;
   for (const ViewMode& mode : view_modes())
     if (mode.option == option.value_or("") && operand_count(mode) == operands.size())
       parsed.mode = &mode;
-  if (!parsed.mode) usage_error("wrong arguments");
+  if (!parsed.mode) usage_error(expected_operands(option.value_or("")));
   if (charset && !parsed.mode->takes_charset)
     usage_error(std::string(parsed.mode->option) + " takes no --charset");
   parsed.request.book = operands[0];
@@ -103,9 +93,10 @@ void write_bytes(std::string_view bytes) {
 void report(const std::string& message) { write_stderr("trevano-view: " + message + "\n"); }
 
 int run(const std::vector<std::string>& args) {
-  if (args.size() == 1 && args[0] == "--help") return write_out(view_usage()), 0;
-  if (args.size() == 1 && args[0] == "--version") return write_out("trevano-view 1.0\n"), 0;
-  Parsed parsed = parse_arguments(args);
+  const ParsedArguments given = parse_arguments(view_command_line(), args);
+  if (given.answer) return write_out(*given.answer), 0;
+  if (given.refused) usage_error(*given.refused);
+  Parsed parsed = parsed_request(given);
   Book book(parsed.request.book);
   return parsed.mode->run(book, parsed.request, {write_out, write_stderr, stdout_is_terminal(), write_bytes});
 }
@@ -122,7 +113,7 @@ int main(int argc, char** argv) {
     if (std::fflush(stdout) != 0) throw ViewError("cannot write standard output");
     return status;
   } catch (const UsageError& error) {
-    report(error.what());
+    write_stderr(usage_error_line(view_command_line(), error.what()));
     return kUsageError;
   } catch (...) {
     report(message_of(std::current_exception()));

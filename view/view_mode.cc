@@ -1,4 +1,4 @@
-// The table of trevano-view's modes, and the usage made from it.
+// The table of trevano-view's modes, and the command line made from it.
 #include "view/view_mode.h"
 
 namespace {
@@ -14,28 +14,37 @@ constexpr ViewMode kModes[] = {
      "write every page as a recipe file\ninto DIR, which must be new or empty", extract_book},
 };
 
-// Where the summaries begin, counted from the start of a usage line.
-constexpr std::size_t kSummaryColumn = 51;
+constexpr std::string_view kAbout =
+    "BOOK names BOOK.DAT and BOOK.DEF in the current folder. Pages are read as\n"
+    "UTF-8 when they are valid UTF-8, as code page 437 otherwise; --charset\n"
+    "utf-8, cp437 or latin1 says which to use.\n";
+
+// A line of the synopsis for each mode, and the options: each mode's, and
+// --charset. The synopsis says what the modes do and kAbout what --charset
+// does, so the options have no words of their own.
+CommandLine made_command_line() {
+  CommandLine line{"trevano-view", {}, kAbout, {}, ""};
+  const std::string charset = "[" + std::string(kCharsetOption) + " NAME]";
+  for (const ViewMode& mode : kModes) {
+    std::string form;
+    auto add = [&form](std::string_view words) {
+      if (!words.empty()) form.append(form.empty() ? "" : " ").append(words);
+    };
+    add(mode.option);
+    if (mode.takes_charset) add(charset);
+    add(mode.operands);
+    line.synopsis.push_back({std::move(form), std::string(mode.summary)});
+    if (!mode.option.empty()) line.options.push_back({mode.option, "", ""});
+  }
+  line.options.push_back({kCharsetOption, "NAME", ""});
+  return line;
+}
 
 }  // namespace
 
 std::span<const ViewMode> view_modes() { return kModes; }
 
-std::string view_usage() {
-  std::string usage;
-  for (const ViewMode& mode : kModes) {
-    std::string line = usage.empty() ? "Usage: trevano-view" : "       trevano-view";
-    if (!mode.option.empty()) line.append(" ").append(mode.option);
-    if (mode.takes_charset) line.append(" [--charset NAME]");
-    line.append(" ").append(mode.operands);
-    line.resize(std::max(line.size() + 1, kSummaryColumn), ' ');
-    for (char c : mode.summary)
-      line += c == '\n' ? "\n" + std::string(kSummaryColumn, ' ') : std::string(1, c);
-    usage.append(line).append("\n");
-  }
-  return usage +
-         "\n"
-         "BOOK names BOOK.DAT and BOOK.DEF in the current folder. Pages are read as\n"
-         "UTF-8 when they are valid UTF-8, as code page 437 otherwise; --charset\n"
-         "utf-8, cp437 or latin1 says which to use.\n";
+const CommandLine& view_command_line() {
+  static const CommandLine line = made_command_line();
+  return line;
 }

@@ -1,7 +1,8 @@
 // trevano-view's modes, as a table: each mode is a row with its option,
 // its operands, whether it takes --charset, its line of the usage, and the
-// function that runs it. main.cc parses the command line against the table
-// and runs the row it names; adding a mode is a row here and its own file.
+// function that runs it. The command line's options and usage are made from
+// it; main.cc finds the row that the command line names and runs it. Adding
+// a mode is a row here and its own file.
 #pragma once
 
 #include <cstddef>
@@ -12,6 +13,7 @@
 
 #include "pages/charset.h"
 #include "pages/render.h"
+#include "text/command_line.h"
 
 class Book;
 
@@ -43,8 +45,11 @@ struct ViewMode {
 
 std::span<const ViewMode> view_modes();
 
-// The usage text, made from the table.
-std::string view_usage();
+// The pages' character set, for the modes that take it.
+constexpr std::string_view kCharsetOption = "--charset";
+
+// The command line, made from the table: its options and its usage.
+const CommandLine& view_command_line();
 
 // The modes' functions, each in a file of its own. Each returns the exit
 // status, or fails with a ViewError.

@@ -127,7 +127,7 @@ TEST(ViewModes, HtmlIsTheWholeBookEscaped) {
 }
 
 TEST(ViewModes, UsageHasALineForEveryMode) {
-  const std::string usage = view_usage();
+  const std::string usage = usage_text(view_command_line());
   for (const ViewMode& mode : view_modes())
     EXPECT_NE(usage.find(std::string(mode.option) + (mode.takes_charset ? " [--charset NAME] " : " ") +
                          std::string(mode.operands)),
