@@ -145,3 +145,10 @@ void write_recipe_page(std::string_view name, const RecipeBytes& recipe,
   out("</div>\n");
   out(page_end());
 }
+
+std::string recipe_page(std::string_view name, const RecipeBytes& recipe,
+                        const FolderTitles& titles) {
+  std::string page;
+  write_recipe_page(name, recipe, titles, [&](std::string_view text) { page.append(text); });
+  return page;
+}

@@ -41,3 +41,6 @@ std::string withheld_recipe_page(std::string_view name, std::string_view why);
 // first (`titles`, the folder's).
 void write_recipe_page(std::string_view name, const RecipeBytes& recipe,
                        const FolderTitles& titles, const TextSink& out);
+// The same page made whole, for a recipe known to be small.
+std::string recipe_page(std::string_view name, const RecipeBytes& recipe,
+                        const FolderTitles& titles);

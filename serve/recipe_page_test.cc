@@ -17,11 +17,8 @@ std::size_t occurrences(const std::string& text, const std::string& needle) {
   return count;
 }
 
-// The page of the recipe `source`, as the server writes it.
 std::string recipe_page_of(std::string_view name, std::string_view source) {
-  std::string page;
-  write_recipe_page(name, RecipeBytes(source), {}, [&](std::string_view text) { page.append(text); });
-  return page;
+  return recipe_page(name, RecipeBytes(source), {});
 }
 
 constexpr const char* kHostile =
