@@ -136,8 +136,14 @@ function followChanges(listener) {
 
 // In the worker: the pages that connect, each told the stream's state at
 // once and every message after. A page says "bye" when it is put away
-// and "hello" if it is shown again from the browser's cache.
+// and "hello" if it is shown again from the browser's cache. A worker
+// that has no EventSource (some browsers keep it from workers) tells each
+// page to keep its own stream.
 function runSharedWorker() {
+  if (typeof EventSource !== "function") {
+    self.addEventListener("connect", (event) => event.ports[0].postMessage("alone"));
+    return;
+  }
   const ports = new Set();
   let state = null;  // till the first stream opens or fails
   const welcome = (port) => {
@@ -160,6 +166,7 @@ function runSharedWorker() {
 
 function onServerMessage(message) {
   if (message === "change") replaceContent().catch(() => {});
+  else if (message === "alone") followChanges(onServerMessage);
   else document.body.dataset.stream = message;
 }
 
@@ -168,6 +175,8 @@ function listenForChanges() {
     try {
       const worker = new SharedWorker("/serve.js", { name: "trevano-serve" });
       worker.port.onmessage = (event) => onServerMessage(event.data);
+      // The worker's script not loaded or not run: this page keeps its own.
+      worker.addEventListener("error", () => onServerMessage("alone"));
       window.addEventListener("pagehide", () => worker.port.postMessage("bye"));
       window.addEventListener("pageshow", (event) => {
         if (event.persisted) worker.port.postMessage("hello");

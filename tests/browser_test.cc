@@ -225,6 +225,12 @@ class BrowserTab {
     browser_.command("Page.enable", Json::object(), session_);
   }
 
+  // Runs `script` in every document the tab loads from now on, before the
+  // document's own scripts.
+  void before_each_page(const std::string& script) {
+    browser_.command("Page.addScriptToEvaluateOnNewDocument", {{"source", script}}, session_);
+  }
+
   // Loads `url` and waits for its load event.
   void navigate(const std::string& url) {
     browser_.command("Page.navigate", {{"url", url}}, session_);
@@ -430,6 +436,25 @@ TEST(BrowserServe, AnOpenIndexFollowsRecipesAddedAndRemoved) {
   EXPECT_EQ(std::count(places.begin(), places.end(), std::string::npos), 0) << list;
   EXPECT_EQ(list.find("E.REC"), std::string::npos) << list;
   EXPECT_NE(after.find("The folder builds: 4 recipes."), std::string::npos) << after;
+}
+
+// A browser without shared workers: the page keeps an event stream of its
+// own, and follows a save as well.
+TEST(BrowserServe, APageWithoutSharedWorkersFollowsASave) {
+  SKIP_ON_WINDOWS_BUILD("trevano-serve is built for Linux only");
+  if (!have_chromium()) GTEST_SKIP() << "Chromium is not installed (Debian package chromium)";
+  TempDir folder;
+  write_file(folder.file("OATBREAD.REC"), kFaultyRecipe);
+  ServedFolder served(folder.path());
+  ASSERT_TRUE(served.started());
+  BrowserTab& tab = served.tab();
+  tab.before_each_page("delete window.SharedWorker;");
+  tab.open(served.site() + "/recipe/OATBREAD.REC");
+  write_file(folder.file("OATBREAD.REC"), kMendedRecipe);
+  const std::string after = tab.dom_when(
+      "document.getElementById('content').textContent.includes('OAT-BREAD') && "
+      "typeof SharedWorker === 'undefined'");
+  EXPECT_NE(after.find("<u>twenty minutes</u>"), std::string::npos) << after;
 }
 
 // Event streams held open on the server until it refuses one, as other
