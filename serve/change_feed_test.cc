@@ -45,6 +45,7 @@ class ToldWatch final : public FolderWatch {
   explicit ToldWatch(std::shared_ptr<ToldChanges> changes) : changes_(std::move(changes)) {}
   bool wait(milliseconds timeout) override { return changes_->wait(timeout, names_); }
   bool polls() const override { return false; }
+  bool lost() const override { return false; }
   Names take_changed_names() override { return std::move(names_); }
 
  private:

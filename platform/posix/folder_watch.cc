@@ -134,6 +134,11 @@ Result<std::unique_ptr<FolderWatch>> FolderWatch::open(const std::string& folder
   return open_polling(folder);
 }
 
+bool folder_gone(const std::string& folder) {
+  struct stat info;
+  return ::stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_nlink == 0;
+}
+
 std::optional<EntryStamp> file_stamp(const std::string& name) {
   struct stat info;
   if (::stat(name.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
