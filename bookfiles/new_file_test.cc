@@ -2,17 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <filesystem>
 #include <map>
 #include <string>
 #include <string_view>
 #include <tuple>
 
-#ifndef _WIN32
-#include <sys/resource.h>
-#endif
-
+#include "platform/failing_file_system.h"
 #include "platform/files.h"
 #include "tests/support/case_name.h"
 #include "tests/support/occupants.h"
@@ -36,34 +32,26 @@ Entries entries_of(const std::string& folder) {
 // for many.
 struct NewFileWay {
   const char* name;
-  Result<Done> (*write)(const std::string& folder, const std::string& name, std::string_view bytes);
+  Result<Done> (*write)(const std::string& folder, const std::string& name, std::string_view bytes,
+                        FileSystem& files);
   friend void PrintTo(const NewFileWay& way, std::ostream* os) { *os << way.name; }
 };
 
 const NewFileWay kNewFileWays[] = {
     {"OneFile", write_new_file},
     {"HeldFolder",
-     [](const std::string& folder, const std::string& name, std::string_view bytes) {
-       return NewFileFolder(folder).write(name, bytes);
-     }},
+     [](const std::string& folder, const std::string& name, std::string_view bytes,
+        FileSystem& files) { return NewFileFolder(folder, files).write(name, bytes); }},
 };
 
 class NewFileWays : public testing::TestWithParam<NewFileWay> {};
 
 TEST_P(NewFileWays, IsWrittenWholeUnderItsNameAndNothingElse) {
   TempDir dir;
-  ASSERT_TRUE(GetParam().write(dir.path(), "A.REC", "first\r\n"));
-  ASSERT_TRUE(GetParam().write(dir.path(), "EMPTY.REC", ""));
+  ASSERT_TRUE(GetParam().write(dir.path(), "A.REC", "first\r\n", real_file_system()));
+  ASSERT_TRUE(GetParam().write(dir.path(), "EMPTY.REC", "", real_file_system()));
   EXPECT_EQ(entries_of(dir.path()), (Entries{{"A.REC", "first\r\n"},
                                                   {"EMPTY.REC", ""}}));
-}
-
-// A name the system refuses fails at the link (or the move), after the
-// bytes are written: nothing is left of them.
-TEST_P(NewFileWays, AFailedLinkLeavesNoFile) {
-  TempDir dir;
-  EXPECT_FALSE(GetParam().write(dir.path(), std::string(300, 'N'), "bytes"));
-  EXPECT_TRUE(entries_of(dir.path()).empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, NewFileWays, testing::ValuesIn(kNewFileWays), CaseName());
@@ -75,7 +63,7 @@ TEST_P(NewFileOccupied, NeverTakesTheNameOfAnotherEntry) {
   TempDir dir;
   occupant.make(dir.file("A.REC"));
   const Entries before = entries_of(dir.path());
-  Result<Done> written = way.write(dir.path(), "A.REC", "mine");
+  Result<Done> written = way.write(dir.path(), "A.REC", "mine", real_file_system());
   EXPECT_FALSE(written);
   EXPECT_FALSE(written.reason().empty());
   EXPECT_EQ(entries_of(dir.path()), before);
@@ -119,36 +107,80 @@ TEST(NewFile, TemporaryNameSkipsAnEntryThere) {
                                                   {"A.REC", "new"}}));
 }
 
-// A name the system refuses fails at the move too: nothing is left of
-// the bytes, and the file to be replaced is as it was.
-TEST(NewFileFaults, AFailedMoveLeavesNoFile) {
-  TempDir dir;
-  EXPECT_FALSE(replace_with_new_file(dir.path(), std::string(300, 'N'), "bytes"));
-  EXPECT_TRUE(entries_of(dir.path()).empty());
+// Every way to write a file, new or in the place of another.
+struct FaultedWrite {
+  const char* name;
+  Result<Done> (*write)(const std::string& folder, FileSystem& files);
+  friend void PrintTo(const FaultedWrite& way, std::ostream* os) { *os << way.name; }
+};
+
+constexpr std::string_view kNewBytes = "new bytes\r\n";
+
+const FaultedWrite kFaultedWrites[] = {
+    {"New", [](const std::string& folder, FileSystem& files) {
+       return write_new_file(folder, "NEW.REC", kNewBytes, files);
+     }},
+    {"HeldFolder", [](const std::string& folder, FileSystem& files) {
+       return NewFileFolder(folder, files).write("NEW.REC", kNewBytes);
+     }},
+    {"Replacing", [](const std::string& folder, FileSystem& files) {
+       return replace_with_new_file(folder, "OLD.REC", kNewBytes, files);
+     }},
+};
+
+// Each call of a write fails in turn (its creation, a write, the link or
+// the move, the close), on a system with unnamed files and on one without,
+// and with removes that work or that fail too. The file is whole under its
+// name, or the write fails with the reason and leaves the folder as it
+// was, but for a file it could not take back, which the reason names.
+class NewFileFaults
+    : public testing::TestWithParam<std::tuple<FaultedWrite, bool, bool>> {};
+
+TEST_P(NewFileFaults, EveryFailedCallLeavesNoPartOfTheFile) {
+  const auto& [way, unnamed_files, removes_work] = GetParam();
+  for (std::uint64_t n = 1;; ++n) {
+    SCOPED_TRACE("call " + std::to_string(n) + " failing");
+    TempDir dir;
+    write_file(dir.file("OLD.REC"), "old");
+    const Entries before = entries_of(dir.path());
+    FailingFileSystem files(real_file_system(), n, "injected");
+    if (!unnamed_files) files.always_fail(FailingFileSystem::Call::kCreateUnnamedIn);
+    if (!removes_work) files.always_fail(FailingFileSystem::Call::kRemoveFile);
+    Result<Done> written = way.write(dir.path(), files);
+    if (written) {
+      // A clean run, or a fault the writer goes around (no unnamed file,
+      // no folder held): the whole file.
+      Entries whole = before;
+      whole[way.name == std::string("Replacing") ? "OLD.REC" : "NEW.REC"] = kNewBytes;
+      EXPECT_EQ(entries_of(dir.path()), whole);
+    } else {
+      EXPECT_TRUE(written.reason().starts_with("injected")) << written.reason();
+      for (auto [name, bytes] : entries_of(dir.path())) {
+        if (before.contains(name))
+          EXPECT_EQ(bytes, before.at(name)) << name;
+        else
+          EXPECT_NE(written.reason().find(join_path(dir.path(), name) +
+                                          " is left, not whole: injected"),
+                    std::string::npos)
+              << name << ": " << written.reason();
+      }
+    }
+    if (!files.failed()) {
+      EXPECT_TRUE(written) << written.reason();
+      EXPECT_GE(n, 4u);  // at least a creation, a write, a naming and a close
+      return;
+    }
+  }
 }
 
-// A file size limit makes the write fail: no new file, and the file that
-// was to be replaced is as it was.
-TEST(NewFileFaults, AFailedWriteLeavesNoFile) {
-#ifdef _WIN32
-  GTEST_SKIP() << "a file size limit is POSIX's";
-#else
-  TempDir dir;
-  write_file(dir.file("OLD.REC"), "old");
-  rlimit before{};
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
-  rlimit small = before;
-  small.rlim_cur = 4;
-  auto previous_handler = std::signal(SIGXFSZ, SIG_IGN);
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-  Result<Done> written = write_new_file(dir.path(), "NEW.REC", "more than four bytes");
-  Result<Done> replaced = replace_with_new_file(dir.path(), "OLD.REC", "more than four bytes");
-  setrlimit(RLIMIT_FSIZE, &before);
-  std::signal(SIGXFSZ, previous_handler);
-  EXPECT_EQ(written.reason(), "File too large");
-  EXPECT_EQ(replaced.reason(), "File too large");
-  EXPECT_EQ(entries_of(dir.path()), (Entries{{"OLD.REC", "old"}}));
-#endif
-}
+INSTANTIATE_TEST_SUITE_P(
+    Calls, NewFileFaults,
+    testing::Combine(testing::ValuesIn(kFaultedWrites), testing::Bool(), testing::Bool()),
+    [](const testing::TestParamInfo<std::tuple<FaultedWrite, bool, bool>>& case_info) {
+      const auto& param = case_info.param;
+      return std::string(std::get<0>(param).name) +
+             (std::get<1>(param) ? "_Unnamed" : "_Temporary") +
+             (std::get<2>(param) ? "" : "_RemovesFail");
+    });
 
 }  // namespace

@@ -234,7 +234,7 @@ class Importer {
       case RecipeFolder::Outcome::kFailed:
         ++tally_.failed;
         troubled = true;
-        complain(recipe.origin + ": " + placed.name + ": cannot write: " + placed.why);
+        complain(recipe.origin + ": " + placed.why);
         break;
     }
   }

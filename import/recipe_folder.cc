@@ -10,9 +10,7 @@
 
 #include "bookfiles/new_file.h"
 #include "import/output_text.h"
-#include "platform/file_io.h"
 #include "platform/files.h"
-#include "platform/folder_listing.h"
 #include "text/unicode.h"
 #include "translate/diagnostics.h"
 #include "translate/page_sink.h"
@@ -77,28 +75,29 @@ std::string candidate(const std::string& stem, unsigned n) {
 constexpr std::size_t kReadBuffer = 64 * 1024;
 
 // Hands `use` the open file's bytes a buffer at a time, while it asks
-// for more; false if the file cannot be read.
+// for more; the reason if the file cannot be read.
 template <typename Use>
-bool for_each_buffer(int fd, Use use) {
+Result<Done> for_each_buffer(FileSystem& files, int fd, Use use) {
   std::string buffer(kReadBuffer, '\0');
   for (std::uint64_t done = 0;;) {
-    Result<std::size_t> n = read_at(fd, buffer.data(), buffer.size(), done);
-    if (!n) return false;
-    if (*n == 0 || !use(std::string_view(buffer.data(), *n), done)) return true;
+    Result<std::size_t> n = files.read_at(fd, buffer.data(), buffer.size(), done);
+    if (!n) return Result<Done>::failure(n.reason());
+    if (*n == 0 || !use(std::string_view(buffer.data(), *n), done)) return Done{};
     done += *n;
   }
 }
 
 // Whether the open file holds exactly `bytes`.
-bool file_holds(int fd, std::string_view bytes) {
+Result<bool> file_holds(FileSystem& files, int fd, std::string_view bytes) {
   std::uint64_t seen = 0;
   bool same = true;
-  const bool read = for_each_buffer(fd, [&](std::string_view part, std::uint64_t at) {
+  Result<Done> read = for_each_buffer(files, fd, [&](std::string_view part, std::uint64_t at) {
     same = at + part.size() <= bytes.size() && bytes.substr(at, part.size()) == part;
     seen = at + part.size();
     return same;
   });
-  return read && same && seen == bytes.size();
+  if (!read) return Result<bool>::failure(read.reason());
+  return same && seen == bytes.size();
 }
 
 // A hash of bytes fed in parts of any size, only to find candidates, whose
@@ -146,14 +145,15 @@ std::uint64_t bytes_hash(std::string_view bytes) {
   hash.add(bytes);
   return hash.value();
 }
-// The hash of the open file's bytes; that of no bytes if it cannot be read.
-std::uint64_t file_hash(int fd) {
+// The hash of the open file's bytes.
+Result<std::uint64_t> file_hash(FileSystem& files, int fd) {
   BytesHash hash;
-  const bool read = for_each_buffer(fd, [&](std::string_view part, std::uint64_t) {
+  Result<Done> read = for_each_buffer(files, fd, [&](std::string_view part, std::uint64_t) {
     hash.add(part);
     return true;
   });
-  return read ? hash.value() : BytesHash().value();
+  if (!read) return Result<std::uint64_t>::failure(read.reason());
+  return hash.value();
 }
 // A place a file can hold in name series: the key of the series part
 // (as `number_width_key` makes it) and its number there.
@@ -215,17 +215,22 @@ class TitleListener : public Diagnostics {
 };
 
 // The title of the recipe file `fd`, as the translator reads it, if its
-// first buffer gives one: a recipe's title comes at its start.
-std::string title_in(int fd) {
+// first buffer gives one ("" if not): a recipe's title comes at its start.
+Result<std::string> title_in(FileSystem& files, int fd) {
   std::string start(kReadBuffer, '\0');
-  Result<std::size_t> n = read_at(fd, start.data(), start.size(), 0);
-  if (!n) return "";
+  Result<std::size_t> n = files.read_at(fd, start.data(), start.size(), 0);
+  if (!n) return Result<std::string>::failure(n.reason());
   start.resize(*n);
   RecipeSource in(start);
   TitleListener listener;
   MeasuringPageSink page;
   translate(in, listener, page);
   return std::move(listener.title());
+}
+
+// Why a file of the folder, open, could not be read, as a recipe's fault.
+std::string unread(const std::string& name, const std::string& reason) {
+  return name + ": cannot read: " + reason;
 }
 
 }  // namespace
@@ -254,10 +259,11 @@ std::string name_stem(const std::string& title) {
   return stem;
 }
 
-Result<RecipeFolder> RecipeFolder::open(const std::string& path, Options options) {
-  RecipeFolder folder(path, options);
-  if (options.dry_run && !entry_exists(path)) return folder;
-  Result<std::vector<std::string>> entries = folder_entries(path);
+Result<RecipeFolder> RecipeFolder::open(const std::string& path, Options options,
+                                        FileSystem& files) {
+  RecipeFolder folder(path, options, files);
+  if (options.dry_run && !files.entry_exists(path)) return folder;
+  Result<std::vector<std::string>> entries = files.folder_entries(path);
   if (!entries) return Result<RecipeFolder>::failure(entries.reason());
   for (std::string& name : *entries) {
     folder.names_.emplace(upper(name), static_cast<Index>(folder.files_.size()));
@@ -267,14 +273,15 @@ Result<RecipeFolder> RecipeFolder::open(const std::string& path, Options options
 }
 
 // Sizes are looked at, once, when the first recipe is placed: a stat
-// each, no read.
+// each, no read. A file whose size cannot be learnt (not a regular file,
+// or gone) is not one the recipe can be.
 void RecipeFolder::learn_sizes() {
   if (sizes_known_) return;
   sizes_known_ = true;
   for (Index i = 0; i < files_.size(); ++i) {
     File& file = files_[i];
     if (!upper(file.name).ends_with(kExtension)) continue;
-    if (Result<std::uint64_t> size = regular_file_size(join_path(path_, file.name))) {
+    if (Result<std::uint64_t> size = file_system_->regular_file_size(path_of(file))) {
       file.size = *size;
       for (SeriesPlace& place : series_places(file.name))
         unhashed_[{std::move(place.key), file.size}].push_back(i);
@@ -282,74 +289,97 @@ void RecipeFolder::learn_sizes() {
   }
 }
 
-std::uint64_t RecipeFolder::hash_of(File& file) {
-  if (!file.hash) {
-    file.hash = 0;
-    if (Result<ReadableFile> opened = open_regular_file(join_path(path_, file.name)))
-      file.hash = file_hash(opened->fd.get());
-  }
-  return *file.hash;
+std::string RecipeFolder::path_of(const File& file) const { return join_path(path_, file.name); }
+
+// A file that cannot be opened hashes as 0, which leads to a comparison
+// that opening it again turns down.
+Result<std::uint64_t> RecipeFolder::hash_of(File& file) {
+  if (file.hash) return *file.hash;
+  Result<ReadableFile> opened = file_system_->open_regular_file(path_of(file));
+  if (!opened) return *(file.hash = 0);
+  Result<std::uint64_t> hash = file_hash(*file_system_, opened->fd.get());
+  if (!hash) return Result<std::uint64_t>::failure(unread(file.name, hash.reason()));
+  return *(file.hash = *hash);
 }
 
-bool RecipeFolder::holds(const File& file, const std::string& bytes) const {
+Result<bool> RecipeFolder::holds(const File& file, const std::string& bytes) const {
   // What a dry run wrote is not there to read.
   if (options_.dry_run && file.written_here) return file.size == bytes.size();
   if (file.size != bytes.size()) return false;
-  Result<ReadableFile> opened = open_regular_file(join_path(path_, file.name));
-  return opened && opened->size == bytes.size() && file_holds(opened->fd.get(), bytes);
+  Result<ReadableFile> opened = file_system_->open_regular_file(path_of(file));
+  if (!opened || opened->size != bytes.size()) return false;
+  Result<bool> same = file_holds(*file_system_, opened->fd.get(), bytes);
+  if (!same) return Result<bool>::failure(unread(file.name, same.reason()));
+  return same;
 }
 
 // The files there before the run, of `stem`'s series and of `size`, are
-// hashed, once.
-void RecipeFolder::hash_series(const std::string& stem, std::uint64_t size) {
+// hashed, once: a part of the series is done with once all its files are.
+Result<Done> RecipeFolder::hash_series(const std::string& stem, std::uint64_t size) {
   for (std::string& key : series_keys(stem)) {
     auto unhashed = unhashed_.find({std::move(key), size});
     if (unhashed == unhashed_.end()) continue;
-    for (Index i : unhashed->second)
-      if (!files_[i].hash) by_hash_.emplace(hash_of(files_[i]), i);
+    for (Index i : unhashed->second) {
+      if (files_[i].hash) continue;
+      Result<std::uint64_t> hash = hash_of(files_[i]);
+      if (!hash) return Result<Done>::failure(hash.reason());
+      by_hash_.emplace(*hash, i);
+    }
     unhashed_.erase(unhashed);
   }
+  return Done{};
 }
 
-std::optional<RecipeFolder::Index> RecipeFolder::already_there(const std::string& stem,
-                                                               const std::string& bytes,
-                                                               std::uint64_t hash) {
+Result<std::optional<RecipeFolder::Index>> RecipeFolder::already_there(const std::string& stem,
+                                                                       const std::string& bytes,
+                                                                       std::uint64_t hash) {
+  using There = Result<std::optional<Index>>;
   learn_sizes();
   // A folder empty at the start has no file to hash.
-  if (!unhashed_.empty()) hash_series(stem, bytes.size());
+  if (!unhashed_.empty())
+    if (Result<Done> hashed = hash_series(stem, bytes.size()); !hashed)
+      return There::failure(hashed.reason());
   auto [same, end] = by_hash_.equal_range(hash);
   for (auto it = same; it != end; ++it) {
     const File& file = files_[it->second];
-    if (file.hash == hash && series_number(file.name, stem) && holds(file, bytes)) return it->second;
+    if (file.hash != hash || !series_number(file.name, stem)) continue;
+    Result<bool> held = holds(file, bytes);
+    if (!held) return There::failure(held.reason());
+    if (*held) return std::optional<Index>(it->second);
   }
-  return std::nullopt;
+  return std::optional<Index>();
 }
 
-unsigned RecipeFolder::next_number(const std::string& stem) {
+Result<unsigned> RecipeFolder::next_number(const std::string& stem) {
   for (unsigned n = std::max(1u, stem_taken_below_[stem]);;) {
     unsigned& taken_below = taken_below_[number_width_key(stem, n)];
     if (taken_below > n) {
       n = taken_below;
       continue;
     }
-    if (!taken(stem, n)) return n;
+    Result<bool> is_taken = taken(stem, n);
+    if (!is_taken) return Result<unsigned>::failure(is_taken.reason());
+    if (!*is_taken) return n;
     taken_below = ++n;
   }
 }
 
 // Whether the n-th name for `stem` is in the folder, or may not be used:
 // a number can make a device name of the stem ("COM" and 2). A file there
-// before the run has its title read as the search passes it.
-bool RecipeFolder::taken(const std::string& stem, unsigned n) {
+// before the run has its title read as the search passes it; one that
+// cannot be opened has none.
+Result<bool> RecipeFolder::taken(const std::string& stem, unsigned n) {
   if (is_device_name(numbered_stem(stem, n))) return true;
   auto there = names_.find(candidate(stem, n));
   if (there == names_.end()) return false;
   File& file = files_[there->second];
   if (file.written_here || file.title_read) return true;
+  if (Result<ReadableFile> opened = file_system_->open_regular_file(path_of(file))) {
+    Result<std::string> title = title_in(*file_system_, opened->fd.get());
+    if (!title) return Result<bool>::failure(unread(file.name, title.reason()));
+    if (!title->empty()) by_title_.emplace(std::move(*title), there->second);
+  }
   file.title_read = true;
-  if (Result<ReadableFile> opened = open_regular_file(join_path(path_, file.name)))
-    if (std::string title = title_in(opened->fd.get()); !title.empty())
-      by_title_.emplace(std::move(title), there->second);
   return true;
 }
 
@@ -372,9 +402,11 @@ RecipeFolder::Placed RecipeFolder::place(const std::string& title, const std::st
                                          const std::string& bytes) {
   const std::string stem = name_stem(title);
   const std::uint64_t hash = bytes_hash(bytes);
-  if (std::optional<Index> there = already_there(stem, bytes, hash))
-    return {Outcome::kAlreadyThere, files_[*there].name, "", ""};
-  const unsigned n = next_number(stem);
+  Result<std::optional<Index>> there = already_there(stem, bytes, hash);
+  if (!there) return {Outcome::kFailed, "", there.reason(), ""};
+  if (*there) return {Outcome::kAlreadyThere, files_[**there].name, "", ""};
+  Result<unsigned> n = next_number(stem);
+  if (!n) return {Outcome::kFailed, "", n.reason(), ""};
   std::optional<Index> same_title = titled(stem, file_title);
   if (same_title && options_.replace) {
     File& file = files_[*same_title];
@@ -387,13 +419,13 @@ RecipeFolder::Placed RecipeFolder::place(const std::string& title, const std::st
     by_hash_.emplace(hash, *same_title);
     return {Outcome::kReplaced, file.name, "", ""};
   }
-  const std::string name = candidate(stem, n);
+  const std::string name = candidate(stem, *n);
   Result<Done> written = write(name, bytes, false);
   if (!written) return {Outcome::kFailed, name, written.reason(), ""};
   const auto index = static_cast<Index>(files_.size());
   files_.push_back({name, true, bytes.size(), hash, true});
   names_.emplace(name, index);
-  stem_taken_below_[stem] = n + 1;
+  stem_taken_below_[stem] = *n + 1;
   by_hash_.emplace(hash, index);
   return {Outcome::kWritten, name, "", same_title ? files_[*same_title].name : ""};
 }
@@ -401,5 +433,8 @@ RecipeFolder::Placed RecipeFolder::place(const std::string& title, const std::st
 // Whole or not at all, and never over another file (new_file.h).
 Result<Done> RecipeFolder::write(const std::string& name, const std::string& bytes, bool replacing) {
   if (options_.dry_run) return Done{};
-  return replacing ? replace_with_new_file(path_, name, bytes) : write_new_file(path_, name, bytes);
+  Result<Done> written = replacing ? replace_with_new_file(path_, name, bytes, *file_system_)
+                                   : write_new_file(path_, name, bytes, *file_system_);
+  if (!written) return Result<Done>::failure(name + ": cannot write: " + written.reason());
+  return written;
 }

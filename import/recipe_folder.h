@@ -17,7 +17,10 @@
 //
 // A file is written whole or not at all: with no name, or under a
 // temporary one, first, then given its name; a failure, or an interrupt,
-// leaves no part of it.
+// leaves no part of it. A file of the series that opens but cannot be read
+// leaves the recipe unwritten: whether it is there already cannot be told.
+// Every file operation goes through the FileSystem given (the system's
+// unless a test gives one that fails).
 #pragma once
 
 #include <cstdint>
@@ -28,6 +31,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/file_system.h"
 #include "platform/result.h"
 
 class RecipeFolder {
@@ -38,13 +42,16 @@ class RecipeFolder {
   };
   // Reads the names in `path`. In a dry run a folder that is not there is
   // taken as empty.
-  static Result<RecipeFolder> open(const std::string& path, Options options);
+  static Result<RecipeFolder> open(const std::string& path, Options options,
+                                   FileSystem& files = real_file_system());
 
   enum class Outcome { kWritten, kReplaced, kAlreadyThere, kFailed };
   struct Placed {
     Outcome outcome;
-    std::string name;  // the file's name, but for kFailed the one it was to have
-    std::string why;   // for kFailed
+    std::string name;  // the file's name; for kFailed, the one it was to have, if known
+    // For kFailed: the file it failed on and what failed, "PIE2.REC: cannot
+    // write: ..." or "PIE.REC: cannot read: ...".
+    std::string why;
     // For kWritten: a file that was there before, of the same title, which
     // the new one is beside.
     std::string same_title;
@@ -65,24 +72,27 @@ class RecipeFolder {
   };
   using Index = std::uint32_t;
   using ByKey = std::unordered_multimap<std::uint64_t, Index>;
-  RecipeFolder(std::string path, Options options) : path_(std::move(path)), options_(options) {}
+  RecipeFolder(std::string path, Options options, FileSystem& files)
+      : path_(std::move(path)), options_(options), file_system_(&files) {}
   // The next free number of `stem`; the titles of the files passed on the
   // way there are learnt.
-  unsigned next_number(const std::string& stem);
-  bool taken(const std::string& stem, unsigned n);
+  Result<unsigned> next_number(const std::string& stem);
+  Result<bool> taken(const std::string& stem, unsigned n);
   // The file of `stem`'s series that holds these bytes, if any.
-  std::optional<Index> already_there(const std::string& stem, const std::string& bytes,
-                                     std::uint64_t hash);
+  Result<std::optional<Index>> already_there(const std::string& stem, const std::string& bytes,
+                                             std::uint64_t hash);
   // The file of `stem`'s series, there before the run, that holds this title.
   std::optional<Index> titled(const std::string& stem, const std::string& file_title) const;
   void learn_sizes();
-  void hash_series(const std::string& stem, std::uint64_t size);
-  std::uint64_t hash_of(File& file);
-  bool holds(const File& file, const std::string& bytes) const;
+  std::string path_of(const File& file) const;
+  Result<Done> hash_series(const std::string& stem, std::uint64_t size);
+  Result<std::uint64_t> hash_of(File& file);
+  Result<bool> holds(const File& file, const std::string& bytes) const;
   Result<Done> write(const std::string& name, const std::string& bytes, bool replacing);
 
   std::string path_;
   Options options_;
+  FileSystem* file_system_;
   std::vector<File> files_;
   // Every entry's name in upper case, to its file.
   std::unordered_map<std::string, Index> names_;

@@ -3,12 +3,26 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
+#include <tuple>
 #include <vector>
 
+#include "platform/failing_file_system.h"
+#include "platform/files.h"
 #include "tests/support/recipes.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
+
+using Entries = std::map<std::string, std::string>;
+
+// Each entry of the folder with the bytes it holds.
+Entries entries_of(const std::string& path) {
+  Entries entries;
+  for (const auto& entry : std::filesystem::directory_iterator(path))
+    entries[entry.path().filename().string()] = read_file(entry.path().string());
+  return entries;
+}
 
 RecipeFolder opened(const std::string& path, RecipeFolder::Options options = {}) {
   Result<RecipeFolder> folder = RecipeFolder::open(path, options);
@@ -175,5 +189,115 @@ TEST(RecipeFolder, DryRunWritesNothing) {
   }
   EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
 }
+
+// The folder work of an import stepped through every fault it can meet:
+// each call to the file system (the listing, a look at a size, each open
+// and read of a file compared, each creation, write, naming, close and
+// move of a file written, and the removes that take one back) fails in
+// turn, with unnamed files and without, with and without --replace, and
+// with removes that work or fail. The fixture has a recipe of the same
+// title to keep beside or replace, one already there, and one of another
+// title in the series of a new one.
+class RecipeFolderFaults : public testing::TestWithParam<std::tuple<bool, bool, bool>> {};
+
+struct Imported {
+  const char* title;
+  std::string bytes;
+};
+
+// What the recipe's failure says when a call of this kind fails; null for
+// the calls whose failure is gone around or taken as the answer: without
+// an unnamed file or a held folder, the file is written under a temporary
+// name; a file whose size cannot be learnt or that does not open is not
+// one the recipe can be.
+const char* failure_of(FailingFileSystem::Call call) {
+  using Call = FailingFileSystem::Call;
+  switch (call) {
+    case Call::kReadAt:
+      return "cannot read";
+    case Call::kCreateExclusive:
+    case Call::kWriteAt:
+    case Call::kNameUnnamed:
+    case Call::kCloseFile:
+    case Call::kMoveToNewName:
+    case Call::kReplaceFile:
+      return "cannot write";
+    default:
+      return nullptr;
+  }
+}
+
+TEST_P(RecipeFolderFaults, EachRecipeIsWholeOrAbsentAndAFailureNamesIt) {
+  const auto& [replace, unnamed_files, removes_work] = GetParam();
+  const std::vector<Imported> recipes = {{"PIE", recipe_titled("PIE", "new")},
+                                         {"SOUP", recipe_titled("SOUP", "hot")},
+                                         {"TART", recipe_titled("TART", "sweet")},
+                                         {"BREAD", recipe_titled("BREAD", "plain")}};
+  for (std::uint64_t n = 1;; ++n) {
+    SCOPED_TRACE("call " + std::to_string(n) + " failing");
+    TempDir dir;
+    write_file(dir.file("PIE.REC"), recipe_titled("PIE", "old"));
+    write_file(dir.file("SOUP.REC"), recipes[1].bytes);
+    write_file(dir.file("TART.REC"), recipe_titled("OTHER", "theirs"));
+    const Entries before = entries_of(dir.path());
+    FailingFileSystem files(real_file_system(), n, "injected");
+    if (!unnamed_files) files.always_fail(FailingFileSystem::Call::kCreateUnnamedIn);
+    if (!removes_work) files.always_fail(FailingFileSystem::Call::kRemoveFile);
+    Result<RecipeFolder> folder = RecipeFolder::open(dir.path(), {false, replace}, files);
+    if (!folder) {
+      EXPECT_EQ(folder.reason(), "injected");
+      EXPECT_EQ(entries_of(dir.path()), before);
+      continue;
+    }
+    // What the folder should hold: what was there, and each recipe placed.
+    Entries expected = before;
+    std::string left;  // what the failures say they could not take back
+    for (const Imported& imported : recipes) {
+      SCOPED_TRACE(imported.title);
+      const bool met_before = files.failed();
+      RecipeFolder::Placed placed = folder->place(imported.title, imported.title, imported.bytes);
+      const bool met_here = files.failed() && !met_before;
+      const char* what_failed = met_here ? failure_of(*files.failed_call()) : nullptr;
+      if (placed.outcome == RecipeFolder::Outcome::kFailed) {
+        ASSERT_TRUE(what_failed) << "a failure no fault made: " << placed.why;
+        EXPECT_NE(placed.why.find(std::string(".REC: ") + what_failed + ": injected"),
+                  std::string::npos)
+            << placed.why;
+        left += placed.why;
+      } else {
+        EXPECT_FALSE(what_failed) << "a fault in silence: " << what_failed;
+        expected[placed.name] = imported.bytes;
+      }
+    }
+    const Entries after = entries_of(dir.path());
+    for (const auto& [name, bytes] : after) {
+      if (!expected.contains(name) || expected.at(name) != bytes) {
+        EXPECT_NE(left.find(join_path(dir.path(), name) + " is left"), std::string::npos)
+            << name << " holds \"" << bytes << "\"; the failures said: " << left;
+      }
+    }
+    for (const auto& [name, bytes] : expected) EXPECT_TRUE(after.contains(name)) << name;
+    if (!files.failed()) {
+      // The run met no fault: every recipe went where it belongs.
+      EXPECT_EQ(after.at("SOUP.REC"), recipes[1].bytes);
+      EXPECT_EQ(after.at(replace ? "PIE.REC" : "PIE2.REC"), recipes[0].bytes);
+      EXPECT_EQ(after.at("TART2.REC"), recipes[2].bytes);
+      EXPECT_EQ(after.at("BREAD.REC"), recipes[3].bytes);
+      // At least the listing, a look at each file's size and four calls
+      // for each file written.
+      EXPECT_GE(n, 1 + 3 + 3 * 4u);
+      return;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Calls, RecipeFolderFaults, testing::Combine(testing::Bool(), testing::Bool(), testing::Bool()),
+    [](const testing::TestParamInfo<std::tuple<bool, bool, bool>>& case_info) {
+      const auto& param = case_info.param;
+      return std::string(std::get<0>(param) ? "Replacing" : "Beside") +
+             (std::get<1>(param) ? "_Unnamed" : "_Temporary") +
+             (std::get<2>(param) ? "" : "_RemovesFail");
+    });
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "translate/overstrike.h"
 #include "translate/page_parts.h"
 #include "translate/translate.h"
 
@@ -18,12 +19,11 @@ ImportedRecipe recipe_with(std::vector<MethodLine> method) {
 // The last line of a page as the reader shows it, without bold or underline.
 std::string last_line_shown(std::string_view page) {
   std::string text;
-  OverstrikeDecoder decoder;
-  auto keep = [&](StyledByte styled) { text.push_back(styled.byte); };
+  std::vector<OverstrikeRun> runs;
   for_each_page_line(page, [&](std::string_view line) {
     text.clear();
-    decoder.feed(line, keep);
-    decoder.end_line(keep);
+    overstrike_runs(line, runs);
+    for (const OverstrikeRun& run : runs) append_characters(line, run, text);
   });
   return text;
 }

@@ -2,9 +2,10 @@
 #include "import/written_check.h"
 
 #include <algorithm>
-#include <initializer_list>
 #include <optional>
 
+#include "translate/overstrike.h"
+#include "translate/page_format.h"
 #include "translate/page_sink.h"
 #include "translate/recipe_source.h"
 #include "translate/translate.h"
@@ -66,77 +67,58 @@ std::size_t longest_line_meant(const PageHeader& header, const std::vector<std::
               longest_heading + 1 + markers);
 }
 
-// Whether `line` is `text` struck in bold as the translator writes it:
-// each byte, a backspace, the byte again. Such a line reads back as
-// `text`, all of it bold, and no other line does.
-bool is_struck_bold(std::string_view line, std::string_view text) {
-  if (line.size() != 3 * text.size()) return false;
-  for (std::size_t i = 0; i < text.size(); ++i)
-    if (line[3 * i] != text[i] || line[3 * i + 1] != kBackspace || line[3 * i + 2] != text[i])
-      return false;
-  return true;
-}
-
-// Whether `line` is the heading meant as the translator writes it, struck
-// in bold after a blank or not. A heading meant has no blank at either
-// end, so a line that reads back as it is one of these two.
-bool is_heading_meant(std::string_view line, std::string_view heading) {
-  if (heading.empty() || heading.starts_with(' ')) return false;
-  if (is_struck_bold(line, heading)) return true;
-  return line.size() > 3 && is_struck_bold(line.substr(0, 3), " ") && is_struck_bold(line.substr(3), heading);
-}
-
-// Whether `line` is `parts` one after another.
-bool is_joined(std::string_view line, std::initializer_list<std::string_view> parts) {
-  for (std::string_view part : parts) {
-    if (!line.starts_with(part)) return false;
-    line.remove_prefix(part.size());
-  }
-  return line.empty();
-}
-
 // The header block is three lines: the ".RH" line, the title in bold,
 // and the title with the short description.
 constexpr std::size_t kHeaderLines = 3;
 
-// Whether line `n` of the header block is that of the block meant, as the
-// translator writes it. The lines that read back as that block are these
-// alone, the title holding no blank. Each is told as it comes, with no
-// copy kept.
-bool is_header_line_meant(std::size_t n, std::string_view line, const PageHeader& header) {
-  switch (n) {
-    case 0:
-      return is_joined(line, {kRhPrefix, header.title, " ", header.type_code, kRhSuffix});
-    case 1:
-      return is_struck_bold(line, header.title);
-    default:
-      return is_joined(line, {header.title, kTitleSeparator, header.shortdesc, kEndMarker});
+// Whether the first lines of a page are the header block meant, read back
+// as the viewer reads it. The first two lines are kept in one string, with
+// room made at once for them as meant, until the third comes.
+class BlockCheck {
+ public:
+  explicit BlockCheck(const PageHeader& meant) : meant_(meant) {}
+
+  // Line `n` of the page, 0 to 2, and whether it was cut.
+  void take(std::size_t n, std::string_view line, bool cut) {
+    cut_ = cut_ || cut;
+    if (n == 0) {
+      kept_.reserve(line.size() + 3 * meant_.title.size());
+      rh_length_ = line.size();
+    }
+    if (n < kHeaderLines - 1) {
+      kept_.append(line);
+      return;
+    }
+    const std::string_view kept = kept_;
+    const std::optional<PageHeader> read =
+        match_header_block(kept.substr(0, rh_length_), kept.substr(rh_length_), line);
+    as_meant_ = !cut_ && read && read->title == meant_.title &&
+                read->type_code == meant_.type_code && read->shortdesc == meant_.shortdesc;
   }
-}
+  bool as_meant() const { return as_meant_; }
+
+ private:
+  const PageHeader& meant_;
+  std::string kept_;
+  std::size_t rh_length_ = 0;
+  bool cut_ = false, as_meant_ = false;
+};
 
 }  // namespace
 
 std::string check_written(std::string_view source, const PageHeader& header,
                           const std::vector<std::string>& headings) {
+  BlockCheck block(header);
+  std::string bold;
   std::size_t lines = 0, headings_found = 0;
-  bool block_as_meant = header.title.find(' ') == std::string::npos, headings_as_meant = true;
+  bool headings_as_meant = true;
   CutPageLines page(longest_line_meant(header, headings), [&](std::string_view line, bool cut) {
-    if (lines < kHeaderLines) {
-      block_as_meant = block_as_meant && !cut && is_header_line_meant(lines, line, header);
-      ++lines;
-      return;
-    }
+    if (lines < kHeaderLines) return block.take(lines++, line, cut);
     if (!headings_as_meant) return;
-    // The heading meant is told at once; any other line is read back.
-    if (!cut && headings_found < headings.size() && is_heading_meant(line, headings[headings_found])) {
-      ++headings_found;
-      return;
-    }
-    const std::optional<std::string> bold = struck_text(line, Style::kBold);
-    if (!bold || bold->empty()) return;
+    if (!struck_text(line, Style::kBold, bold) || bold.empty()) return;
     // A line cut short that is bold as far as it was kept is a heading
     // longer than any meant.
-    const std::string_view heading = std::string_view(*bold).substr(bold->front() == ' ' ? 1 : 0);
+    const std::string_view heading = std::string_view(bold).substr(bold.front() == ' ' ? 1 : 0);
     headings_as_meant = !cut && headings_found < headings.size() && heading == headings[headings_found];
     ++headings_found;
   });
@@ -146,7 +128,7 @@ std::string check_written(std::string_view source, const PageHeader& header,
   for (const Diagnostic& found : translation.findings)
     return "the recipe written would not build cleanly: line " + std::to_string(found.line) +
            ": " + found.message;
-  if (lines < kHeaderLines || !block_as_meant)
+  if (lines < kHeaderLines || !block.as_meant())
     return "the recipe written does not give the header block meant";
   if (!headings_as_meant || headings_found != headings.size())
     return "the recipe written does not give the headings meant";

@@ -1,6 +1,8 @@
 // Character set decoding into UTF-8.
 #include "pages/charset.h"
 
+#include "translate/page_parts.h"
+
 namespace {
 
 constexpr char32_t kReplacement = kReplacementCharacter;
@@ -52,7 +54,7 @@ std::string decode_text(std::string_view bytes, Charset charset) {
 // validator nothing but ASCII: unless a sequence is pending, it is passed
 // over without decoding.
 void CharsetGuesser::decode(std::string_view bytes) {
-  auto validate = [&](StyledByte byte) { utf8_.feed(byte.byte); };
+  auto validate = [&](std::string_view characters) { this->validate(characters); };
   bool at_line_start = false;  // the first run goes on with the line before
   split_lines(bytes, [&](std::string_view part, bool line_ends) {
     if (!at_line_start || !line_ends || utf8_.pending() || ascii_prefix_length(part) < part.size())
@@ -64,22 +66,26 @@ void CharsetGuesser::decode(std::string_view bytes) {
 }
 
 // A piece of nothing but ASCII gives the validator nothing but ASCII, which
-// is valid unless a sequence is pending. The decoder starts afresh at every
+// is valid unless a sequence is pending. The reader starts afresh at every
 // line, so its state at the end of the piece is that of the piece's last
-// line alone: only that line need be decoded.
+// line alone: only that line need be read.
 void CharsetGuesser::feed(std::string_view bytes) {
   if (utf8_.failed()) return;
   const std::size_t last_line = bytes.rfind('\n');
   if (last_line != std::string_view::npos && !utf8_.pending() &&
       overstrike_.holds_only_ascii() && ascii_prefix_length(bytes) == bytes.size()) {
-    overstrike_.end_line([](StyledByte) {});
+    overstrike_.end_line([](std::string_view) {});
     return decode(bytes.substr(last_line + 1));
   }
   decode(bytes);
 }
 
+void CharsetGuesser::validate(std::string_view characters) {
+  for (char byte : characters) utf8_.feed(byte);
+}
+
 Charset CharsetGuesser::guess() {
-  overstrike_.end_line([&](StyledByte byte) { utf8_.feed(byte.byte); });
+  overstrike_.end_line([&](std::string_view characters) { validate(characters); });
   return utf8_.valid() ? Charset::kUtf8 : Charset::kCp437;
 }
 

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "text/unicode.h"
-#include "translate/page_parts.h"
+#include "translate/overstrike.h"
 
 // The character set to read `bytes` in when none is asked for.
 Charset guess_charset(std::string_view bytes);
@@ -37,9 +37,11 @@ class CharsetGuesser {
   Charset guess();
 
  private:
-  // Feeds bytes through the overstrike decoder into the validator.
+  // Feeds bytes through the overstrike reader into the validator.
   void decode(std::string_view bytes);
-  OverstrikeDecoder overstrike_;
+  // Feeds characters read into the validator.
+  void validate(std::string_view characters);
+  OverstrikePieces overstrike_;
   Utf8Validator utf8_;
 };
 

@@ -8,48 +8,6 @@
 
 namespace {
 
-// One line's overstrike removed, fed in pieces of `piece` bytes, shown as
-// text: bold in [brackets], underlined in _underscores_.
-std::string shown(std::string_view line, std::size_t piece = 1) {
-  std::string out;
-  Style current = Style::kPlain;
-  auto close = [&] {
-    if (current == Style::kBold) out += ']';
-    if (current == Style::kUnderline) out += '_';
-  };
-  auto show = [&](StyledByte b) {
-    if (b.style != current) {
-      close();
-      current = b.style;
-      if (current == Style::kBold) out += '[';
-      if (current == Style::kUnderline) out += '_';
-    }
-    out += b.byte;
-  };
-  OverstrikeDecoder decoder;
-  for (std::size_t at = 0; at < line.size(); at += piece) decoder.feed(line.substr(at, piece), show);
-  decoder.end_line(show);
-  close();
-  return out;
-}
-
-std::string remove_overstrike(std::string_view line) {
-  std::string whole = shown(line, line.size() + 1);
-  EXPECT_EQ(shown(line, 1), whole);
-  EXPECT_EQ(shown(line, 2), whole);
-  return whole;
-}
-
-TEST(Overstrike, ReadsBoldAndUnderline) {
-  EXPECT_EQ(remove_overstrike("Mix " + underlined("well") + " now"), "Mix _well_ now");
-  EXPECT_EQ(remove_overstrike(bold("Method")), "[Method]");
-  EXPECT_EQ(remove_overstrike("2{TAB}" + underlined("a_b")), "2{TAB}_a_b_");
-  EXPECT_EQ(remove_overstrike(bold("_x")), "[_x]");
-  EXPECT_EQ(remove_overstrike("a\bb"), "a\bb");  // not an overstrike
-  EXPECT_EQ(remove_overstrike("x\b"), "x\b");
-  EXPECT_EQ(remove_overstrike(""), "");
-}
-
 const std::string kBlock = ".RH userbook APPLE-PIE DS \"date\" 1993\n" + bold("APPLE-PIE") +
                            "\nAPPLE-PIE - A simple pie{END}\n";
 

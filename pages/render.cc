@@ -3,8 +3,9 @@
 
 #include <vector>
 
+#include "translate/overstrike.h"
 #include "translate/page_format.h"
-#include "pages/overstrike_runs.h"
+#include "translate/page_parts.h"
 
 namespace {
 
@@ -57,10 +58,7 @@ class BodyLayout {
     }
     text_.clear();
     for (const OverstrikeRun& run : runs_) {
-      if (run.style == Style::kPlain)
-        text_.append(line.substr(run.begin, run.end - run.begin));
-      else
-        for_each_struck(line, run, [&](char byte) { text_.push_back(byte); });
+      append_characters(line, run, text_);
       stretches_.push_back({run.style, text_.size()});
     }
     return text_;
@@ -147,7 +145,8 @@ void render_page(std::string_view page, Charset charset, PageWriter& out, Lines 
   for_each_page_line(page, [&](std::string_view line) {
     if (std::optional<RhLine> rh = parse_rh_line(line)) {
       if (which != Lines::kBody)
-        out.title_line(decode_text(rh->title + " (" + rh->type_code + ")", charset));
+        out.title_line(
+            decode_text(std::string(rh->title) + " (" + std::string(rh->type_code) + ")", charset));
       return;
     }
     if (which == Lines::kTitles) return;

@@ -13,7 +13,7 @@
 #include <string_view>
 
 #include "pages/charset.h"
-#include "pages/header_finder.h"
+#include "translate/overstrike.h"
 
 // Where text goes: standard output, or a string in a test.
 using TextSink = std::function<void(std::string_view)>;

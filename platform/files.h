@@ -93,8 +93,11 @@ Result<Done> can_write_in(const std::string& name);
 // Removes an empty folder; failures are ignored.
 void remove_folder(const std::string& name);
 
-// Removes a file, never a directory; failures are ignored.
+// Removes a file, never a directory; failures are ignored, as where
+// nothing more can be done (a run's clean-up on its way out).
 void remove_file(const std::string& name);
+// The same, with the reason if the file could not be removed.
+Result<Done> remove_file_checked(const std::string& name);
 
 // Gives the file `from` the name `to`, which must not exist: an entry of
 // that name is never replaced.

@@ -11,7 +11,7 @@
 #include "platform/files.h"
 #include "serve/index_page.h"
 #include "serve/on_every_core.h"
-#include "serve/page_lines.h"
+#include "serve/line_gatherer.h"
 #include "serve/recipe_lookup.h"
 #include "text/ascii_case.h"
 #include "translate/page_format.h"

@@ -11,7 +11,7 @@
 #include "platform/fatal.h"
 #include "platform/file_io.h"
 #include "serve/page_frame.h"
-#include "serve/page_lines.h"
+#include "serve/line_gatherer.h"
 #include "translate/diagnostics.h"
 #include "translate/page_parts.h"
 #include "translate/recipe_check.h"
@@ -32,7 +32,7 @@ struct FirstLook {
 FirstLook first_look(const RecipeBytes& recipe) {
   FirstLook look;
   CharsetGuesser guesser;
-  PageLines lines([&](std::string_view line) {
+  TranslatedLines lines([&](std::string_view line) {
     guesser.feed(line);
     guesser.feed("\n");
     if (parse_rh_line(line)) look.title_lines.emplace_back(line);
@@ -76,7 +76,7 @@ void write_rendered_page(const RecipeBytes& recipe, const FirstLook& look, const
   for (const std::string& line : look.title_lines)
     render_page(line, look.page_charset, writer, Lines::kTitles);
   writer.begin_body();
-  PageLines lines(
+  TranslatedLines lines(
       [&](std::string_view line) { render_page(line, look.page_charset, writer, Lines::kBody); });
   RecipeSource in = recipe.source();
   translate_kept(in, false, &lines);

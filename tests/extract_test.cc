@@ -119,12 +119,6 @@ TEST(ExtractRefuses, AFolderThatIsNotEmptyOrCannotBeMade) {
 // Each write and close of the extract fails in turn, and then each link
 // that names a file: the run ends with an error and takes back every file
 // it wrote, and the folder it made.
-struct FaultKind {
-  const char* name;
-  const char* kind;
-  int error;
-  friend void PrintTo(const FaultKind& c, std::ostream* os) { *os << c.name; }
-};
 
 class ExtractFaults : public testing::TestWithParam<FaultKind> {};
 

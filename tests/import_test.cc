@@ -3,9 +3,13 @@
 // ingredient and step; and importing again changes nothing.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 
+#include "tests/support/case_name.h"
+#include "tests/support/fault_points.h"
 #include "tests/support/run_tool.h"
 #include "tests/support/temp_dir.h"
 
@@ -163,6 +167,58 @@ TEST(ImportInterrupted, LeavesWholeFilesAndNoTemporaryOne) {
     EXPECT_EQ(bytes, whole.at(name)) << name;
   }
 }
+
+// Each write and close of a recipe file fails in turn, and then each link
+// that names one: the run ends with status 1, each recipe is whole or
+// absent, and the line of an absent one on standard error names its input
+// and its file, and says why.
+class ImportFaults : public testing::TestWithParam<FaultKind> {};
+
+TEST_P(ImportFaults, EachRecipeIsWholeOrAbsentAndNamed) {
+  SKIP_ON_WINDOWS_BUILD("fault injection preloads a library, which Windows does not do");
+  const fs::path input = kCases / "import-mealmaster/in/RECIPES.MMF";
+  const FolderSnapshot whole = snapshot((kCases / "import-mealmaster/expected/files").string());
+  const std::map<std::string, std::string> origins = {{"APPLECRU.REC", "RECIPES.MMF:3"},
+                                                      {"QUICKSOU.REC", "RECIPES.MMF:22"}};
+  const std::string reason = std::strerror(GetParam().error);
+  TempDir work;
+  fs::copy(input, work.path());
+  auto take_back = [&] {
+    for (const auto& [name, origin] : origins) fs::remove(work.file(name));
+  };
+  const int faults = for_each_fault_point(
+      GetParam().kind, GetParam().error,
+      [&](RunOptions options) {
+        options.program = TREVANO_IMPORT_BINARY;
+        return run_program(work.path(), {"RECIPES.MMF"}, options);
+      },
+      [&](const RunResult& result, int n) {
+        SCOPED_TRACE("call " + std::to_string(n) + " failing");
+        EXPECT_EQ(result.status, 1);
+        const FolderSnapshot after = snapshot(work.path());
+        for (const auto& [name, origin] : origins) {
+          if (after.contains(name))
+            EXPECT_EQ(after.at(name), whole.at(name)) << name;
+          else
+            EXPECT_NE(result.err.find(origin + ": " + name + ": cannot write: " + reason),
+                      std::string::npos)
+                << result.err;
+        }
+        take_back();
+        EXPECT_EQ(snapshot(work.path()).size(), 1u);  // no temporary file
+      },
+      [&](const RunResult& result) {
+        EXPECT_EQ(result.status, 0) << result.err;
+        const FolderSnapshot after = snapshot(work.path());
+        for (const auto& [name, origin] : origins) EXPECT_EQ(after.at(name), whole.at(name));
+      });
+  EXPECT_GE(faults, 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Calls, ImportFaults,
+                         testing::Values(FaultKind{"WriteOrClose", "TREVANO_FAULT_AT", ENOSPC},
+                                         FaultKind{"Link", "TREVANO_LINK_FAULT_AT", EIO}),
+                         CaseName());
 
 #endif
 

@@ -57,9 +57,15 @@ TEST(CommandLine, ReadsOptionsOperandsAndFaultsByOneSetOfRules) {
     EXPECT_EQ(outcome(c.args), c.outcome) << testing::PrintToString(c.args);
 }
 
+// Told without a regular expression: GoogleTest's own on Windows knows no
+// character classes.
 TEST(CommandLine, VersionIsTheProgramsNameAndTheProjectsVersion) {
-  EXPECT_THAT(*parse_arguments(kProgram, {"--version"}).answer,
-              testing::MatchesRegex("prog [0-9]+\\.[0-9]+\n"));
+  const std::string answer = *parse_arguments(kProgram, {"--version"}).answer;
+  ASSERT_TRUE(answer.starts_with("prog ") && answer.ends_with('\n')) << answer;
+  const std::string_view version = std::string_view(answer).substr(5, answer.size() - 6);
+  EXPECT_NE(version.find('.'), std::string_view::npos) << answer;
+  EXPECT_EQ(version.find_first_not_of("0123456789."), std::string_view::npos) << answer;
+  EXPECT_TRUE(version.front() != '.' && version.back() != '.') << answer;
 }
 
 // The synopsis's summaries and the options' help each stand in a column

@@ -1,22 +1,7 @@
 // Reading the parts of a page.
 #include "translate/page_parts.h"
 
-std::optional<std::string> struck_text(std::string_view line, Style style) {
-  // Every struck character is three bytes, the second a backspace: most
-  // lines are told from the first two.
-  if (!line.empty() && (line.size() % 3 != 0 || line[1] != kBackspace)) return std::nullopt;
-  std::string text;
-  bool all_struck = true;
-  auto take = [&](StyledByte byte) {
-    all_struck = all_struck && is_struck(byte, style);
-    text.push_back(byte.byte);
-  };
-  OverstrikeDecoder decoder;
-  decoder.feed(line, take);
-  decoder.end_line(take);
-  if (!all_struck) return std::nullopt;
-  return text;
-}
+#include "translate/overstrike.h"
 
 std::optional<RhLine> parse_rh_line(std::string_view line) {
   if (!line.starts_with(kRhPrefix)) return std::nullopt;
@@ -37,18 +22,18 @@ std::optional<PageHeader> match_header_block(std::string_view rh_line, std::stri
                                              std::string_view end, EndLine given) {
   std::optional<RhLine> rh = parse_rh_line(rh_line);
   if (!rh || !rh->exact) return std::nullopt;
-  if (struck_text(bold, Style::kBold) != rh->title) return std::nullopt;
-  const std::string lead = rh->title + std::string(kTitleSeparator);
-  if (!end.starts_with(lead)) return std::nullopt;
+  PageHeader header;
+  if (!struck_text(bold, Style::kBold, header.title) || header.title != rh->title)
+    return std::nullopt;
+  if (!end.starts_with(rh->title) || !end.substr(rh->title.size()).starts_with(kTitleSeparator))
+    return std::nullopt;
+  const std::size_t lead = rh->title.size() + kTitleSeparator.size();
   if (given == EndLine::kWhole) {
-    if (end.size() < lead.size() + kEndMarker.size() || !end.ends_with(kEndMarker))
-      return std::nullopt;
+    if (end.size() < lead + kEndMarker.size() || !end.ends_with(kEndMarker)) return std::nullopt;
     end.remove_suffix(kEndMarker.size());
   }
-  PageHeader header;
   header.found = true;
-  header.title = std::move(rh->title);
-  header.type_code = std::move(rh->type_code);
-  header.shortdesc = end.substr(lead.size());
+  header.type_code = rh->type_code;
+  header.shortdesc = end.substr(lead);
   return header;
 }

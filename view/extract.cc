@@ -7,43 +7,23 @@
 #include "platform/files.h"
 
 #include "translate/diagnostics.h"
-#include "translate/page_sink.h"
+#include "translate/overstrike.h"
 #include "translate/page_format.h"
 #include "translate/page_parts.h"
+#include "translate/page_sink.h"
 #include "translate/recipe_source.h"
 #include "translate/source_writer.h"
 #include "translate/translate.h"
-#include "pages/overstrike_runs.h"
 
 namespace {
 
 constexpr std::size_t kLongestTitleInName = 40;
 
-// Whether every character of `runs` is struck in `style`, as a heading's
-// (bold) or a tab tail's (underlined) are: no plain byte, and in the other
-// style only underscores, which read either way.
-bool all_struck(std::string_view line, std::span<const OverstrikeRun> runs, Style style) {
-  for (const OverstrikeRun& run : runs) {
-    if (run.style == Style::kPlain) return false;
-    if (run.style == style) continue;
-    for (std::size_t at = run.begin + 2; at < run.end; at += 3)
-      if (line[at] != kUnderscore) return false;
-  }
-  return true;
-}
-
-// Appends the characters of a struck run to `text`.
-void append_struck(std::string_view line, const OverstrikeRun& run, std::string& text) {
-  std::size_t at = text.size();
-  text.resize(at + (run.end - run.begin) / 3);
-  for_each_struck(line, run, [&](char byte) { text[at++] = byte; });
-}
-
 // The characters of `runs`, all struck, in `text` (cleared first).
 void struck_characters(std::string_view line, std::span<const OverstrikeRun> runs,
                        std::string& text) {
   text.clear();
-  for (const OverstrikeRun& run : runs) append_struck(line, run, text);
+  for (const OverstrikeRun& run : runs) append_characters(line, run, text);
 }
 
 // The run that ends in a tab marker followed by nothing but underlined
@@ -86,7 +66,7 @@ class LineWriter {
     for (std::size_t i = 0; i < runs_.size(); ++i) {
       const OverstrikeRun& run = runs_[i];
       if (run.style == Style::kUnderline) {
-        append_struck(line, run, text_);
+        append_characters(line, run, text_);
       } else if (run.style == Style::kBold) {
         write_bold(line, run);
       } else {
@@ -108,20 +88,21 @@ class LineWriter {
   // A bold underscore reads as underlined too, and joins the span; other
   // bold characters stand as their bytes.
   void write_bold(std::string_view line, const OverstrikeRun& run) {
-    std::size_t bytes = run.begin;  // of the bold characters not yet written
-    for (std::size_t at = run.begin; at < run.end; at += 3) {
-      if (line[at + 2] != kUnderscore) continue;
-      if (at > bytes) {
-        end_span();
-        source_.plain(line.substr(bytes, at - bytes));
-      }
-      text_.push_back(kUnderscore);
-      bytes = at + 3;
-    }
-    if (run.end > bytes) {
+    std::size_t written = 0, at = 0;  // characters of the run
+    auto write_up_to = [&](std::size_t end) {
+      if (end == written) return;
       end_span();
-      source_.plain(line.substr(bytes, run.end - bytes));
-    }
+      source_.plain(struck_bytes(line, run, written, end));
+    };
+    for_each_struck(line, run, [&](char byte) {
+      if (byte == kUnderscore) {
+        write_up_to(at);
+        text_.push_back(kUnderscore);
+        written = at + 1;
+      }
+      ++at;
+    });
+    write_up_to(at);
   }
 
   void end_span() {
@@ -161,24 +142,6 @@ bool translates_into(std::string_view source, PageSink& out) {
   return translate_kept(in, false, &out).count(Level::kError) == 0;
 }
 
-// A page's lines, without their line feeds, taken one at a time from the
-// front: a last line without a line feed is a line too, an empty page has
-// none.
-class PageLines {
- public:
-  explicit PageLines(std::string_view page) : rest_(page) {}
-  bool empty() const { return rest_.empty(); }
-  std::string_view take() {
-    const std::size_t end = rest_.find('\n');
-    const std::string_view line = rest_.substr(0, end);
-    rest_.remove_prefix(end == std::string_view::npos ? rest_.size() : end + 1);
-    return line;
-  }
-
- private:
-  std::string_view rest_;
-};
-
 // A header block that a recipe can give at `first` and the two lines that
 // follow it is written as its sections, and those lines taken; false if
 // there is none, and nothing taken. `title` is set by the first header
@@ -189,9 +152,9 @@ bool write_header_block(std::string_view first, PageLines& lines, SourceWriter& 
   if (!first.starts_with(kRhPrefix)) return false;
   PageLines after = lines;
   if (after.empty()) return false;
-  const std::string_view bold = after.take();
+  const std::string_view bold = after.take().bytes;
   if (after.empty()) return false;
-  std::optional<PageHeader> header = match_header_block(first, bold, after.take());
+  std::optional<PageHeader> header = match_header_block(first, bold, after.take().bytes);
   if (!header) return false;
   if (!title) title = header->title;
   if (!source.header_block(*header)) return false;
@@ -211,7 +174,7 @@ ExtractedRecipe extract_recipe(std::string_view page) {
   bool has_block = false;
   std::optional<std::string> title;
   while (!lines.empty()) {
-    const std::string_view line = lines.take();
+    const std::string_view line = lines.take().bytes;
     if (write_header_block(line, lines, source, title))
       has_block = true;
     else

@@ -169,6 +169,11 @@ void remove_folder(const std::string& name) { ::rmdir(name.c_str()); }
 // unlink(2), unlike remove(3), refuses directories.
 void remove_file(const std::string& name) { ::unlink(name.c_str()); }
 
+Result<Done> remove_file_checked(const std::string& name) {
+  if (::unlink(name.c_str()) != 0) return system_failure<Done>();
+  return Done{};
+}
+
 std::string join_path(const std::string& folder, const std::string& name) {
   return folder + "/" + name;
 }

@@ -172,6 +172,12 @@ void remove_folder(const std::string& name) { RemoveDirectoryW(widen(name).c_str
 // DeleteFileW, like unlink(2), refuses folders.
 void remove_file(const std::string& name) { DeleteFileW(widen(name).c_str()); }
 
+Result<Done> remove_file_checked(const std::string& name) {
+  if (DeleteFileW(widen(name).c_str())) return Done{};
+  set_errno_from(GetLastError());
+  return system_failure<Done>();
+}
+
 std::string join_path(const std::string& folder, const std::string& name) {
   return folder + "\\" + name;
 }

@@ -5,10 +5,20 @@
 
 #include <filesystem>
 #include <functional>
+#include <ostream>
 #include <string>
 
 #include "tests/support/run_tool.h"
 #include "tests/support/temp_dir.h"
+
+// A kind of call the fault shim fails (see fault_environment), with the
+// errno it fails with, named for a parameterized test.
+struct FaultKind {
+  const char* name;
+  const char* kind;
+  int error;
+  friend void PrintTo(const FaultKind& c, std::ostream* os) { *os << c.name; }
+};
 
 // Runs `run` with call n = 1, 2, ... of `kind` (see fault_environment)
 // failing with `error`. `faulted` judges each run in which the fault was

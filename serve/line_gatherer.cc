@@ -1,5 +1,5 @@
 // Gathering lines from runs of bytes.
-#include "serve/page_lines.h"
+#include "serve/line_gatherer.h"
 
 #include "translate/page_parts.h"
 

@@ -26,9 +26,9 @@ class LineGatherer {
 };
 
 // The translator's page, a line at a time.
-class PageLines final : public PageSink {
+class TranslatedLines final : public PageSink {
  public:
-  explicit PageLines(LineTaker take) : lines_(std::move(take)) {}
+  explicit TranslatedLines(LineTaker take) : lines_(std::move(take)) {}
   // After the translation: the last line, if it has no line feed.
   void finish() { lines_.finish(); }
 
