@@ -21,6 +21,7 @@
 #include "serve/change_feed.h"
 #include "serve/host_check.h"
 #include "serve/recipe_cache.h"
+#include "text/printable.h"
 
 extern char** environ;
 
@@ -130,13 +131,13 @@ void open_in_browser(const std::string& url) {
 ChangeFeed::Reopen reopening(const std::string& shown, std::string path) {
   return [shown, path = std::move(path), told = false]() mutable -> std::unique_ptr<FolderWatch> {
     if (!told)
-      write_stderr("trevano-serve: " + shown +
+      write_stderr("trevano-serve: " + printable(shown) +
                    " was removed or moved: its pages show no recipes until it is back\n");
     told = true;
     if (::chdir(path.c_str()) != 0) return nullptr;
     Result<std::unique_ptr<FolderWatch>> watch = FolderWatch::open(".");
     if (!watch) return nullptr;
-    write_stderr("trevano-serve: " + shown + " is back, and followed again\n");
+    write_stderr("trevano-serve: " + printable(shown) + " is back, and followed again\n");
     told = false;
     return std::move(*watch);
   };

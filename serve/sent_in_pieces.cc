@@ -5,6 +5,7 @@
 
 #include "platform/console.h"
 #include "platform/fatal.h"
+#include "text/printable.h"
 
 namespace {
 
@@ -49,8 +50,8 @@ void send_in_pieces(httplib::Response& response, const char* content_type, std::
         } catch (const ClientGone&) {
           return false;
         } catch (...) {
-          write_stderr("trevano-serve: " + what + ": " + message_of(std::current_exception()) +
-                       "\n");
+          write_stderr("trevano-serve: " + printable(what) + ": " +
+                       message_of(std::current_exception()) + "\n");
           return false;
         }
         sink.done();
