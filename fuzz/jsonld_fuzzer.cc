@@ -7,11 +7,11 @@
 #include <string>
 
 #include "fuzz/import_check.h"
-#include "import/jsonld.h"
+#include "import/formats.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string page(reinterpret_cast<const char*>(data), size);
   InputEvents events{check_imported, [](const std::string&, const std::string&) {}};
-  read_web_page(page, "PAGE", {}, events);
+  read_document(page, "PAGE", {}, events);
   return 0;
 }

@@ -105,17 +105,22 @@ class HtmlEvents {
   virtual void start(ElementName name, const xmlChar** attributes) = 0;
   virtual void end(ElementName name) = 0;
   virtual void text(std::string_view text) = 0;
-  void hear_from(void* parser) { parser_ = parser; }
+  // Told by `parser`, on the page's lines past `lines_before`.
+  void hear_from(void* parser, std::size_t lines_before) {
+    parser_ = parser;
+    lines_before_ = lines_before;
+  }
 
  protected:
   ~HtmlEvents() = default;
   std::size_t line() const {
     const int line = xmlSAX2GetLineNumber(parser_);
-    return line > 0 ? static_cast<std::size_t>(line) : 0;
+    return line > 0 ? lines_before_ + static_cast<std::size_t>(line) : 0;
   }
 
  private:
   void* parser_ = nullptr;
+  std::size_t lines_before_ = 0;
 };
 
 // The reader a parser tells (its _private), as the reader it is, so that
@@ -155,9 +160,9 @@ htmlSAXHandler telling_handler() {
 
 // Makes a parser forgive every fault, never touch the network, read
 // `encoding` (or what the page declares, if null) and tell `events`.
-void set_up(htmlParserCtxtPtr context, const char* encoding, HtmlEvents& events) {
+void set_up(htmlParserCtxtPtr context, const char* encoding, HtmlEvents& events, std::size_t lines_before = 0) {
   context->_private = &events;
-  events.hear_from(context);
+  events.hear_from(context, lines_before);
   int options = HTML_PARSE_RECOVER | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_NONET;
   if (encoding) {
     options |= HTML_PARSE_IGNORE_ENC;
@@ -170,25 +175,6 @@ void set_up(htmlParserCtxtPtr context, const char* encoding, HtmlEvents& events)
   htmlCtxtUseOptions(context, options);
 }
 
-// The largest text the push parser reads: it holds a copy of all it is
-// given, so a larger one goes to the reader of files, which holds a window.
-constexpr std::size_t kLargestPushed = 1024 * 1024;
-
-// Runs libxml2's push parser over `bytes`, given in one piece, telling
-// `events` through `handler`; whether it read them all. It stops where a
-// document has ended and more follows (a second <html>, a script after
-// </html>), which its reader of files goes on to read.
-bool push_parse_html(std::string_view bytes, const char* encoding, htmlSAXHandler handler, HtmlEvents& events) {
-  htmlParserCtxtPtr context = htmlCreatePushParserCtxt(&handler, nullptr, nullptr, 0, nullptr, XML_CHAR_ENCODING_NONE);
-  if (!context) return false;
-  set_up(context, encoding, events);
-  htmlParseChunk(context, bytes.data(), static_cast<int>(bytes.size()), 1);
-  const bool whole = context->input && context->input->cur == context->input->end;
-  if (context->myDoc) xmlFreeDoc(context->myDoc);
-  htmlFreeParserCtxt(context);
-  return whole;
-}
-
 // libxml2's reader of input: the next piece of the text left in `context`.
 int read_piece(void* context, char* into, int room) {
   std::string_view& rest = *static_cast<std::string_view*>(context);
@@ -198,12 +184,12 @@ int read_piece(void* context, char* into, int room) {
   return static_cast<int>(length);
 }
 
-// Runs libxml2's reader of files over `bytes`, which reads past the end of
-// a document, telling `events` through `handler`.
-void pull_parse_html(std::string_view bytes, const char* encoding, const htmlSAXHandler& handler,
-                     HtmlEvents& events) {
-  // Read through a window, as a file is: a parser made for memory would
-  // copy the page whole first.
+// Runs libxml2's reader of files over `bytes`, telling `events` through
+// `handler`. It reads through a window, as a file is, so that a long page
+// is not copied whole (as a parser made for memory or the push parser
+// would copy it, the push parser a script whole until its end), and on
+// past the end of a document (a second <html>, a script after </html>).
+void read_html(std::string_view bytes, const char* encoding, const htmlSAXHandler& handler, HtmlEvents& events) {
   htmlParserCtxtPtr context = htmlNewParserCtxt();
   if (!context) return;
   xmlParserInputBufferPtr buffer = xmlParserInputBufferCreateIO(read_piece, nullptr, &bytes, XML_CHAR_ENCODING_NONE);
@@ -221,17 +207,70 @@ void pull_parse_html(std::string_view bytes, const char* encoding, const htmlSAX
   htmlFreeParserCtxt(context);
 }
 
-// What `Reader(arguments...)` hears of `bytes`: read by the push parser,
-// the faster, where they are not large; else, or where that stops short,
-// by the reader of files.
+// The largest text the push parser is given: it holds a copy of it all.
+constexpr std::size_t kLargestPushed = 1024 * 1024;
+
+// The name of the character set a parser reads in now, or empty where it
+// reads bytes as they come; copied, as it goes with the parser.
+std::string encoding_read(htmlParserCtxtPtr context) {
+  const xmlParserInputPtr input = context->input;
+  return input && input->buf && input->buf->encoder ? input->buf->encoder->name : "";
+}
+
+// What the push parser read of a text: its first document, that many
+// bytes, in that character set at its end.
+struct DocumentRead {
+  std::size_t bytes = 0;
+  std::string encoding;  // empty: as the bytes come
+};
+
+// Runs libxml2's push parser over the first document of `bytes`, given in
+// one piece, telling `events` through `handler`. It stops where the
+// document ends and more follows.
+DocumentRead push_document(std::string_view bytes, const char* encoding, htmlSAXHandler handler, HtmlEvents& events,
+                           std::size_t lines_before) {
+  htmlParserCtxtPtr context = htmlCreatePushParserCtxt(&handler, nullptr, nullptr, 0, nullptr, XML_CHAR_ENCODING_NONE);
+  if (!context) return {};
+  set_up(context, encoding, events, lines_before);
+  htmlParseChunk(context, bytes.data(), static_cast<int>(bytes.size()), 1);
+  const long consumed = xmlByteConsumed(context);
+  DocumentRead read{consumed > 0 ? std::min(static_cast<std::size_t>(consumed), bytes.size()) : bytes.size(),
+                    encoding ? std::string(encoding) : encoding_read(context)};
+  if (context->myDoc) xmlFreeDoc(context->myDoc);
+  htmlFreeParserCtxt(context);
+  return read;
+}
+
+// Runs the push parser over `bytes`, document after document: each read
+// on from where the last ended, on the lines after it, in the character
+// set it ended in.
+void push_html(std::string_view bytes, const char* encoding, const htmlSAXHandler& handler, HtmlEvents& events) {
+  std::size_t lines_before = 0;
+  for (std::string next_encoding;;) {
+    DocumentRead read = push_document(bytes, encoding, handler, events, lines_before);
+    if (read.bytes == 0 || read.bytes >= bytes.size()) return;
+    const std::string_view done = bytes.substr(0, read.bytes);
+    lines_before += static_cast<std::size_t>(std::count(done.begin(), done.end(), '\n'));
+    bytes.remove_prefix(read.bytes);
+    next_encoding = std::move(read.encoding);
+    encoding = next_encoding.empty() ? nullptr : next_encoding.c_str();
+  }
+}
+
+// The one parse of a page or fragment, telling `events` through `handler`:
+// by the push parser, which costs a page of bench's set about 50,000
+// instructions fewer (4.5% of a dry run's), where the text is not long;
+// else by the reader of files, in bounded memory.
+void parse_html(std::string_view bytes, const char* encoding, const htmlSAXHandler& handler, HtmlEvents& events) {
+  if (bytes.size() <= kLargestPushed) push_html(bytes, encoding, handler, events);
+  else read_html(bytes, encoding, handler, events);
+}
+
+// What `Reader(arguments...)` hears of `bytes`, parsed once.
 template <typename Reader, typename... Arguments>
 Reader parsed_html(std::string_view bytes, const char* encoding, const Arguments&... arguments) {
-  if (bytes.size() <= kLargestPushed) {
-    Reader reader(arguments...);
-    if (push_parse_html(bytes, encoding, telling_handler<Reader>(), reader)) return reader;
-  }
   Reader reader(arguments...);
-  pull_parse_html(bytes, encoding, telling_handler<Reader>(), reader);
+  parse_html(bytes, encoding, telling_handler<Reader>(), reader);
   return reader;
 }
 

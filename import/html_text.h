@@ -1,8 +1,7 @@
 // What the importer takes from HTML, through libxml2's HTML parser: the
 // JSON-LD blocks and the address of a web page, and the text of an HTML
 // fragment. The parser reports what it reads as events; no document tree
-// is built, so a page costs one pass over its bytes (two, where more
-// follows the end of its document).
+// is built, and a page is parsed once, through a window over its bytes.
 #pragma once
 
 #include <cstddef>

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -51,6 +52,35 @@ TEST(HtmlText, ScriptsAndAddressOfAPage) {
   EXPECT_EQ(found.json_ld[2].first_line, 2u);
   EXPECT_EQ(found.json_ld[2].last_line, 5u);
   EXPECT_EQ(found.url, "https://example.org/a");
+}
+
+// What follows the end of a page's document (a script after </html>, a
+// second document) is read on its own lines, and a long page, read
+// through a window, as a short one, a block across the window's edge too.
+TEST(HtmlText, ScriptsPastTheDocumentAndOfALongPage) {
+  // Each block as "TEXT@FIRST-LAST".
+  auto blocks_of = [](const std::string& page) {
+    std::vector<std::string> blocks;
+    for (const ScriptBlock& block : read_page_scripts(page, "UTF-8").json_ld)
+      blocks.push_back(std::string(block.text) + "@" + std::to_string(block.first_line) + "-" +
+                       std::to_string(block.last_line));
+    return blocks;
+  };
+  const std::string filler(1024 * 1024 - 100, 'x');
+  const std::string block = "{\"name\": \"" + std::string(300, 'y') + "\"}";
+  struct Case {
+    std::string page;
+    std::vector<std::string> blocks;
+  };
+  const Case cases[] = {
+      {"<html><body><p>a</p></body></html>\n<script type=\"application/ld+json\">[1]</script>\n"
+       "<html><head>\n<script type=\"application/ld+json\">\n[2]</script></head></html>",
+       {"[1]@2-2", "\n[2]@4-5"}},
+      {"<html><body><p>" + filler + "</p>\n<script type=\"application/ld+json\">" + block + "</script>\n<p>" +
+           filler + "</p></body></html>\n<script type=\"application/ld+json\">[3]</script>",
+       {block + "@2-2", "[3]@4-4"}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(blocks_of(c.page), c.blocks) << c.page.substr(0, 60);
 }
 
 TEST(HtmlText, CharsetAPageDeclares) {

@@ -6,11 +6,10 @@
 #pragma once
 
 #include <cstddef>
-#include <functional>
 #include <optional>
 #include <string>
 
-#include "import/imported_recipe.h"
+#include "import/format_reader.h"
 #include "text/unicode.h"
 #include "translate/line_reader.h"
 
@@ -27,30 +26,9 @@ struct InputOptions {
   std::optional<Charset> from;
 };
 
-struct InputEvents {
-  std::function<void(ImportedRecipe)> recipe;
-  // A fault of the input at `where` ("FILE:LINE", "FILE: block N").
-  std::function<void(const std::string& where, const std::string& why)> problem;
-  // A recipe found but not imported, and why; told as a problem if unset.
-  std::function<void(const std::string& where, const std::string& why)> refused = nullptr;
-
-  void refuse(const std::string& where, const std::string& why) const {
-    (refused ? refused : problem)(where, why);
-  }
-};
-
 // Reads the open file `fd`, shown as `name`; `kind` says whether it is
 // known to be a regular file, whose end is the first read short of the
 // buffer (so a small file costs one read, not two). Returns how many
 // recipes it gave; an input that gives none has had its problem reported.
 std::size_t read_input(int fd, LineReader::FileKind kind, const std::string& name,
                        const InputOptions& options, const InputEvents& events);
-
-// Text of an input as UTF-8: as it is where valid, else from `page`. A tab,
-// a vertical tab, a form feed, a carriage return and U+00A0 become a blank;
-// every other control character is dropped, and counted in `dropped`.
-std::string clean_text(std::string_view bytes, Charset page, std::size_t& dropped);
-// The same into `out`, whose buffer is used again.
-void clean_text_into(std::string_view bytes, Charset page, std::size_t& dropped, std::string& out);
-// The same, for text whose control characters are of no account.
-std::string clean_text(std::string_view bytes, Charset page);

@@ -12,11 +12,16 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 
-#include "import/input_reader.h"
+#include "import/format_reader.h"
 
-// Reads the recipes of a web page or JSON file held whole in `page`, which
-// is let go as soon as its blocks are read. Returns how many it gave; a
-// page that gives none has its problem reported.
+// Whether a document is a JSON file: past blanks and a byte order mark,
+// it begins with "{" or "[".
+bool is_json_document(std::string_view document);
+// The recipes of a JSON file, its one block. A DocumentReader.
+std::size_t read_json_file(std::string file, const std::string& name, std::optional<Charset> from,
+                           const InputEvents& events);
+// The recipes of a web page's JSON-LD blocks. A DocumentReader.
 std::size_t read_web_page(std::string page, const std::string& name, std::optional<Charset> from,
                           const InputEvents& events);

@@ -1,4 +1,4 @@
-#include "import/jsonld.h"
+#include "import/formats.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@ std::vector<ImportedRecipe> recipes_of(const std::string& page, std::vector<std:
                      [&](const std::string& where, const std::string& why) {
                        if (problems) problems->push_back(where + ": " + why);
                      }};
-  read_web_page(page, "P", from, events);
+  read_document(page, "P", from, events);
   return found;
 }
 
@@ -375,7 +375,7 @@ TEST(JsonLd, RecipesAndProblemsInThePagesOrder) {
   InputEvents events{[&](ImportedRecipe recipe) { told.push_back("recipe " + recipe.title); },
                      [&](const std::string& where, const std::string& why) { told.push_back(where + ": " + why); }};
   const std::string recipe = R"({"@type":"Recipe","name":"A"})";
-  read_web_page(script("application/ld+json", recipe) + script("application/ld+json", "{\"@type\":") +
+  read_document(script("application/ld+json", recipe) + script("application/ld+json", "{\"@type\":") +
                     script("application/ld+json", R"([{"@type":"Recipe"},{"@type":"Recipe","name":"B"}])") +
                     script("application/ld+json", R"({"@type":"Recipe","name":"C"})"),
                 "P", {}, events);

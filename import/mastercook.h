@@ -46,7 +46,7 @@
 #include <string_view>
 #include <vector>
 
-#include "import/text_format.h"
+#include "import/format_reader.h"
 
 bool is_mastercook_header(std::string_view line);
 

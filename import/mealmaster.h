@@ -51,7 +51,7 @@
 #include <string_view>
 #include <vector>
 
-#include "import/text_format.h"
+#include "import/format_reader.h"
 
 // Whether a line opens a MealMaster recipe.
 bool is_mealmaster_header(std::string_view line);

@@ -194,17 +194,49 @@ char32_t code_page_character(unsigned char byte, Charset page) {
   return byte;
 }
 
+namespace {
+
+// The high bytes of an 8-bit code page by the character each stands for,
+// sorted (of two bytes for one character, the lower first), so that a
+// character is found in seven steps where a scan of the page took 128.
+struct ByteOfCharacter {
+  char32_t code;
+  unsigned char byte;
+};
+using ReverseTable = std::array<ByteOfCharacter, 128>;
+
+ReverseTable reverse_table(Charset page) {
+  ReverseTable table{};
+  for (unsigned byte = 0x80; byte <= 0xFF; ++byte)
+    table[byte - 0x80] = {code_page_character(static_cast<unsigned char>(byte), page),
+                          static_cast<unsigned char>(byte)};
+  std::stable_sort(table.begin(), table.end(),
+                   [](const ByteOfCharacter& a, const ByteOfCharacter& b) { return a.code < b.code; });
+  return table;
+}
+
+const ReverseTable& reverse_table_of(Charset page) {
+  static const ReverseTable kCp437Table = reverse_table(Charset::kCp437);
+  static const ReverseTable kCp1252Table = reverse_table(Charset::kCp1252);
+  return page == Charset::kCp437 ? kCp437Table : kCp1252Table;
+}
+
+}  // namespace
+
 std::optional<unsigned char> code_page_byte(char32_t code, Charset page) {
   if (code < 0x80) return static_cast<unsigned char>(code);
   if (page == Charset::kLatin1) {
     if (code <= 0xFF) return static_cast<unsigned char>(code);
     return std::nullopt;
   }
-  for (unsigned byte = 0x80; byte <= 0xFF; ++byte)
-    if (code_page_character(static_cast<unsigned char>(byte), page) == code &&
-        code != kReplacementCharacter)
-      return static_cast<unsigned char>(byte);
-  return std::nullopt;
+  // UTF-8 has no byte of its own for a character past ASCII, and a byte a
+  // code page leaves undefined stands for none.
+  if (page == Charset::kUtf8 || code == kReplacementCharacter) return std::nullopt;
+  const ReverseTable& table = reverse_table_of(page);
+  const auto found = std::lower_bound(table.begin(), table.end(), code,
+                                      [](const ByteOfCharacter& one, char32_t key) { return one.code < key; });
+  if (found == table.end() || found->code != code) return std::nullopt;
+  return found->byte;
 }
 
 std::string code_page_to_utf8(std::string_view bytes, Charset page) {

@@ -86,4 +86,19 @@ TEST(Unicode, EightBitSets) {
   EXPECT_EQ(code_page_byte(U'\u00E9', Charset::kUtf8), std::nullopt);
 }
 
+// Each byte a set defines is the byte of its character, found back by the
+// reverse table; a byte it leaves undefined (U+FFFD) is no character's.
+TEST(Unicode, EveryByteOfASetWrittenBack) {
+  for (const Charset page : {Charset::kCp437, Charset::kCp1252, Charset::kLatin1})
+    for (unsigned byte = 0x80; byte <= 0xFF; ++byte) {
+      const char32_t code = code_page_character(static_cast<unsigned char>(byte), page);
+      const std::optional<unsigned char> back = code_page_byte(code, page);
+      if (code == kReplacementCharacter) EXPECT_EQ(back, std::nullopt) << byte;
+      else EXPECT_EQ(back, byte) << byte;
+    }
+  EXPECT_EQ(code_page_byte(U'\u2500', Charset::kCp437), 0xC4);
+  EXPECT_EQ(code_page_byte(U'\u2500', Charset::kCp1252), std::nullopt);
+  EXPECT_EQ(code_page_byte(kReplacementCharacter, Charset::kCp437), std::nullopt);
+}
+
 }  // namespace

@@ -1,0 +1,28 @@
+// The JSON of a JSON-LD block as a parser can take it: out of the wrappers
+// pages put around a script, unescaped where a page escaped it as HTML,
+// its raw control characters escaped and, where it does not parse, its
+// trailing commas dropped, as browsers and search engines read past them.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// The JSON of a block, read in place where it can be: a copy is made only
+// of one escaped as HTML or holding raw control characters.
+class BlockJson {
+ public:
+  explicit BlockJson(std::string_view text);
+  std::string_view text() const { return text_(); }
+  // Drops the trailing commas of a text that does not parse; whether it
+  // held any.
+  bool drop_trailing_commas();
+  std::size_t trailing_commas() const { return trailing_commas_; }
+
+ private:
+  std::string_view text_() const { return changed_ ? std::string_view(*changed_) : json_; }
+  std::string_view json_;
+  std::optional<std::string> changed_;
+  std::size_t trailing_commas_ = 0;  // dropped
+};
