@@ -45,7 +45,11 @@ memory.
                                         # concurrent clients (our own client, and
                                         # wrk where installed), the pages again with
                                         # a browser's headers and with 100 idle and
-                                        # 30 slow clients present, and peak memory
+                                        # 30 slow clients present, a save reaching 8
+                                        # tabs of headless Chromium (where
+                                        # installed), the index, /search and /book
+                                        # by 16 clients at once, and peak memory;
+                                        # then a 100 MB recipe's page by 8 clients
 
 Build trevano first (see README); --trevano names another binary.
 """
@@ -834,6 +838,209 @@ def wrk_load(port, names, folder, headers=None, seconds=WRK_SECONDS):
     return figures
 
 
+BROWSER_TABS = 8  # more than the six connections a browser keeps to a server
+
+
+class Chromium:
+    """Headless Chromium driven through its DevTools protocol on a pair of
+    pipes (--remote-debugging-pipe: it reads commands on its descriptor 3
+    and writes replies and events on 4, each message JSON ended by a NUL).
+    """
+
+    def __init__(self, profile):
+        commands_in, self.commands = os.pipe()
+        self.replies, replies_out = os.pipe()
+        flags = ["--headless", "--no-sandbox", "--disable-gpu", "--no-first-run",
+                 "--disable-background-networking", "--disable-component-update",
+                 "--disable-sync", "--user-data-dir=" + profile, "--remote-debugging-pipe"]
+        self.process = subprocess.Popen(
+            "exec chromium %s about:blank 3<&%d 4>&%d" % (" ".join(flags), commands_in, replies_out),
+            shell=True, pass_fds=(commands_in, replies_out),
+            stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(commands_in)
+        os.close(replies_out)
+        self.next_id = 1
+        self.buffer = b""
+        self.events = []
+
+    def command(self, method, params=None, session=None):
+        message = {"id": self.next_id, "method": method, "params": params or {}}
+        if session:
+            message["sessionId"] = session
+        self.next_id += 1
+        os.write(self.commands, json.dumps(message).encode() + b"\0")
+        while True:
+            reply = self.read_message()
+            if reply.get("id") == message["id"]:
+                if "error" in reply:
+                    raise RuntimeError("%s: %s" % (method, reply["error"]))
+                return reply["result"]
+            if "id" not in reply:
+                self.events.append(reply)
+
+    def wait_for_event(self, method, session):
+        while True:
+            event = self.events.pop(0) if self.events else self.read_message()
+            if event.get("method") == method and event.get("sessionId") == session:
+                return
+
+    def read_message(self):
+        while b"\0" not in self.buffer:
+            chunk = os.read(self.replies, 1 << 20)
+            if not chunk:
+                raise RuntimeError("Chromium closed its end of the protocol")
+            self.buffer += chunk
+        message, self.buffer = self.buffer.split(b"\0", 1)
+        return json.loads(message)
+
+    def new_tab(self):
+        target = self.command("Target.createTarget", {"url": "about:blank"})["targetId"]
+        session = self.command("Target.attachToTarget",
+                               {"targetId": target, "flatten": True})["sessionId"]
+        self.command("Page.enable", session=session)
+        return session
+
+    def open(self, session, url):
+        self.command("Page.navigate", {"url": url}, session)
+        self.wait_for_event("Page.loadEventFired", session)
+
+    def value_when(self, session, condition, value, patience_ms=60000):
+        """The value of the script expression `value` once `condition`
+        holds in the tab, or None once the patience runs out."""
+        script = ("new Promise(resolve => { const end = Date.now() + %d; (function check() {"
+                  " if (%s) resolve(%s); else if (Date.now() > end) resolve(null);"
+                  " else setTimeout(check, 5); })(); })" % (patience_ms, condition, value))
+        result = self.command("Runtime.evaluate", {"expression": script, "awaitPromise": True,
+                                                   "returnByValue": True}, session)
+        return result["result"].get("value")
+
+    def close(self):
+        try:
+            self.command("Browser.close")
+        except (OSError, RuntimeError):
+            pass
+        try:
+            self.process.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+            self.process.wait()
+        os.close(self.commands)
+        os.close(self.replies)
+
+
+def tabs_after_a_save(port, folder, number):
+    """BROWSER_TABS tabs of one headless Chromium, half on the index and
+    half on the page of recipe `number`, each waiting till its page says
+    its (shared) event stream is open; then the recipe is saved with a new
+    title, and each tab notes when its page shows it. The milliseconds
+    from the save to each tab's page, slowest last; None without
+    Chromium."""
+    if not shutil.which("chromium"):
+        return None
+    name = "R%06d.REC" % number
+    title = b"SAVED-%d" % number
+    with tempfile.TemporaryDirectory() as profile:
+        browser = Chromium(profile)
+        try:
+            tabs = []
+            for count in range(BROWSER_TABS):
+                tab = browser.new_tab()
+                page = "/" if count % 2 == 0 else "/recipe/" + name
+                browser.open(tab, "http://127.0.0.1:%d%s" % (port, page))
+                if browser.value_when(tab, "document.body.dataset.stream === 'open'", "true") is None:
+                    sys.exit("tab %d: its event stream did not open" % count)
+                tabs.append(tab)
+            shown = ("document.getElementById('content').textContent.includes('%s')"
+                     % title.decode())
+            for tab in tabs:
+                browser.command("Runtime.evaluate", {"expression": (
+                    "window.savedShownAt = null; new MutationObserver(() => {"
+                    " if (window.savedShownAt === null && %s) window.savedShownAt = Date.now(); })"
+                    ".observe(document.body, {attributes: true,"
+                    " attributeFilter: ['data-live-updates']})" % shown)}, tab)
+            path = os.path.join(folder, name)
+            with open(path, "rb") as f:
+                changed = f.read().replace(b"DISH-%d" % number, title)
+            saved = time.time() * 1000
+            with open(path, "wb") as f:
+                f.write(changed)
+            shown_at = [browser.value_when(tab, "window.savedShownAt !== null", "window.savedShownAt")
+                        for tab in tabs]
+        finally:
+            browser.close()
+    if None in shown_at:
+        sys.exit("%d of %d tabs did not show the save within a minute"
+                 % (shown_at.count(None), len(shown_at)))
+    return sorted(at - saved for at in shown_at)
+
+
+LARGE_PAGES = ("/", "/search", "/book")
+LARGE_PAGE_REQUESTS = 10  # each client's, of each page
+
+
+def large_page_load(port):
+    """SERVE_CLIENTS clients at once, each asking LARGE_PAGE_REQUESTS times
+    for each of LARGE_PAGES: what the server's memory is made of when every
+    worker has sent a large page. The wall time and the errors."""
+    errors = []
+
+    def client(number):
+        connection = http.client.HTTPConnection("127.0.0.1", port, timeout=120)
+        failed = 0
+        for _ in range(LARGE_PAGE_REQUESTS):
+            for path in LARGE_PAGES:
+                status, _ = http_get(connection, path)
+                failed += status != 200
+        connection.close()
+        errors.append(failed)
+
+    clients = [threading.Thread(target=client, args=(n,)) for n in range(SERVE_CLIENTS)]
+    start = time.perf_counter()
+    for c in clients:
+        c.start()
+    for c in clients:
+        c.join()
+    return time.perf_counter() - start, sum(errors)
+
+
+def huge_recipe_memory(serve, parent):
+    """trevano-serve on a folder of one 100 MB recipe, whose page is asked
+    for by eight clients at once: the page's size in MB, the wall time and
+    the server's peak memory in KiB."""
+    with tempfile.TemporaryDirectory(dir=parent) as folder:
+        make_big_recipe(folder, 100_000_000)
+        process, port, _ = start_server(serve, folder)
+        sizes = []
+        try:
+            def client():
+                connection = http.client.HTTPConnection("127.0.0.1", port, timeout=300)
+                status, body = http_get(connection, "/recipe/BIG.REC")
+                sizes.append(len(body) if status == 200 else 0)
+                connection.close()
+
+            clients = [threading.Thread(target=client) for _ in range(8)]
+            start = time.perf_counter()
+            for c in clients:
+                c.start()
+            for c in clients:
+                c.join()
+            wall = time.perf_counter() - start
+            peak = peak_memory_of(process.pid)
+        finally:
+            process.send_signal(signal.SIGINT)
+            process.wait(timeout=10)
+    return min(sizes) / 1e6, wall, peak
+
+
+def memory_of(pid):
+    """The process's resident memory now in KiB (VmRSS)."""
+    with open("/proc/%d/status" % pid) as status:
+        for line in status:
+            if line.startswith("VmRSS:"):
+                return int(line.split()[1])
+    return None
+
+
 IDLE_CLIENTS = 100
 SLOW_CLIENTS = 30
 SLOW_BYTE_EVERY = 0.5  # seconds between the bytes of a slow client's head
@@ -959,6 +1166,10 @@ def serve_figures(args):
             with HostileClients(port) as hostile:
                 hostile_load = recipe_load(port, names, seconds=HOSTILE_SECONDS)
                 hostile_wrk = wrk_load(port, names, folder, seconds=HOSTILE_SECONDS)
+            large_wall, large_errors = large_page_load(port)
+            after_large = memory_of(process.pid)
+            peak_before_tabs = peak_memory_of(process.pid)
+            tabs = tabs_after_a_save(port, folder, 321)
             peak = peak_memory_of(process.pid)
         finally:
             process.send_signal(signal.SIGINT)
@@ -980,7 +1191,19 @@ def serve_figures(args):
     print("  with %d idle and %d slow clients present (%d opened again when cut off):" %
           (IDLE_CLIENTS, SLOW_CLIENTS, hostile.reopened))
     print_load("  recipe pages", hostile_load, hostile_wrk, 50)
-    print("  peak memory      %s (goal 64 MiB)" % ("%.1f MiB" % (peak / 1024) if peak else "unknown"))
+    if tabs:
+        print("  open tabs        a save shown in all %d tabs of one browser (half the index) "
+              "after %.0f ms, the first after %.0f ms (goal 1 s)" % (len(tabs), tabs[-1], tabs[0]))
+    else:
+        print("  open tabs        not run: chromium is not installed")
+    print("  large pages      %s, %d times each by %d clients at once: %.1f s, %d errors; "
+          "memory after: %.1f MiB" % (", ".join(LARGE_PAGES), LARGE_PAGE_REQUESTS, SERVE_CLIENTS,
+                                      large_wall, large_errors, after_large / 1024))
+    print("  peak memory      %.1f MiB before the browser's tabs, %.1f MiB with them (goal 64 MiB)"
+          % (peak_before_tabs / 1024, peak / 1024))
+    huge_mb, huge_wall, huge_peak = huge_recipe_memory(serve, args.dir)
+    print("  a 100 MB recipe  its %.0f MB page by 8 clients at once: %.1f s, peak memory %.1f MiB"
+          % (huge_mb, huge_wall, huge_peak / 1024))
     print("  stopped by SIGINT with status %d" % stopped)
 
 

@@ -87,13 +87,21 @@ void HtmlWriter::contents_entry(std::size_t number, std::string_view title,
 void HtmlWriter::end_contents() { put("</ol></nav>\n"); }
 
 void HtmlWriter::page(std::size_t number, std::string_view page, Charset charset) {
-  put("<section id=\"" + page_anchor(number) + "\">\n");
+  begin_page(number);
   // The title lines come first as headings, wherever they stand.
   render_page(page, charset, *this, Lines::kTitles);
-  put("<pre>");
+  begin_body();
   render_page(page, charset, *this, Lines::kBody);
-  put("</pre>\n</section>\n");
+  end_page();
 }
+
+void HtmlWriter::begin_page(std::size_t number) {
+  put("<section id=\"" + page_anchor(number) + "\">\n");
+}
+
+void HtmlWriter::begin_body() { put("<pre>"); }
+
+void HtmlWriter::end_page() { put("</pre>\n</section>\n"); }
 
 void HtmlWriter::end_book() { put("</body>\n</html>\n"); }
 

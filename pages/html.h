@@ -30,6 +30,12 @@ class HtmlWriter : public MarkupWriter {
   void end_contents();
   // One page as a section: its title lines as headings, then its text.
   void page(std::size_t number, std::string_view page, Charset charset);
+  // The same for a page laid out a line at a time by the caller: the
+  // section opened, then its title lines, then begin_body() and its body
+  // lines, then end_page().
+  void begin_page(std::size_t number);
+  void begin_body();
+  void end_page();
   void end_book();
 
   void title_line(std::string_view text) override;

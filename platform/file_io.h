@@ -11,6 +11,9 @@
 
 // Reads up to `size` bytes at the file's current position; 0 at its end.
 Result<std::size_t> read_some(int fd, char* out, std::size_t size);
+// Moves the file's current position back to its start, so that it can be
+// read through again.
+Result<Done> rewind_file(int fd);
 // Reads up to `size` bytes at `offset`; 0 at the end of the file.
 Result<std::size_t> read_at(int fd, char* out, std::size_t size, std::uint64_t offset);
 // Writes up to `size` bytes at `offset`; gives how many were taken.

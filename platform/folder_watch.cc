@@ -58,6 +58,7 @@ class PollingWatch final : public FolderWatch {
   }
 
   bool polls() const override { return true; }
+  bool lost() const override { return folder_gone(folder_); }
 
  private:
   std::string folder_;

@@ -37,6 +37,10 @@ class FolderWatch {
   // (polling, or more changes than the system could queue): any entry
   // may have changed.
   virtual std::optional<std::set<std::string>> take_changed_names() { return std::nullopt; }
+  // Whether the folder itself was removed or moved away: nothing more will
+  // be told of it, and a folder made again under its name is another, to
+  // be watched anew.
+  virtual bool lost() const = 0;
 
   // How often polling looks at the folder unless told otherwise: often
   // enough that a save shows within a second.
@@ -58,6 +62,10 @@ struct EntryStamp {
 // order the system lists them. An entry that goes away while the folder is read, or a link that
 // leads nowhere, has a stamp of zeros.
 Result<std::vector<EntryStamp>> folder_stamps(const std::string& folder);
+
+// Whether `folder` is gone: there is no folder of that name, or it is the
+// folder this process is in and was removed meanwhile.
+bool folder_gone(const std::string& folder);
 
 // The stamp of the regular file `name` leads to (links followed), as
 // folder_stamps gives it; nothing if there is none or it is not a regular

@@ -86,6 +86,22 @@ TEST_P(EachWatcher, SeesEachChangeInTurn) {
   EXPECT_TRUE(watch->wait(kPatience));
 }
 
+// A watch is lost with its folder, so that the folder made again can be
+// watched anew.
+TEST_P(EachWatcher, IsLostWithItsFolder) {
+  TempDir dir;
+  const std::string folder = dir.file("recipes");
+  std::filesystem::create_directory(folder);
+  Result<std::unique_ptr<FolderWatch>> watch = GetParam().open(folder);
+  ASSERT_TRUE(watch) << watch.reason();
+  EXPECT_FALSE((*watch)->lost());
+  std::filesystem::remove(folder);
+  for (auto end = std::chrono::steady_clock::now() + kPatience;
+       !(*watch)->lost() && std::chrono::steady_clock::now() < end;)
+    (*watch)->wait(milliseconds(10));
+  EXPECT_TRUE((*watch)->lost());
+}
+
 INSTANTIATE_TEST_SUITE_P(FolderWatch, EachWatcher, testing::ValuesIn(kWatchers),
                          [](const auto& test) { return std::string(test.param.name); });
 

@@ -46,31 +46,39 @@ std::string stale_note(const FolderState& folder, const std::string& book) {
          shown_name(book) + "</code> to build it again.</p>\n";
 }
 
-std::string book_contents(const Book& book) {
+// The book's contents and pages; a fault found part way (a damaged
+// record) is shown where the reading stopped.
+void write_book_contents(const Book& book, const TextSink& out) {
   book.count_sound_records();
-  std::string out = "<h1>" + escaped(book.display_name()) + "</h1>\n<div id=\"book\">\n";
-  HtmlWriter writer([&](std::string_view text) { out.append(text); });
-  write_book_contents_and_pages(book, std::nullopt, writer);
+  out("<h1>" + escaped(book.display_name()) + "</h1>\n<div id=\"book\">\n");
+  HtmlWriter writer(out);
+  try {
+    write_book_contents_and_pages(book, std::nullopt, writer);
+  } catch (...) {
+    writer.flush();
+    throw;
+  }
   writer.flush();
-  return out + "</div>\n";
+  out("</div>\n");
 }
 
 }  // namespace
 
-std::string book_page(const FolderState& folder) {
-  std::string out = page_start("Book");
+void write_book_page(const FolderState& folder, const TextSink& out) {
+  out(page_start("Book"));
   const std::vector<std::string> books = built_books();
   if (books.empty()) {
-    out += "<div id=\"book\"><p>There is no built book here (a .DAT file with its .DEF). "
-           "<code>trevano BOOK</code> builds one.</p></div>\n";
-    return out + page_end();
+    out("<div id=\"book\"><p>There is no built book here (a .DAT file with its .DEF). "
+        "<code>trevano BOOK</code> builds one.</p></div>\n");
+    return out(page_end());
   }
-  out += stale_note(folder, books.front());
+  out(stale_note(folder, books.front()));
   try {
-    out += book_contents(Book(books.front()));
+    write_book_contents(Book(books.front()), out);
   } catch (...) {
-    out += "<div id=\"book\"><p class=\"error\">" +
-           escaped(message_of(std::current_exception())) + "</p></div>\n";
+    // A client gone makes this write fail too, and that ends the page.
+    out("<div id=\"book\"><p class=\"error\">" + escaped(message_of(std::current_exception())) +
+        "</p></div>\n");
   }
-  return out + page_end();
+  out(page_end());
 }

@@ -3,8 +3,9 @@
 // recipes are newer than it.
 #pragma once
 
-#include <string>
-
+#include "pages/render.h"
 #include "serve/recipe_cache.h"
 
-std::string book_page(const FolderState& folder);
+// Writes the page through `out` as it is read, a page of the book at a
+// time.
+void write_book_page(const FolderState& folder, const TextSink& out);

@@ -3,10 +3,28 @@
 // folder changes.
 #include "serve/change_feed.h"
 
+#include <algorithm>
 #include <utility>
 
-ChangeFeed::ChangeFeed(std::unique_ptr<FolderWatch> watch)
-    : watch_(std::move(watch)), thread_([this] { watch_until_stopped(); }) {}
+#include "bookfiles/data_format.h"
+#include "bookfiles/definition_format.h"
+#include "bookfiles/recipe_files.h"
+
+namespace {
+
+// Whether a change of the entry `name` can change a page: a recipe file,
+// or a book's data or definition file (the book page).
+bool shown_by_pages(const std::string& name) {
+  return has_recipe_name(name) || name.ends_with(data_file_name("")) ||
+         name.ends_with(definition_file_name(""));
+}
+
+}  // namespace
+
+ChangeFeed::ChangeFeed(std::unique_ptr<FolderWatch> watch, Reopen reopen)
+    : watch_(std::move(watch)),
+      reopen_(std::move(reopen)),
+      thread_([this] { watch_until_stopped(); }) {}
 
 ChangeFeed::~ChangeFeed() {
   stop();
@@ -46,16 +64,33 @@ bool ChangeFeed::stopped() const {
 
 void ChangeFeed::watch_until_stopped() {
   while (!stopped()) {
+    if (watch_->lost() && reopen_) reopen_lost_watch();
     if (!watch_->wait(kWatchSlice)) continue;
     std::optional<std::set<std::string>> names = watch_->take_changed_names();
-    {
-      std::lock_guard lock(mutex_);
-      ++generation_;
-      if (!names)
-        changed_names_.reset();
-      else if (changed_names_)
-        changed_names_->merge(*names);
-    }
-    changed_.notify_all();
+    if (names) std::erase_if(*names, [](const std::string& name) { return !shown_by_pages(name); });
+    if (!names || !names->empty()) raise_generation(std::move(names));
   }
+}
+
+void ChangeFeed::reopen_lost_watch() {
+  for (;;) {
+    if (std::unique_ptr<FolderWatch> again = reopen_()) {
+      watch_ = std::move(again);
+      return raise_generation(std::nullopt);
+    }
+    std::unique_lock lock(mutex_);
+    if (changed_.wait_for(lock, kWatchSlice, [&] { return stopped_; })) return;
+  }
+}
+
+void ChangeFeed::raise_generation(std::optional<std::set<std::string>> names) {
+  {
+    std::lock_guard lock(mutex_);
+    ++generation_;
+    if (!names)
+      changed_names_.reset();
+    else if (changed_names_)
+      changed_names_->merge(*names);
+  }
+  changed_.notify_all();
 }

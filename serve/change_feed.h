@@ -1,10 +1,14 @@
 // The folder's changes told to every waiting event stream: a thread of its
 // own waits on the FolderWatch and raises a generation number, and each
-// stream waits for the number to pass the one it last sent.
+// stream waits for the number to pass the one it last sent. Only a change
+// the pages can show counts: of a recipe file or of the book's files, not
+// of an editor's swap file, notes or a subfolder. A watch lost (the folder
+// removed or moved away) is opened again once the folder is back.
 #pragma once
 
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -17,7 +21,12 @@
 
 class ChangeFeed {
  public:
-  explicit ChangeFeed(std::unique_ptr<FolderWatch> watch);  // starts the thread
+  // A watch of the folder anew, once the one before is lost: nothing
+  // while the folder is not there (yet).
+  using Reopen = std::function<std::unique_ptr<FolderWatch>()>;
+
+  // Starts the thread; without `reopen`, a lost watch stays lost.
+  explicit ChangeFeed(std::unique_ptr<FolderWatch> watch, Reopen reopen = {});
   ~ChangeFeed();                                              // stops and joins it
   ChangeFeed(const ChangeFeed&) = delete;
   ChangeFeed& operator=(const ChangeFeed&) = delete;
@@ -42,8 +51,13 @@ class ChangeFeed {
 
  private:
   void watch_until_stopped();
+  // Tries `reopen_` once a watch slice until it gives a watch or the feed
+  // stops; the new watch's folder counts as changed whole.
+  void reopen_lost_watch();
+  void raise_generation(std::optional<std::set<std::string>> names);
 
   std::unique_ptr<FolderWatch> watch_;
+  Reopen reopen_;
   mutable std::mutex mutex_;
   std::condition_variable changed_;
   std::uint64_t generation_ = 0;

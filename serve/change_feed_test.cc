@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <filesystem>
 #include <future>
 
 #include "tests/support/temp_dir.h"
@@ -44,6 +45,7 @@ class ToldWatch final : public FolderWatch {
   explicit ToldWatch(std::shared_ptr<ToldChanges> changes) : changes_(std::move(changes)) {}
   bool wait(milliseconds timeout) override { return changes_->wait(timeout, names_); }
   bool polls() const override { return false; }
+  bool lost() const override { return false; }
   Names take_changed_names() override { return std::move(names_); }
 
  private:
@@ -112,6 +114,44 @@ TEST(ChangeFeed, GathersTheNamesChangedUntilTaken) {
   EXPECT_EQ(changes.generation, 4u);
   EXPECT_FALSE(changes.names);
   EXPECT_EQ(told.feed.take_changes().names, std::set<std::string>{});
+}
+
+// Entries no page shows (notes, an editor's swap and backup files, a
+// subfolder) raise nothing; a recipe and the book's files do.
+TEST(ChangeFeed, OnlyChangesThePagesShowCount) {
+  FeedOfToldChanges told;
+  told.changes->tell(std::set<std::string>{"notes.TXT", ".A.REC.swp", "A.REC~", "sub", "4913"});
+  told.changes->tell(std::set<std::string>{"A.REC", "A.REC~"});
+  EXPECT_EQ(told.feed.wait_past(0, hours(1)), 1u);
+  EXPECT_EQ(told.feed.take_changes().names, std::set<std::string>{"A.REC"});
+  told.changes->tell(std::set<std::string>{"notes.TXT"});
+  told.changes->tell(std::set<std::string>{"BOOK.DAT", "BOOK.DEF"});
+  EXPECT_EQ(told.feed.wait_past(1, hours(1)), 2u);
+  EXPECT_EQ(told.feed.take_changes().names, (std::set<std::string>{"BOOK.DAT", "BOOK.DEF"}));
+}
+
+// A folder removed and made again is watched again: its watch, lost with
+// the folder, is opened anew once the folder is back, and a save in the
+// new folder is told.
+TEST(ChangeFeed, AFolderMadeAgainIsWatchedAgain) {
+  TempDir dir;
+  const std::string folder = dir.file("recipes");
+  std::filesystem::create_directory(folder);
+  Result<std::unique_ptr<FolderWatch>> watch = FolderWatch::open(folder);
+  ASSERT_TRUE(watch) << watch.reason();
+  if ((*watch)->polls()) GTEST_SKIP() << "the system cannot tell of a folder's removal";
+  ChangeFeed feed(std::move(*watch), [&]() -> std::unique_ptr<FolderWatch> {
+    Result<std::unique_ptr<FolderWatch>> again = FolderWatch::open(folder);
+    return again ? std::move(*again) : nullptr;
+  });
+  std::filesystem::remove(folder);
+  std::filesystem::create_directory(folder);
+  // Raised when the folder is back (the removal of an empty folder tells
+  // nothing of itself).
+  const std::uint64_t seen = feed.wait_past(0, milliseconds(10'000));
+  ASSERT_GE(seen, 1u);
+  write_file(folder + "/A.REC", "saved");
+  EXPECT_GT(feed.wait_past(seen, milliseconds(10'000)), seen);
 }
 
 // The feed over a real folder: a file saved there raises the generation.

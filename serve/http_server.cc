@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "platform/fatal.h"
+#include "platform/files.h"
 #include "serve/assets.h"
 #include "serve/book_page.h"
 #include "serve/closing_server.h"
@@ -15,6 +16,7 @@
 #include "serve/page_frame.h"
 #include "serve/recipe_lookup.h"
 #include "serve/recipe_page.h"
+#include "serve/sent_in_pieces.h"
 
 namespace {
 
@@ -133,8 +135,7 @@ void PreviewServer::route(const httplib::Request& request, httplib::Response& re
   try {
     if (path == "/") return serve_index(response);
     if (path == "/book") return serve_book(response);
-    if (path == "/search")
-      return response.set_content(search_texts(*folder()), "text/plain; charset=utf-8");
+    if (path == "/search") return serve_search(response);
     if (path == "/events") return serve_events(request, response);
     if (path == "/serve.css")
       return response.set_content(std::string(serve_css()), "text/css; charset=utf-8");
@@ -162,33 +163,45 @@ std::shared_ptr<const FolderState> PreviewServer::folder() {
   return folder_;
 }
 
-// The index goes out in pieces of about kSendPiece, gathered in one buffer
-// that stays in the cache, rather than made whole.
+// The index goes out in the pieces the cache keeps, never made whole.
 void PreviewServer::serve_index(httplib::Response& response) {
-  constexpr std::size_t kSendPiece = 64 * 1024;
   auto page = std::make_shared<const IndexPage>(folder());
-  response.set_chunked_content_provider(
-      kHtml, [page, next = std::size_t{0}, buffer = std::string()](
-                 std::size_t, httplib::DataSink& sink) mutable {
-        buffer.clear();
-        while (next < page->pieces() && buffer.size() < kSendPiece) buffer.append(page->piece(next++));
-        if (!buffer.empty() && !sink.write(buffer.data(), buffer.size())) return false;
-        if (next == page->pieces()) sink.done();
-        return true;
-      });
+  send_in_pieces(response, kHtml, "the index", [page](const TextSink& out) {
+    for (std::size_t i = 0; i < page->pieces(); ++i) out(page->piece(i));
+  });
 }
 
+void PreviewServer::serve_search(httplib::Response& response) {
+  send_in_pieces(response, "text/plain; charset=utf-8", "/search",
+                 [state = folder()](const TextSink& out) { write_search_texts(*state, out); });
+}
+
+// The file is opened before the answer begins, so that one gone since the
+// listing gets 404; the page is then read from the file held open. The
+// page of a small recipe, as most are, is made at once and sent whole with
+// its length, which costs a request a sixth less than chunks do; a larger
+// one is written out as it is made, so that its size bounds nothing.
 void PreviewServer::serve_recipe(const std::string& requested, httplib::Response& response) {
+  constexpr std::uint64_t kSmallRecipe = 16 * 1024;
   const std::shared_ptr<const FolderState> state = folder();
   const std::optional<std::string> name = look_up_recipe(requested, state->names);
   if (!name) return not_found(response);
-  std::optional<std::string> page = recipe_page(*name, *state->titles);
-  if (!page) return not_found(response);
-  response.set_content(std::move(*page), kHtml);
+  Result<ReadableFile> file = open_listed_recipe(*name);
+  if (!file && file.reason() == kOutsideTheFolder)
+    return response.set_content(withheld_recipe_page(*name, file.reason()), kHtml);
+  if (!file) return not_found(response);
+  if (file->size <= kSmallRecipe)
+    return response.set_content(recipe_page(*name, RecipeBytes(file->fd.get()), *state->titles),
+                                kHtml);
+  auto held = std::make_shared<ReadableFile>(std::move(*file));
+  send_in_pieces(response, kHtml, *name, [held, state, name = *name](const TextSink& out) {
+    write_recipe_page(name, RecipeBytes(held->fd.get()), *state->titles, out);
+  });
 }
 
 void PreviewServer::serve_book(httplib::Response& response) {
-  response.set_content(book_page(*folder()), kHtml);
+  send_in_pieces(response, kHtml, "/book",
+                 [state = folder()](const TextSink& out) { write_book_page(*state, out); });
 }
 
 // A stream is for this server's own pages: one of another origin (a page

@@ -48,6 +48,7 @@ class PreviewServer {
  private:
   void route(const httplib::Request& request, httplib::Response& response);
   void serve_index(httplib::Response& response);
+  void serve_search(httplib::Response& response);
   void serve_recipe(const std::string& requested, httplib::Response& response);
   void serve_book(httplib::Response& response);
   void serve_events(const httplib::Request& request, httplib::Response& response);

@@ -67,13 +67,11 @@ std::string_view IndexPage::piece(std::size_t i) const {
   return shared != folder_->shared_titles->end() ? shared->second : recipe->index_entry;
 }
 
-std::string search_texts(const FolderState& folder) {
-  std::size_t size = 0;
-  for (const auto& recipe : folder.recipes)
-    size += recipe->name.size() * 3 + recipe->search_text.size() + 16;
-  std::string out;
-  out.reserve(size);
-  for (const auto& recipe : folder.recipes)
-    out.append(recipe_url(recipe->name)).append("\t").append(recipe->search_text).append("\n");
-  return out;
+void write_search_texts(const FolderState& folder, const TextSink& out) {
+  for (const auto& recipe : folder.recipes) {
+    out(recipe_url(recipe->name));
+    out("\t");
+    out(recipe->search_text);
+    out("\n");
+  }
 }

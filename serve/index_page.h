@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "pages/render.h"
 #include "serve/recipe_cache.h"
 
 // Where a build of the folder would stop: the builder's error line and
@@ -43,4 +44,4 @@ class IndexPage {
 // script once the user searches, so that the index itself stays small: a
 // line for each recipe, its page's URL as the index links it, a tab, and
 // its search text.
-std::string search_texts(const FolderState& folder);
+void write_search_texts(const FolderState& folder, const TextSink& out);

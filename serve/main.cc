@@ -6,6 +6,8 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <malloc.h>
+#include <filesystem>
 #include <pthread.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -19,6 +21,7 @@
 #include "serve/change_feed.h"
 #include "serve/host_check.h"
 #include "serve/recipe_cache.h"
+#include "text/printable.h"
 
 extern char** environ;
 
@@ -122,6 +125,24 @@ void open_in_browser(const std::string& url) {
   }).detach();
 }
 
+// The watch of the folder at `path` again, once the one before is lost:
+// the server moves into the folder now there, or, while there is none,
+// gives nothing. Says once that the folder is gone, and when it is back.
+ChangeFeed::Reopen reopening(const std::string& shown, std::string path) {
+  return [shown, path = std::move(path), told = false]() mutable -> std::unique_ptr<FolderWatch> {
+    if (!told)
+      write_stderr("trevano-serve: " + printable(shown) +
+                   " was removed or moved: its pages show no recipes until it is back\n");
+    told = true;
+    if (::chdir(path.c_str()) != 0) return nullptr;
+    Result<std::unique_ptr<FolderWatch>> watch = FolderWatch::open(".");
+    if (!watch) return nullptr;
+    write_stderr("trevano-serve: " + printable(shown) + " is back, and followed again\n");
+    told = false;
+    return std::move(*watch);
+  };
+}
+
 // SIGINT, SIGTERM and SIGHUP are taken by one thread with sigwait, so that
 // the server is stopped by ordinary code rather than in a signal handler.
 sigset_t stop_signals() {
@@ -132,6 +153,17 @@ sigset_t stop_signals() {
   sigaddset(&signals, SIGHUP);
   return signals;
 }
+
+// Worker heaps kept small. glibc raises its mmap threshold (up to 32 MiB)
+// each time a mapped buffer is freed, and its trim threshold with it, so
+// that after a few large pages every worker keeps megabytes in its heap,
+// among the summaries the cache holds, and malloc_trim gives none back: 16
+// workers after /book and /search held 26 MiB more. Fixed, both stay put:
+// a buffer of 256 KiB or more is mapped and unmapped whole, and a heap's
+// free top is given back. Below it are the 64 KiB buffers every request
+// uses, which mapped each time would cost recipe pages several times
+// their latency.
+void keep_worker_heaps_small() { mallopt(M_MMAP_THRESHOLD, 256 * 1024); }
 
 // A connection waiting for its next request costs a file descriptor and
 // no thread, so descriptors are what a crowd of idle clients uses up: the
@@ -145,6 +177,7 @@ void allow_every_descriptor() {
 }
 
 int serve(const Options& options) {
+  keep_worker_heaps_small();
   if (::chdir(options.folder.c_str()) != 0)
     fail(options.folder + ": cannot enter the folder: " + std::strerror(errno));
   if (!is_loopback(options.server.listen_address))
@@ -160,7 +193,8 @@ int serve(const Options& options) {
     write_stderr("trevano-serve: the system cannot tell of changes in " + options.folder +
                  ": looking at it every " + std::to_string(FolderWatch::kPollInterval.count()) +
                  " ms instead\n");
-  auto feed = std::make_unique<ChangeFeed>(std::move(*watch));
+  auto feed = std::make_unique<ChangeFeed>(
+      std::move(*watch), reopening(options.folder, std::filesystem::current_path().string()));
   PreviewServer server(options.server, cache, *feed);
   Result<int> port = server.bind();
   if (!port) fail(port.reason());

@@ -11,6 +11,8 @@
 #include "platform/files.h"
 #include "serve/index_page.h"
 #include "serve/on_every_core.h"
+#include "serve/line_gatherer.h"
+#include "serve/recipe_lookup.h"
 #include "text/ascii_case.h"
 #include "translate/page_format.h"
 #include "translate/page_parts.h"
@@ -37,15 +39,12 @@ class TabLines final : public PageWriter {
   std::string line_, kept_;
 };
 
-// The body lines of a page that hold the ingredient tab, one a line. A
-// tab comes only from a tab marker or a tab byte, so only the lines that
-// hold one are laid out.
-std::string ingredient_lines(std::string_view page, Charset charset) {
+// The body lines of `page_lines` (page lines that may hold the ingredient
+// tab: a tab comes only from a tab marker or a tab byte) that hold it once
+// laid out, one a line.
+std::string ingredient_lines(std::string_view page_lines, Charset charset) {
   TabLines lines;
-  for_each_page_line(page, [&](std::string_view line) {
-    if (line.find(kTabMarker) != std::string_view::npos || line.find('\t') != std::string_view::npos)
-      render_page(line, charset, lines, Lines::kBody);
-  });
+  render_page(page_lines, charset, lines, Lines::kBody);
   return lines.kept();
 }
 
@@ -57,21 +56,45 @@ std::string one_line(std::string text) {
   return text;
 }
 
-// The header's parts, the recipe's entry in the index, and what the
-// search box looks in: the title, the short description and the
-// ingredient lines, in lower case.
-void describe_page(std::string_view page, RecipeSummary& summary) {
-  HeaderFinder finder;
-  finder.feed(page);
-  const PageHeader header = finder.finish();
-  const Charset charset = page_charset(page);
-  summary.title = decode_text(header.title, charset);
-  summary.type = decode_text(header.type_code, charset);
-  summary.shortdesc = decode_text(header.shortdesc, charset);
-  summary.index_entry = index_entry(summary, 0);
-  summary.search_text = one_line(
-      lower_ascii(summary.title + "\n" + summary.shortdesc + "\n" + ingredient_lines(page, charset)));
-}
+// What a summary takes of the page as the translator writes it, keeping
+// none of the rest: its header, its character set, and the body lines
+// that may hold the ingredient tab, laid out once the character set is
+// known.
+class PageDescriber final : public PageSink {
+ public:
+  // The header's parts, the recipe's entry in the index, and what the
+  // search box looks in: the title, the short description and the
+  // ingredient lines, in lower case.
+  void describe(RecipeSummary& summary) {
+    lines_.finish();
+    const PageHeader header = finder_.finish();
+    const Charset charset = guesser_.guess();
+    summary.title = decode_text(header.title, charset);
+    summary.type = decode_text(header.type_code, charset);
+    summary.shortdesc = decode_text(header.shortdesc, charset);
+    summary.index_entry = index_entry(summary, 0);
+    summary.search_text = one_line(lower_ascii(summary.title + "\n" + summary.shortdesc + "\n" +
+                                               ingredient_lines(tab_lines_, charset)));
+  }
+
+ private:
+  void take(std::string_view run) override {
+    finder_.feed(run);
+    guesser_.feed(run);
+    lines_.feed(run);
+  }
+  void keep_if_tabbed(std::string_view line) {
+    if (line.find(kTabMarker) == std::string_view::npos && line.find('\t') == std::string_view::npos)
+      return;
+    tab_lines_.append(line);
+    tab_lines_.push_back('\n');
+  }
+
+  HeaderFinder finder_;
+  CharsetGuesser guesser_;
+  std::string tab_lines_;
+  LineGatherer lines_{[this](std::string_view line) { keep_if_tabbed(line); }};
+};
 
 // A recipe that cannot be translated at all: the index shows its name
 // and the one error.
@@ -82,16 +105,26 @@ RecipeSummary untranslated(RecipeSummary summary, std::string_view failure) {
   return summary;
 }
 
+// A recipe that leads outside the folder: listed with its one finding,
+// nothing of it read. A build would read it, so it is no build failure.
+RecipeSummary withheld(RecipeSummary summary) {
+  summary.errors = 1;
+  summary.index_entry = index_entry(summary, 0);
+  return summary;
+}
+
 }  // namespace
 
 RecipeSummary summarize_recipe(const std::string& name, const EntryStamp& stamp) {
   RecipeSummary summary;
   summary.name = name;
   summary.stamp = stamp;
-  Result<ReadableFile> file = open_regular_file(name);
+  Result<ReadableFile> file = open_listed_recipe(name);
+  if (!file && file.reason() == kOutsideTheFolder) return withheld(std::move(summary));
   if (!file) return untranslated(std::move(summary), kCannotOpenRecipe);
   RecipeSource in(file->fd.get(), RecipeSource::FileKind::kRegular);
-  Translation translation = translate_kept(in, true);
+  PageDescriber page;
+  Translation translation = translate_kept(in, true, &page);
   if (!translation.read) return untranslated(std::move(summary), kUnreadableRecipe);
   summary.titles = std::move(translation.titles);
   summary.errors = translation.count(Level::kError);
@@ -101,7 +134,7 @@ RecipeSummary summarize_recipe(const std::string& name, const EntryStamp& stamp)
     summary.build_failure = finding.message;
     break;
   }
-  describe_page(translation.page, summary);
+  page.describe(summary);
   return summary;
 }
 

@@ -4,12 +4,16 @@
 
 namespace {
 
-const std::vector<std::string> kListing = {"LEMONADE.REC", "My Pie.REC", "pie.rec"};
+const std::vector<std::string> kListing = {"A\\B.REC", "C:D.REC", "LEMONADE.REC", "My Pie.REC",
+                                           "pie.rec"};
 
 TEST(RecipeLookup, FindsListedNamesExactly) {
   EXPECT_EQ(look_up_recipe("LEMONADE.REC", kListing), "LEMONADE.REC");
   EXPECT_EQ(look_up_recipe("My Pie.REC", kListing), "My Pie.REC");
   EXPECT_EQ(look_up_recipe("pie.rec", kListing), "pie.rec");
+  // A backslash and a colon are bytes of a name like any other here.
+  EXPECT_EQ(look_up_recipe("A\\B.REC", kListing), "A\\B.REC");
+  EXPECT_EQ(look_up_recipe("C:D.REC", kListing), "C:D.REC");
 }
 
 // The request paths a hostile page might try, after the URL's decoding.

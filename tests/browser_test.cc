@@ -3,7 +3,9 @@
 // recipe saved on disk shows its new text without a reload.
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/socket.h>
@@ -15,7 +17,7 @@
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
-#include <functional>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -136,8 +138,9 @@ class DevToolsBrowser {
     }
   }
 
-  // Waits for an event named `method` whose parameters satisfy `wanted`.
-  void wait_for_event(const std::string& method, const std::function<bool(const Json&)>& wanted) {
+  // Waits for an event named `method` of the page's `session` (events of
+  // other tabs are passed over).
+  void wait_for_event(const std::string& method, const std::string& session) {
     for (;;) {
       Json message;
       if (!events_.empty()) {
@@ -146,7 +149,8 @@ class DevToolsBrowser {
       } else {
         message = read_message();
       }
-      if (message.value("method", "") == method && wanted(message["params"])) return;
+      if (message.value("method", "") == method && message.value("sessionId", "") == session)
+        return;
     }
   }
 
@@ -211,8 +215,7 @@ class DevToolsBrowser {
   std::deque<Json> events_;  // read while waiting for a reply
 };
 
-// One tab of the browser, attached to by a session of its own, whose
-// network events are heard from before its first page loads.
+// One tab of the browser, attached to by a session of its own.
 class BrowserTab {
  public:
   explicit BrowserTab(DevToolsBrowser& browser) : browser_(browser) {
@@ -220,17 +223,25 @@ class BrowserTab {
     session_ = browser_.command("Target.attachToTarget",
                                 {{"targetId", target["targetId"]}, {"flatten", true}}, "")["sessionId"];
     browser_.command("Page.enable", Json::object(), session_);
-    browser_.command("Network.enable", Json::object(), session_);
   }
 
-  // Loads `url` and waits until its load event and until the response of
-  // its event stream has come: from then on the page hears every change.
-  void open(const std::string& url) {
+  // Runs `script` in every document the tab loads from now on, before the
+  // document's own scripts.
+  void before_each_page(const std::string& script) {
+    browser_.command("Page.addScriptToEvaluateOnNewDocument", {{"source", script}}, session_);
+  }
+
+  // Loads `url` and waits for its load event.
+  void navigate(const std::string& url) {
     browser_.command("Page.navigate", {{"url", url}}, session_);
-    browser_.wait_for_event("Page.loadEventFired", [](const Json&) { return true; });
-    browser_.wait_for_event("Network.responseReceived", [](const Json& params) {
-      return params["response"]["url"].get<std::string>().ends_with("/events");
-    });
+    browser_.wait_for_event("Page.loadEventFired", session_);
+  }
+
+  // Loads `url` and waits until the page says its event stream is open
+  // (the tabs' shared one): from then on it hears every change.
+  void open(const std::string& url) {
+    navigate(url);
+    dom_when("document.body.dataset.stream === 'open'");
   }
 
   // The document as it stands once `condition` (a script expression) holds,
@@ -270,6 +281,10 @@ constexpr const char* kGoodRecipe =
     ".Method\n2 cm{IG}fresh ginger\nSimmer \\IT{gently} for ten minutes.\n";
 constexpr const char* kFaultyRecipe =
     ".TYPE\nBR\n.TITLE\nOAT BREAD\n.SHORTDESC\nA quick loaf\n.Method\nStir and bake.\n";
+// The faulty one saved with its title mended and a new line.
+constexpr const char* kMendedRecipe =
+    ".TYPE\nBR\n.TITLE\nOAT-BREAD\n.SHORTDESC\nA quick loaf\n.Method\n"
+    "Stir, rest \\IT{twenty minutes} and bake.\n";
 
 RunOptions serve_options() {
   RunOptions options;
@@ -300,7 +315,10 @@ class ServedFolder {
         tab_(browser_) {}
 
   bool started() const { return !site_.empty(); }
+  const std::string& site() const { return site_; }
   BrowserTab& tab() { return tab_; }
+  // Another tab of the same browser.
+  std::unique_ptr<BrowserTab> new_tab() { return std::make_unique<BrowserTab>(browser_); }
   // The DOM of the page at `path`, once `ready` holds in it.
   std::string page(const std::string& path, const std::string& ready) {
     tab_.open(site_ + path);
@@ -358,9 +376,7 @@ TEST(BrowserServe, ChromiumShowsRecipesAndFollowsASave) {
 
   // Saved with the title mended and a new line: the open page shows both
   // without being loaded again.
-  write_file(folder.file("OATBREAD.REC"),
-             ".TYPE\nBR\n.TITLE\nOAT-BREAD\n.SHORTDESC\nA quick loaf\n.Method\n"
-             "Stir, rest \\IT{twenty minutes} and bake.\n");
+  write_file(folder.file("OATBREAD.REC"), kMendedRecipe);
   const std::string after =
       tab.dom_when("Number(document.body.dataset.liveUpdates) >= 1 && "
                    "document.getElementById('page').textContent.includes('twenty minutes')");
@@ -368,6 +384,153 @@ TEST(BrowserServe, ChromiumShowsRecipesAndFollowsASave) {
     EXPECT_NE(after.find(expected), std::string::npos) << expected << " in\n" << after;
   EXPECT_EQ(after.find("cannot contain spaces"), std::string::npos) << after;
   EXPECT_EQ(after.find("data-live-updates=\"0\""), std::string::npos) << after;
+  EXPECT_EQ(served.stop(SIGTERM), 0);
+}
+
+// Eight tabs of one browser, more than the six connections it keeps to a
+// server, half on the index and half on the recipe: a save reaches every
+// one of them, since they share one event stream.
+TEST(BrowserServe, EveryTabOfOneBrowserFollowsASave) {
+  SKIP_ON_WINDOWS_BUILD("trevano-serve is built for Linux only");
+  if (!have_chromium()) GTEST_SKIP() << "Chromium is not installed (Debian package chromium)";
+  TempDir folder;
+  write_file(folder.file("CORDIAL.REC"), kGoodRecipe);
+  write_file(folder.file("OATBREAD.REC"), kFaultyRecipe);
+  ServedFolder served(folder.path());
+  ASSERT_TRUE(served.started());
+  std::vector<std::unique_ptr<BrowserTab>> tabs;
+  for (int i = 0; i < 8; ++i) {
+    tabs.push_back(served.new_tab());
+    tabs.back()->open(served.site() + (i % 2 == 0 ? "/" : "/recipe/OATBREAD.REC"));
+  }
+  write_file(folder.file("OATBREAD.REC"), kMendedRecipe);
+  for (std::size_t i = 0; i < tabs.size(); ++i) {
+    const std::string after = tabs[i]->dom_when(
+        "Number(document.body.dataset.liveUpdates) >= 1 && "
+        "document.getElementById('content').textContent.includes('OAT-BREAD')");
+    EXPECT_NE(after.find("OAT-BREAD"), std::string::npos) << "tab " << i << ":\n" << after;
+  }
+  EXPECT_EQ(served.stop(SIGTERM), 0);
+}
+
+// An open index follows recipes added and removed: its list keeps the
+// order trevano builds them in, where only what differs is put in place.
+TEST(BrowserServe, AnOpenIndexFollowsRecipesAddedAndRemoved) {
+  SKIP_ON_WINDOWS_BUILD("trevano-serve is built for Linux only");
+  if (!have_chromium()) GTEST_SKIP() << "Chromium is not installed (Debian package chromium)";
+  TempDir folder;
+  for (const char* name : {"A.REC", "C.REC", "E.REC"}) write_file(folder.file(name), kGoodRecipe);
+  ServedFolder served(folder.path());
+  ASSERT_TRUE(served.started());
+  served.page("/", "document.body.dataset.stream === 'open'");
+  write_file(folder.file("B.REC"), kGoodRecipe);
+  write_file(folder.file("D.REC"), kGoodRecipe);
+  std::filesystem::remove(folder.file("E.REC"));
+  const std::string after = served.tab().dom_when(
+      "Array.from(document.querySelectorAll('#recipes li > a:first-child'))"
+      ".map(link => link.textContent).join() === 'A.REC,B.REC,C.REC,D.REC'");
+  const std::string list = after.substr(after.find("<ul id=\"recipes\">"));
+  std::vector<std::size_t> places;
+  for (const char* name : {">A.REC<", ">B.REC<", ">C.REC<", ">D.REC<"}) places.push_back(list.find(name));
+  EXPECT_TRUE(std::is_sorted(places.begin(), places.end())) << list;
+  EXPECT_EQ(std::count(places.begin(), places.end(), std::string::npos), 0) << list;
+  EXPECT_EQ(list.find("E.REC"), std::string::npos) << list;
+  EXPECT_NE(after.find("The folder builds: 4 recipes."), std::string::npos) << after;
+}
+
+// A browser without shared workers: the page keeps an event stream of its
+// own, and follows a save as well.
+TEST(BrowserServe, APageWithoutSharedWorkersFollowsASave) {
+  SKIP_ON_WINDOWS_BUILD("trevano-serve is built for Linux only");
+  if (!have_chromium()) GTEST_SKIP() << "Chromium is not installed (Debian package chromium)";
+  TempDir folder;
+  write_file(folder.file("OATBREAD.REC"), kFaultyRecipe);
+  ServedFolder served(folder.path());
+  ASSERT_TRUE(served.started());
+  BrowserTab& tab = served.tab();
+  tab.before_each_page("delete window.SharedWorker;");
+  tab.open(served.site() + "/recipe/OATBREAD.REC");
+  write_file(folder.file("OATBREAD.REC"), kMendedRecipe);
+  const std::string after = tab.dom_when(
+      "document.getElementById('content').textContent.includes('OAT-BREAD') && "
+      "typeof SharedWorker === 'undefined'");
+  EXPECT_NE(after.find("<u>twenty minutes</u>"), std::string::npos) << after;
+}
+
+// Event streams held open on the server until it refuses one, as other
+// browsers' tabs might hold them, and let go together.
+class HeldStreams {
+ public:
+  explicit HeldStreams(const std::string& port) {
+    constexpr int kMostTried = 256;
+    for (int i = 0; i < kMostTried; ++i) {
+      const int held = stream_socket(port);
+      if (held < 0) break;
+      char status[13] = {};
+      if (recv(held, status, 12, MSG_WAITALL) != 12 || std::string(status) != "HTTP/1.1 200") {
+        refused_ = true;
+        close(held);
+        break;
+      }
+      held_.push_back(held);
+    }
+  }
+  ~HeldStreams() { let_go(); }
+  HeldStreams(const HeldStreams&) = delete;
+  HeldStreams& operator=(const HeldStreams&) = delete;
+
+  // Whether the server refused a stream before the count ran out.
+  bool refused() const { return refused_; }
+  void let_go() {
+    for (int held : held_) close(held);
+    held_.clear();
+  }
+
+ private:
+  static int stream_socket(const std::string& port) {
+    const int held = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<std::uint16_t>(std::stoi(port)));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    timeval patience{10, 0};
+    setsockopt(held, SOL_SOCKET, SO_RCVTIMEO, &patience, sizeof patience);
+    const std::string request =
+        "GET /events HTTP/1.1\r\nHost: 127.0.0.1:" + port + "\r\n\r\n";
+    if (connect(held, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        send(held, request.data(), request.size(), MSG_NOSIGNAL) !=
+            static_cast<ssize_t>(request.size())) {
+      close(held);
+      return -1;
+    }
+    return held;
+  }
+
+  std::vector<int> held_;
+  bool refused_ = false;
+};
+
+// A tab that opens while the server has no stream left for it says so,
+// keeps asking, and still shows a save made meanwhile once it has one.
+TEST(BrowserServe, ATabRefusedAStreamStillFollowsASave) {
+  SKIP_ON_WINDOWS_BUILD("trevano-serve is built for Linux only");
+  if (!have_chromium()) GTEST_SKIP() << "Chromium is not installed (Debian package chromium)";
+  TempDir folder;
+  write_file(folder.file("OATBREAD.REC"), kFaultyRecipe);
+  ServedFolder served(folder.path());
+  ASSERT_TRUE(served.started());
+  HeldStreams others(served.site().substr(served.site().rfind(':') + 1));
+  ASSERT_TRUE(others.refused());
+  BrowserTab& tab = served.tab();
+  tab.navigate(served.site() + "/recipe/OATBREAD.REC");
+  EXPECT_NE(tab.dom_when("document.body.dataset.stream === 'lost'").find("data-stream=\"lost\""),
+            std::string::npos);
+  others.let_go();
+  write_file(folder.file("OATBREAD.REC"), kMendedRecipe);
+  const std::string after = tab.dom_when(
+      "document.body.dataset.stream === 'open' && "
+      "document.getElementById('content').textContent.includes('OAT-BREAD')");
+  EXPECT_NE(after.find("OAT-BREAD"), std::string::npos) << after;
   EXPECT_EQ(served.stop(SIGTERM), 0);
 }
 

@@ -122,6 +122,19 @@ class Served : public testing::Test {
            "Connection: close\r\n\r\n";
   }
 
+  // The index once it holds `text` (a change of the folder seen), or as it
+  // is after ten seconds.
+  std::string index_showing(const std::string& text) const {
+    std::string index;
+    for (int tries = 0; tries < 100; ++tries) {
+      auto got = client().Get("/");
+      if (got) index = got->body;
+      if (index.find(text) != std::string::npos) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return index;
+  }
+
   TempDir dir_;
   std::unique_ptr<ToolProcess> server_;
   int port_ = 0;
@@ -221,6 +234,80 @@ TEST_F(Served, MalformedAndHostileRequests) {
   auto index = client().Get("/");
   ASSERT_TRUE(index);
   EXPECT_EQ(index->status, 200);
+}
+
+// The link of `name`'s entry in the index, as the index writes it.
+std::string linked_path(const std::string& index, const std::string& shown_name) {
+  const std::size_t at = index.find("\">" + shown_name + "</a>");
+  if (at == std::string::npos) return "";
+  const std::size_t begin = index.rfind("href=\"", at) + 6;
+  return index.substr(begin, at - begin);
+}
+
+TEST_F(Served, EveryListedRecipesLinkWorks) {
+  struct Case {
+    std::string name, shown;
+  };
+  const std::vector<Case> cases = {
+      {"BACK\\SLASH.REC", "BACK\\SLASH.REC"}, {"C:COLON.REC", "C:COLON.REC"},
+      {"100%.REC", "100%.REC"},               {"A B#?+&.REC", "A B#?+&amp;.REC"},
+      {"CR\xc3\x88ME.REC", "CR\xc3\x88ME.REC"}, {"CP437-CR\x88ME.REC", "CP437-CR\xc3\xaaME.REC"},
+      {"lower.rec", "lower.rec"}};
+  for (const Case& c : cases) write_file(dir_.file("recipes/" + c.name), recipe_source("ODD", "x\n"));
+  const std::string index = index_showing("lower.rec");
+  for (const Case& c : cases) {
+    const std::string path = linked_path(index, c.shown);
+    ASSERT_FALSE(path.empty()) << c.name << " in\n" << index;
+    const Exchange exchange = raw_exchange("GET " + path + " HTTP/1.1\r\nHost: " + host() +
+                                           "\r\nConnection: close\r\n\r\n");
+    EXPECT_EQ(exchange.answer.substr(0, 12), "HTTP/1.1 200") << c.name << " at " << path;
+    EXPECT_NE(exchange.answer.find("<h1>" + c.shown + "</h1>"), std::string::npos) << c.name;
+  }
+}
+
+// A link to a file outside the folder is listed, with its finding, and
+// nothing of the file is shown; a link inside the folder is served.
+TEST_F(Served, ALinkOutOfTheFolderIsListedButNotShown) {
+  std::filesystem::create_symlink("../SECRET.REC", dir_.file("recipes/OUT.REC"));
+  std::filesystem::create_symlink(dir_.file("SECRET.REC"), dir_.file("recipes/ABSOLUTE.REC"));
+  std::filesystem::create_symlink("TEA.REC", dir_.file("recipes/SAMETEA.REC"));
+  const std::string index = index_showing("SAMETEA.REC");
+  EXPECT_EQ(index.find("SECRET"), std::string::npos) << index;
+  EXPECT_NE(index.find("<a href=\"/recipe/OUT.REC\">OUT.REC</a>"), std::string::npos) << index;
+  for (const char* outside : {"/recipe/OUT.REC", "/recipe/ABSOLUTE.REC"}) {
+    auto page = client().Get(outside);
+    ASSERT_TRUE(page) << outside;
+    EXPECT_EQ(page->status, 200) << outside;
+    EXPECT_EQ(page->body.find("hidden"), std::string::npos) << outside;
+    EXPECT_NE(page->body.find("a link to a file outside the folder"), std::string::npos) << outside;
+  }
+  auto inside = client().Get("/recipe/SAMETEA.REC");
+  ASSERT_TRUE(inside);
+  EXPECT_NE(inside->body.find("Steep."), std::string::npos) << inside->body;
+}
+
+// The folder removed and made again is followed again, and the server
+// says so; nothing is written into it.
+TEST_F(Served, AFolderMadeAgainIsFollowedAgain) {
+  const std::string folder = dir_.file("recipes");
+  std::filesystem::remove_all(folder);
+  EXPECT_NE(index_showing("no recipe files").find("no recipe files"), std::string::npos);
+  std::filesystem::create_directory(folder);
+  write_file(folder + "/COCOA.REC", recipe_source("COCOA", "Whisk.\n"));
+  EXPECT_NE(index_showing("COCOA.REC").find("COCOA.REC"), std::string::npos);
+  // Saved in the new folder, once it is followed.
+  write_file(folder + "/COCOA.REC", recipe_source("COCOA-HOT", "Whisk.\n"));
+  EXPECT_NE(index_showing("COCOA-HOT").find("COCOA-HOT"), std::string::npos);
+  kill(server_->pid(), SIGTERM);
+  const RunResult result = server_->finish();
+  EXPECT_NE(result.err.find("recipes was removed or moved"), std::string::npos) << result.err;
+  EXPECT_NE(result.err.find("recipes is back"), std::string::npos) << result.err;
+  EXPECT_EQ(std::vector<std::string>{"COCOA.REC"}, [&] {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+      names.push_back(entry.path().filename().string());
+    return names;
+  }());
 }
 
 // What a browser sends costs no more than what a script sends: nothing is

@@ -29,6 +29,11 @@ Result<std::size_t> read_some(int fd, char* out, std::size_t size) {
   return retrying([&] { return ::read(fd, out, size); });
 }
 
+Result<Done> rewind_file(int fd) {
+  if (::lseek(fd, 0, SEEK_SET) == 0) return Done{};
+  return Result<Done>::failure(std::strerror(errno));
+}
+
 Result<std::size_t> read_at(int fd, char* out, std::size_t size, std::uint64_t offset) {
   return retrying([&] { return ::pread(fd, out, size, static_cast<off_t>(offset)); });
 }

@@ -15,6 +15,7 @@
 #include "platform/files.h"
 
 #ifdef __linux__
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/inotify.h>
 #include <unistd.h>
@@ -41,16 +42,20 @@ EntryStamp stamp_of(int folder_fd, const char* name) {
 using Opened = Result<std::unique_ptr<FolderWatch>>;
 
 // Every event of the folder counts as a change, its own removal or move
-// included; a queue that overflowed counts as one too. A file is seen
+// included (after which the watch is lost); a queue that overflowed counts
+// as one too. A file is seen
 // written when it is closed, so that a save is told once and whole. An
 // event names the entry it is about, except those of the folder itself
 // and an overflow, after which any entry may have changed.
 constexpr std::uint32_t kEvents = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_CLOSE_WRITE |
                                   IN_ATTRIB | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR;
 
+// The folder is held open besides: while this process holds it (as its
+// working folder, say) its removal sends no event, and only the count of
+// its links, fallen to 0, tells of it.
 class InotifyWatch final : public FolderWatch {
  public:
-  explicit InotifyWatch(UniqueFd events) : events_(std::move(events)) {}
+  InotifyWatch(UniqueFd events, UniqueFd folder) : events_(std::move(events)), folder_(std::move(folder)) {}
 
   bool wait(std::chrono::milliseconds timeout) override {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
@@ -71,6 +76,10 @@ class InotifyWatch final : public FolderWatch {
   }
 
   bool polls() const override { return false; }
+  bool lost() const override {
+    struct stat info;
+    return lost_ || (::fstat(folder_.get(), &info) == 0 && info.st_nlink == 0);
+  }
 
   std::optional<std::set<std::string>> take_changed_names() override {
     std::optional<std::set<std::string>> taken;
@@ -93,20 +102,25 @@ class InotifyWatch final : public FolderWatch {
           changed_.emplace(event->name);
         else
           names_unknown_ = true;
+        if (event->mask & (IN_DELETE_SELF | IN_MOVE_SELF | IN_IGNORED)) lost_ = true;
         at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
       }
     }
   }
 
   UniqueFd events_;
+  UniqueFd folder_;
   std::set<std::string> changed_;
   bool names_unknown_ = false;
+  bool lost_ = false;
 };
 
 std::unique_ptr<FolderWatch> open_inotify(const std::string& folder) {
   UniqueFd events(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC));
-  if (!events.valid() || ::inotify_add_watch(events.get(), folder.c_str(), kEvents) < 0) return nullptr;
-  return std::make_unique<InotifyWatch>(std::move(events));
+  UniqueFd held(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!events.valid() || !held.valid() || ::inotify_add_watch(events.get(), folder.c_str(), kEvents) < 0)
+    return nullptr;
+  return std::make_unique<InotifyWatch>(std::move(events), std::move(held));
 }
 
 #endif
@@ -118,6 +132,11 @@ Result<std::unique_ptr<FolderWatch>> FolderWatch::open(const std::string& folder
   if (std::unique_ptr<FolderWatch> watch = open_inotify(folder)) return Opened(std::move(watch));
 #endif
   return open_polling(folder);
+}
+
+bool folder_gone(const std::string& folder) {
+  struct stat info;
+  return ::stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_nlink == 0;
 }
 
 std::optional<EntryStamp> file_stamp(const std::string& name) {

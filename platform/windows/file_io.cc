@@ -36,6 +36,11 @@ Result<std::size_t> read_some(int fd, char* out, std::size_t size) {
   return counted(_read(fd, out, chunk(size)));
 }
 
+Result<Done> rewind_file(int fd) {
+  if (!seek(fd, 0)) return seek_failure<Done>();
+  return Done{};
+}
+
 Result<std::size_t> read_at(int fd, char* out, std::size_t size, std::uint64_t offset) {
   if (!seek(fd, offset)) return seek_failure<std::size_t>();
   return counted(_read(fd, out, chunk(size)));

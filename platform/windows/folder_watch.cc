@@ -26,6 +26,14 @@ Result<std::unique_ptr<FolderWatch>> FolderWatch::open(const std::string& folder
   return open_polling(folder);
 }
 
+// Windows keeps a folder a process is in from being removed, so only its
+// name can be gone.
+bool folder_gone(const std::string& folder) {
+  WIN32_FILE_ATTRIBUTE_DATA found;
+  return !GetFileAttributesExW(widen(folder).c_str(), GetFileExInfoStandard, &found) ||
+         (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
 std::optional<EntryStamp> file_stamp(const std::string& name) {
   WIN32_FILE_ATTRIBUTE_DATA found;
   if (!GetFileAttributesExW(widen(name).c_str(), GetFileExInfoStandard, &found) ||
