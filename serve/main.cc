@@ -21,23 +21,25 @@
 #include "serve/change_feed.h"
 #include "serve/host_check.h"
 #include "serve/recipe_cache.h"
+#include "text/command_line.h"
 #include "text/printable.h"
 
 extern char** environ;
 
 namespace {
 
-constexpr const char* kUsage =
-    "Usage: trevano-serve [options] [FOLDER]\n"
+const CommandLine kCommandLine{
+    "trevano-serve",
+    {{"[options] [FOLDER]", ""}},
     "Shows the recipes of FOLDER (by default this folder) as web pages that follow\n"
-    "every save: each recipe as the reader shows it, its source and its faults.\n"
-    "\n"
-    "  --port N        listen on port N (default 8080; 0 picks a free port)\n"
-    "  --listen ADDR   listen on ADDR (default 127.0.0.1, this machine only)\n"
-    "  --host NAME     answer to NAME too, a name of this machine's\n"
-    "  --open          open the index in the default browser\n"
-    "  --help          show this and stop\n"
-    "  --version       show the version and stop\n";
+    "every save: each recipe as the reader shows it, its source and its faults.\n",
+    {
+        {"--port", "N", "listen on port N (default 8080; 0 picks a free port)"},
+        {"--listen", "ADDR", "listen on ADDR (default 127.0.0.1, this machine only)"},
+        {"--host", "NAME", "answer to NAME too, a name of this machine's"},
+        {"--open", "", "open the index in the default browser"},
+    },
+    ""};
 
 constexpr int kClean = 0, kTrouble = 1, kUsageStatus = 2;
 
@@ -45,8 +47,6 @@ struct Options {
   ServerSettings server;
   std::string folder = ".";
   bool open_browser = false;
-  bool help = false;
-  bool version = false;
 };
 
 int port_number(const std::string& text) {
@@ -57,37 +57,20 @@ int port_number(const std::string& text) {
   return port;
 }
 
-Options parse_options(const std::vector<std::string>& args) {
+// What the options given ask for, in the order given.
+Options options_given(const ParsedArguments& parsed) {
+  if (parsed.operands.size() > 1) throw UsageError("one folder only");
   Options options;
-  bool folder_given = false;
-  bool options_ended = false;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    auto value = [&]() -> const std::string& {
-      if (i + 1 == args.size()) throw UsageError(arg + " wants a value");
-      return args[++i];
-    };
-    if (!options_ended && arg == "--") {
-      options_ended = true;
-    } else if (!options_ended && arg == "--port") {
-      options.server.port = port_number(value());
-    } else if (!options_ended && arg == "--listen") {
-      options.server.listen_address = value();
-    } else if (!options_ended && arg == "--host") {
-      options.server.host_names.push_back(value());
-    } else if (!options_ended && arg == "--open") {
+  if (!parsed.operands.empty()) options.folder = parsed.operands[0];
+  for (const auto& [option, value] : parsed.options) {
+    if (option == "--port") {
+      options.server.port = port_number(value);
+    } else if (option == "--listen") {
+      options.server.listen_address = value;
+    } else if (option == "--host") {
+      options.server.host_names.push_back(value);
+    } else if (option == "--open") {
       options.open_browser = true;
-    } else if (!options_ended && arg == "--help") {
-      options.help = true;
-    } else if (!options_ended && arg == "--version") {
-      options.version = true;
-    } else if (!options_ended && arg.starts_with("-") && arg != "-") {
-      throw UsageError("unknown option " + arg);
-    } else if (folder_given) {
-      throw UsageError("one folder only");
-    } else {
-      options.folder = arg;
-      folder_given = true;
     }
   }
   return options;
@@ -217,10 +200,10 @@ int serve(const Options& options) {
 }
 
 int run(const std::vector<std::string>& args) {
-  const Options options = parse_options(args);
-  if (options.help) return write_stdout(kUsage), kClean;
-  if (options.version) return write_stdout("trevano-serve 1.0\n"), kClean;
-  return serve(options);
+  const ParsedArguments parsed = parse_arguments(kCommandLine, args);
+  if (parsed.answer) return write_stdout(*parsed.answer), kClean;
+  if (parsed.refused) throw UsageError(*parsed.refused);
+  return serve(options_given(parsed));
 }
 
 }  // namespace
@@ -232,7 +215,7 @@ int main(int argc, char** argv) {
   try {
     status = run(program_arguments(argc, argv));
   } catch (const UsageError& error) {
-    write_stderr("trevano-serve: " + std::string(error.what()) + " (see trevano-serve --help)\n");
+    write_stderr(usage_error_line(kCommandLine, error.what()));
     return kUsageStatus;
   } catch (...) {
     write_stderr("trevano-serve: " + message_of(std::current_exception()) + "\n");

@@ -26,6 +26,9 @@ std::vector<Program> programs() {
 #ifdef TREVANO_IMPORT_BINARY
   all.push_back({"trevano-import", TREVANO_IMPORT_BINARY, "--into", false});
 #endif
+#ifdef TREVANO_SERVE_BINARY
+  all.push_back({"trevano-serve", TREVANO_SERVE_BINARY, "--port", false});
+#endif
   return all;
 }
 

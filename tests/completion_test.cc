@@ -31,6 +31,9 @@ std::vector<Case> cases() {
 #ifdef TREVANO_IMPORT_BINARY
   all.push_back({"trevano-import", TREVANO_IMPORT_BINARY, {"--in"}, {"--into"}});
 #endif
+#ifdef TREVANO_SERVE_BINARY
+  all.push_back({"trevano-serve", TREVANO_SERVE_BINARY, {"--ho"}, {"--host"}});
+#endif
   return all;
 }
 
