@@ -93,7 +93,8 @@ class PageRecipes {
     pending_reader_ = nullptr;
     ImportedRecipe recipe = reader(pending_value_);
     pending_value_ = Json();
-    if (recipe.title.empty()) return events_.problem(recipe.origin, "a Recipe without a name");
+    if (recipe.title.empty())
+      return events_.problem(recipe.told_at, recipe.told_within + "a Recipe without a name");
     ++given_;
     events_.recipe(std::move(recipe));
   }
@@ -105,6 +106,20 @@ class PageRecipes {
   Reader pending_reader_;
   std::size_t given_ = 0;
 };
+
+// Where a block stands: its recipes' origin on standard output ("FILE:
+// block N"), and where its messages are told: at its first line in the
+// file, "block N: " after the severity. A JSON file is one block, named by
+// the file alone.
+struct BlockPlace {
+  std::string origin, told_at, told_within;
+};
+
+BlockPlace block_place(const std::string& name, bool json, std::size_t number, std::size_t first_line) {
+  if (json) return {name, name, ""};
+  const std::string block = "block " + std::to_string(number);
+  return {name + ": " + block, name + ":" + std::to_string(first_line), block + ": "};
+}
 
 // What the recipes of a page are read with, block after block.
 struct PageContext {
@@ -119,7 +134,7 @@ struct PageContext {
 // whether any recipe holds each one's character, and how many of its
 // recipes were given before.
 struct BlockReading {
-  std::string where;
+  BlockPlace place;
   bool cut = false;
   std::size_t trailing_commas = 0;
   std::span<const Repair> repairs;
@@ -139,7 +154,9 @@ std::string trailing_commas_warning(std::size_t commas) {
 // A stray byte is told to the recipes that hold its character; to the
 // first if none does (it stood in a node they name).
 ImportedRecipe read_recipe(const Json& value, BlockReading& block, const PageContext& page) {
-  ImportedRecipe recipe = read_schema_recipe(value, page.nodes, block.where, page.page_url);
+  ImportedRecipe recipe = read_schema_recipe(value, page.nodes, block.place.origin, page.page_url);
+  recipe.told_at = block.place.told_at;
+  recipe.told_within = block.place.told_within;
   if (recipe.title.empty()) return recipe;
   if (block.cut) recipe.warnings.push_back({0, cut_warning()});
   if (block.trailing_commas > 0)
@@ -155,9 +172,9 @@ ImportedRecipe read_recipe(const Json& value, BlockReading& block, const PageCon
 // recipes to be read in its turn. One without a name, or a block cut with
 // none, is a problem of the page.
 void read_block(const Block& block, const BlockJson& json, BlockSurvey& survey,
-                const std::string& where, const PageContext& page) {
+                const BlockPlace& place, const PageContext& page) {
   auto reading = std::make_shared<BlockReading>();
-  reading->where = where;
+  reading->place = place;
   reading->cut = survey.read.cut;
   reading->trailing_commas = json.trailing_commas();
   reading->repairs = repairs_in(block.first_line, block.last_line, page.repairs);
@@ -173,7 +190,7 @@ void read_block(const Block& block, const BlockJson& json, BlockSurvey& survey,
     ++found;
     page.out.found(std::move(value), [reading, &page](const Json& one) { return read_recipe(one, *reading, page); });
   });
-  if (survey.read.cut && found == 0) page.out.problem(where, cut_warning());
+  if (survey.read.cut && found == 0) page.out.problem(place.told_at, place.told_within + cut_warning());
 }
 
 // How much of a page's JSON is read once, its recipes held built until
@@ -219,11 +236,11 @@ std::size_t read_page(std::string page, bool json, const std::string& name, std:
   PageRecipes out(events);
   const PageContext context{nodes, url, repairs, from.value_or(Charset::kCp1252), out};
   for (std::size_t n = 1; n <= texts.size(); ++n) {
-    const std::string where = json ? name : name + ": block " + std::to_string(n);
+    const BlockPlace place = block_place(name, json, n, read.blocks[n - 1].first_line);
     if (surveys[n - 1].read.parses)
-      read_block(read.blocks[n - 1], texts[n - 1], surveys[n - 1], where, context);
+      read_block(read.blocks[n - 1], texts[n - 1], surveys[n - 1], place, context);
     else if (!trim(read.blocks[n - 1].text).empty())
-      out.problem(where, "the JSON does not parse");
+      out.problem(place.told_at, place.told_within + "the JSON does not parse");
   }
   std::vector<BlockSurvey>().swap(surveys);
   std::vector<BlockJson>().swap(texts);
