@@ -33,6 +33,7 @@ const char* libxml_encoding_name(Charset page) {
 struct Block {
   std::string_view text;
   std::size_t first_line = 0, last_line = 0;
+  std::size_t first_column = 0;  // where the text begins on its first line; 0: not known
 };
 
 // The blocks of a web page, or a JSON file as the one block of a page,
@@ -62,14 +63,14 @@ void read_blocks(std::string& page, bool json, std::optional<Charset> from, std:
     read.scripts = scripts_of_page(page, from, repairs);
     std::string().swap(page);
     for (const ScriptBlock& block : read.scripts.json_ld)
-      read.blocks.push_back({block.text, block.first_line, block.last_line});
+      read.blocks.push_back({block.text, block.first_line, block.last_line, block.first_column});
     return;
   }
   const auto lines = static_cast<std::size_t>(std::count(page.begin(), page.end(), '\n')) + 1;
-  if (is_valid_utf8(page)) return read.blocks.push_back({page, 1, lines});
+  if (is_valid_utf8(page)) return read.blocks.push_back({page, 1, lines, 1});
   read.repaired = repaired_utf8(page, from.value_or(Charset::kCp1252), repairs);
   std::string().swap(page);
-  read.blocks.push_back({read.repaired, 1, lines});
+  read.blocks.push_back({read.repaired, 1, lines, 1});
 }
 
 class PageRecipes {
@@ -119,6 +120,23 @@ BlockPlace block_place(const std::string& name, bool json, std::size_t number, s
   if (json) return {name, name, ""};
   const std::string block = "block " + std::to_string(number);
   return {name + ": " + block, name + ":" + std::to_string(first_line), block + ": "};
+}
+
+// Where the parser stopped in a block that does not parse, told as the
+// page's "FILE:LINE:COLUMN" (the column in bytes of the text as read, in
+// UTF-8); the block's own place where that cannot be told.
+std::string fault_place(const std::string& name, const Block& block, const BlockJson& json,
+                        std::size_t stopped_at, const BlockPlace& place) {
+  const std::optional<std::size_t> at = json.place_in_block(stopped_at);
+  if (!at) return place.told_at;
+  const std::string_view before = block.text.substr(0, *at);
+  const std::size_t line_start = before.rfind('\n');
+  const std::size_t lines = static_cast<std::size_t>(std::count(before.begin(), before.end(), '\n'));
+  const std::size_t column = line_start == std::string_view::npos
+                                 ? (block.first_column == 0 ? 0 : block.first_column + *at)
+                                 : *at - line_start;
+  return name + ":" + std::to_string(block.first_line + lines) +
+         (column == 0 ? "" : ":" + std::to_string(column));
 }
 
 // What the recipes of a page are read with, block after block.
@@ -240,7 +258,8 @@ std::size_t read_page(std::string page, bool json, const std::string& name, std:
     if (surveys[n - 1].read.parses)
       read_block(read.blocks[n - 1], texts[n - 1], surveys[n - 1], place, context);
     else if (!trim(read.blocks[n - 1].text).empty())
-      out.problem(place.told_at, place.told_within + "the JSON does not parse");
+      out.problem(fault_place(name, read.blocks[n - 1], texts[n - 1], surveys[n - 1].read.stopped_at, place),
+                  place.told_within + "the JSON does not parse");
   }
   std::vector<BlockSurvey>().swap(surveys);
   std::vector<BlockJson>().swap(texts);
