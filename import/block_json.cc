@@ -2,6 +2,7 @@
 #include "import/block_json.h"
 
 #include <cstdint>
+#include <vector>
 
 #include "import/html_text.h"
 #include "import/text_fields.h"
@@ -40,7 +41,8 @@ class JsonStrings {
 // Raw control characters inside JSON strings escaped, which real pages
 // hold and JSON forbids; everything else is left to the parser. Nothing
 // when there are none, so that a block is not copied for nothing.
-std::optional<std::string> escaped_raw_controls(std::string_view text) {
+// `escaped` gets where each stood.
+std::optional<std::string> escaped_raw_controls(std::string_view text, std::vector<std::size_t>& escaped) {
   std::optional<std::string> out;
   if (!holds_control(text)) return out;
   JsonStrings strings;
@@ -50,6 +52,7 @@ std::optional<std::string> escaped_raw_controls(std::string_view text) {
     if (strings.holds(c) && byte < 0x20) {
       static constexpr char kHex[] = "0123456789abcdef";
       if (!out) out.emplace(text.substr(0, at));
+      escaped.push_back(at);
       out->append("\\u00").push_back(kHex[byte >> 4]);
       out->push_back(kHex[byte & 0xF]);
       continue;
@@ -61,9 +64,9 @@ std::optional<std::string> escaped_raw_controls(std::string_view text) {
 
 // The text without its trailing commas, which JSON forbids and browsers
 // and search engines take: those that stand outside strings before only
-// blanks and a "}" or "]". Nothing where there are none; `dropped` counts
-// them.
-std::optional<std::string> without_trailing_commas(std::string_view text, std::size_t& dropped) {
+// blanks and a "}" or "]". Nothing where there are none; `dropped` gets
+// where each stood.
+std::optional<std::string> without_trailing_commas(std::string_view text, std::vector<std::size_t>& dropped) {
   std::optional<std::string> out;
   JsonStrings strings;
   for (std::size_t at = 0; at < text.size(); ++at) {
@@ -72,7 +75,7 @@ std::optional<std::string> without_trailing_commas(std::string_view text, std::s
       const std::size_t next = text.find_first_not_of(" \t\n\r", at + 1);
       if (next != std::string_view::npos && (text[next] == '}' || text[next] == ']')) {
         if (!out) out.emplace(text.substr(0, at));
-        ++dropped;
+        dropped.push_back(at);
         continue;
       }
     }
@@ -113,14 +116,40 @@ std::string_view unwrapped(std::string_view body) {
 
 }  // namespace
 
-BlockJson::BlockJson(std::string_view text) : json_(unwrapped(text)) {
-  if (json_.starts_with("{&quot;") || json_.starts_with("[&quot;") || json_.starts_with("[{&quot;"))
+BlockJson::BlockJson(std::string_view text)
+    : json_(unwrapped(text)), unwrapped_at_(static_cast<std::size_t>(json_.data() - text.data())) {
+  if (json_.starts_with("{&quot;") || json_.starts_with("[&quot;") || json_.starts_with("[{&quot;")) {
     changed_ = html_text(std::string(json_));
-  if (std::optional<std::string> escaped = escaped_raw_controls(text_())) changed_ = std::move(escaped);
+    unescaped_ = true;
+  }
+  if (std::optional<std::string> escaped = escaped_raw_controls(text_(), escaped_controls_))
+    changed_ = std::move(escaped);
 }
 
 bool BlockJson::drop_trailing_commas() {
-  if (std::optional<std::string> mended = without_trailing_commas(text_(), trailing_commas_))
+  if (std::optional<std::string> mended = without_trailing_commas(text_(), dropped_commas_))
     changed_ = std::move(mended);
-  return trailing_commas_ > 0;
+  return !dropped_commas_.empty();
+}
+
+// Each change is undone, the last first: a dropped comma stood before the
+// byte now in its place, an escaped control character was one byte where
+// its escape stands.
+std::optional<std::size_t> BlockJson::place_in_block(std::size_t offset) const {
+  if (unescaped_) return std::nullopt;
+  for (const std::size_t comma : dropped_commas_) {
+    if (comma > offset) break;
+    ++offset;
+  }
+  constexpr std::size_t kEscapeLength = std::string_view("\\u0000").size();
+  std::size_t before = 0;  // escapes wholly before the offset
+  for (const std::size_t control : escaped_controls_) {
+    const std::size_t escape = control + before * (kEscapeLength - 1);
+    if (offset < escape + kEscapeLength) {
+      if (offset >= escape) return unwrapped_at_ + control;
+      break;
+    }
+    ++before;
+  }
+  return unwrapped_at_ + offset - before * (kEscapeLength - 1);
 }

@@ -41,4 +41,26 @@ TEST(BlockJson, TrailingCommasDroppedOutsideStrings) {
   EXPECT_EQ(none.text(), "[1, 2]");
 }
 
+// A place in the text parsed is found in the block's text through every
+// change: the wrapper, control characters escaped, trailing commas
+// dropped. "@" marks the place in each.
+TEST(BlockJson, PlacesInTheBlock) {
+  const std::string scripts[] = {
+      "<!--\n{\"a\":@}\n-->",
+      "{\"a\":\"x\ty\n\",@}",
+      "{\"a\":[1,],\"b\":[2 , ]@}",
+      "<![CDATA[{\"a\":[\"\t\",\n],\"b\":\"\t\t\",\"c\":{\"d\":1,},@]]>",
+  };
+  for (const std::string& script : scripts) {
+    BlockJson json(script);
+    json.drop_trailing_commas();
+    EXPECT_EQ(json.place_in_block(json.text().find('@')), script.find('@')) << script;
+  }
+  // Within an escape: at the control character it stands for.
+  const std::string tab = "[\"\t\"]";
+  EXPECT_EQ(BlockJson(tab).place_in_block(4), 2u);
+  // A block unescaped from HTML keeps no places.
+  EXPECT_EQ(BlockJson("{&quot;a&quot;:@}").place_in_block(5), std::nullopt);
+}
+
 }  // namespace

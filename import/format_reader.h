@@ -17,7 +17,8 @@
 
 struct InputEvents {
   std::function<void(ImportedRecipe)> recipe;
-  // A fault of the input at `where` ("FILE:LINE", "FILE: block N").
+  // A fault of the input at `where` ("FILE:LINE", or "FILE" where it is
+  // no line's); a block of a page is named at the start of `why`.
   std::function<void(const std::string& where, const std::string& why)> problem;
   // A recipe found but not imported, and why; told as a problem if unset.
   std::function<void(const std::string& where, const std::string& why)> refused = nullptr;

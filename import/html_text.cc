@@ -96,31 +96,45 @@ class ElementName {
   const xmlChar* name_;
 };
 
+// Where a document of a page begins: the page's lines before it, and the
+// bytes before it on its first line (a page may hold one document after
+// another, each parsed on its own).
+struct DocumentStart {
+  std::size_t lines = 0, columns = 0;
+};
+
 // What a reader of HTML hears: each element's start (with its attributes
 // as name, value, ..., null) and end, and each run of text, including a
-// script's. While it hears one, line() is the page's line it is read on,
-// asked of the parser only by a reader that wants it.
+// script's. While it hears one, line() is the page's line it is read on
+// and column() the column on it, asked of the parser only by a reader
+// that wants them.
 class HtmlEvents {
  public:
   virtual void start(ElementName name, const xmlChar** attributes) = 0;
   virtual void end(ElementName name) = 0;
   virtual void text(std::string_view text) = 0;
-  // Told by `parser`, on the page's lines past `lines_before`.
-  void hear_from(void* parser, std::size_t lines_before) {
+  // Told by `parser`, of a document that begins at `start`.
+  void hear_from(void* parser, DocumentStart start) {
     parser_ = parser;
-    lines_before_ = lines_before;
+    start_ = start;
   }
 
  protected:
   ~HtmlEvents() = default;
   std::size_t line() const {
     const int line = xmlSAX2GetLineNumber(parser_);
-    return line > 0 ? lines_before_ + static_cast<std::size_t>(line) : 0;
+    return line > 0 ? start_.lines + static_cast<std::size_t>(line) : 0;
+  }
+  // The column on line() the parser is at; 0 where it cannot tell.
+  std::size_t column() const {
+    const int column = xmlSAX2GetColumnNumber(parser_);
+    if (column <= 0) return 0;
+    return (xmlSAX2GetLineNumber(parser_) == 1 ? start_.columns : 0) + static_cast<std::size_t>(column);
   }
 
  private:
   void* parser_ = nullptr;
-  std::size_t lines_before_ = 0;
+  DocumentStart start_;
 };
 
 // The reader a parser tells (its _private), as the reader it is, so that
@@ -160,9 +174,9 @@ htmlSAXHandler telling_handler() {
 
 // Makes a parser forgive every fault, never touch the network, read
 // `encoding` (or what the page declares, if null) and tell `events`.
-void set_up(htmlParserCtxtPtr context, const char* encoding, HtmlEvents& events, std::size_t lines_before = 0) {
+void set_up(htmlParserCtxtPtr context, const char* encoding, HtmlEvents& events, DocumentStart start = {}) {
   context->_private = &events;
-  events.hear_from(context, lines_before);
+  events.hear_from(context, start);
   int options = HTML_PARSE_RECOVER | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_NONET;
   if (encoding) {
     options |= HTML_PARSE_IGNORE_ENC;
@@ -228,10 +242,10 @@ struct DocumentRead {
 // one piece, telling `events` through `handler`. It stops where the
 // document ends and more follows.
 DocumentRead push_document(std::string_view bytes, const char* encoding, htmlSAXHandler handler, HtmlEvents& events,
-                           std::size_t lines_before) {
+                           DocumentStart start) {
   htmlParserCtxtPtr context = htmlCreatePushParserCtxt(&handler, nullptr, nullptr, 0, nullptr, XML_CHAR_ENCODING_NONE);
   if (!context) return {};
-  set_up(context, encoding, events, lines_before);
+  set_up(context, encoding, events, start);
   htmlParseChunk(context, bytes.data(), static_cast<int>(bytes.size()), 1);
   const long consumed = xmlByteConsumed(context);
   DocumentRead read{consumed > 0 ? std::min(static_cast<std::size_t>(consumed), bytes.size()) : bytes.size(),
@@ -245,12 +259,15 @@ DocumentRead push_document(std::string_view bytes, const char* encoding, htmlSAX
 // on from where the last ended, on the lines after it, in the character
 // set it ended in.
 void push_html(std::string_view bytes, const char* encoding, const htmlSAXHandler& handler, HtmlEvents& events) {
-  std::size_t lines_before = 0;
+  DocumentStart start;
   for (std::string next_encoding;;) {
-    DocumentRead read = push_document(bytes, encoding, handler, events, lines_before);
+    DocumentRead read = push_document(bytes, encoding, handler, events, start);
     if (read.bytes == 0 || read.bytes >= bytes.size()) return;
     const std::string_view done = bytes.substr(0, read.bytes);
-    lines_before += static_cast<std::size_t>(std::count(done.begin(), done.end(), '\n'));
+    start.lines += static_cast<std::size_t>(std::count(done.begin(), done.end(), '\n'));
+    const std::size_t last_line_end = done.rfind('\n');
+    start.columns = last_line_end == std::string_view::npos ? start.columns + done.size()
+                                                            : done.size() - last_line_end - 1;
     bytes.remove_prefix(read.bytes);
     next_encoding = std::move(read.encoding);
     encoding = next_encoding.empty() ? nullptr : next_encoding.c_str();
@@ -304,7 +321,9 @@ class ScriptFinder final : public HtmlEvents {
     if (name.is("script") && is_json_ld_type(attribute(attributes, "type"))) {
       in_json_ = true;
       const std::size_t first = line();
-      found_.json_ld.push_back({{}, first, first});
+      // Told before the start tag's ">" is passed: the text begins after it.
+      const std::size_t column_of_close = column();
+      found_.json_ld.push_back({{}, first, first, column_of_close == 0 ? 0 : column_of_close + 1});
       starts_.push_back(found_.held->size());
     } else if (name.is("link") || name.is("meta")) {
       note_url(found_, name.view(), [&](std::string_view key) { return attribute(attributes, key); });

@@ -14,6 +14,7 @@
 struct ScriptBlock {
   std::string_view text;  // in PageScripts::held
   std::size_t first_line = 0, last_line = 0;
+  std::size_t first_column = 0;  // where its text begins on its first line; 0: not known
 };
 
 struct PageScripts {

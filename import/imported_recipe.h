@@ -43,6 +43,10 @@ struct ImportWarning {
 
 struct ImportedRecipe {
   std::string origin;  // where it was read: "FILE:LINE" or "FILE: block N"
+  // Where its messages are told, when not at its origin: a page's block
+  // at its first line in the file ("FILE:LINE"), with "block N: " told
+  // before its title, as a compiler names a place.
+  std::string told_at, told_within;
   std::string title;
   std::vector<std::string> categories;
   std::vector<std::string> cuisines;  // JSON-LD recipeCuisine

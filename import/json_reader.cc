@@ -5,6 +5,7 @@
 
 #include <simdjson.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -46,7 +47,12 @@ class CappedBuilder {
   bool start_array(std::size_t items) { return open(false, items); }
   bool end_object() { return close(); }
   bool end_array() { return close(); }
-  bool parse_error(std::size_t, const std::string&, const Json::exception&) { return false; }
+  // `position` counts the bytes read, the one the parser stopped at
+  // among them, and the end of the text as one more.
+  bool parse_error(std::size_t position, const std::string&, const Json::exception&) {
+    stopped_at_ = position == 0 ? 0 : position - 1;
+    return false;
+  }
 
   bool key(Json::string_t& read) {
     if (is_copied(read)) return key(std::string_view(read));
@@ -59,6 +65,7 @@ class CappedBuilder {
   }
 
   bool cut() const { return cut_; }
+  std::size_t stopped_at() const { return stopped_at_; }
 
   static constexpr std::size_t kUnknownCount = static_cast<std::size_t>(-1);
 
@@ -216,6 +223,7 @@ class CappedBuilder {
   Json asked_;  // the object being built for the walker
   bool building_asked_ = false;
   bool cut_ = false;
+  std::size_t stopped_at_ = 0;
 };
 
 // The longest text parsed whole by simdjson, whose parse costs a tenth of
@@ -288,5 +296,5 @@ bool parsed_whole(std::string_view text, CappedBuilder& builder) {
 JsonRead walk_json(std::string_view text, JsonWalker& walker, std::string_view ordered) {
   CappedBuilder builder(walker, ordered);
   const bool parses = parsed_whole(text, builder) || Json::sax_parse(text.begin(), text.end(), &builder);
-  return {parses, builder.cut()};
+  return {parses, builder.cut(), parses ? 0 : std::min(builder.stopped_at(), text.size())};
 }

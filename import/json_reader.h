@@ -47,6 +47,9 @@ class JsonWalker {
 struct JsonRead {
   bool parses = false;
   bool cut = false;  // parts nested deeper than kDeepestJson were left out
+  // Of a text that does not parse: the offset of the byte the parser
+  // stopped at, the text's size where it ended too soon.
+  std::size_t stopped_at = 0;
 };
 
 // The member under which an object built as the value of a member named

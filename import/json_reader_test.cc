@@ -148,4 +148,23 @@ TEST(JsonReader, TextsThatDoNotParse) {
   }
 }
 
+// A text that does not parse tells the byte the parser stopped at, its
+// size where it ended too soon; the same from either parser.
+TEST(JsonReader, WhereAFaultStopsTheParser) {
+  struct Case {
+    std::string text;
+    std::size_t stopped_at;
+  };
+  const Case cases[] = {
+      {"{ not json", 3}, {"[1,2,,3]", 5}, {"{\"a\":1", 6}, {"{\"a\" 1}", 5}, {"[1] x", 4},
+      {std::string(300 * 1024, ' ') + "[?]", 300 * 1024 + 1},
+  };
+  for (const Case& c : cases) {
+    Recorder recorder;
+    const JsonRead read = walk_json(c.text, recorder);
+    EXPECT_FALSE(read.parses) << c.text.substr(0, 20);
+    EXPECT_EQ(read.stopped_at, c.stopped_at) << c.text.substr(0, 20);
+  }
+}
+
 }  // namespace

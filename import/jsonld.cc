@@ -33,6 +33,7 @@ const char* libxml_encoding_name(Charset page) {
 struct Block {
   std::string_view text;
   std::size_t first_line = 0, last_line = 0;
+  std::size_t first_column = 0;  // where the text begins on its first line; 0: not known
 };
 
 // The blocks of a web page, or a JSON file as the one block of a page,
@@ -62,14 +63,14 @@ void read_blocks(std::string& page, bool json, std::optional<Charset> from, std:
     read.scripts = scripts_of_page(page, from, repairs);
     std::string().swap(page);
     for (const ScriptBlock& block : read.scripts.json_ld)
-      read.blocks.push_back({block.text, block.first_line, block.last_line});
+      read.blocks.push_back({block.text, block.first_line, block.last_line, block.first_column});
     return;
   }
   const auto lines = static_cast<std::size_t>(std::count(page.begin(), page.end(), '\n')) + 1;
-  if (is_valid_utf8(page)) return read.blocks.push_back({page, 1, lines});
+  if (is_valid_utf8(page)) return read.blocks.push_back({page, 1, lines, 1});
   read.repaired = repaired_utf8(page, from.value_or(Charset::kCp1252), repairs);
   std::string().swap(page);
-  read.blocks.push_back({read.repaired, 1, lines});
+  read.blocks.push_back({read.repaired, 1, lines, 1});
 }
 
 class PageRecipes {
@@ -93,7 +94,8 @@ class PageRecipes {
     pending_reader_ = nullptr;
     ImportedRecipe recipe = reader(pending_value_);
     pending_value_ = Json();
-    if (recipe.title.empty()) return events_.problem(recipe.origin, "a Recipe without a name");
+    if (recipe.title.empty())
+      return events_.problem(recipe.told_at, recipe.told_within + "a Recipe without a name");
     ++given_;
     events_.recipe(std::move(recipe));
   }
@@ -105,6 +107,37 @@ class PageRecipes {
   Reader pending_reader_;
   std::size_t given_ = 0;
 };
+
+// Where a block stands: its recipes' origin on standard output ("FILE:
+// block N"), and where its messages are told: at its first line in the
+// file, "block N: " after the severity. A JSON file is one block, named by
+// the file alone.
+struct BlockPlace {
+  std::string origin, told_at, told_within;
+};
+
+BlockPlace block_place(const std::string& name, bool json, std::size_t number, std::size_t first_line) {
+  if (json) return {name, name, ""};
+  const std::string block = "block " + std::to_string(number);
+  return {name + ": " + block, name + ":" + std::to_string(first_line), block + ": "};
+}
+
+// Where the parser stopped in a block that does not parse, told as the
+// page's "FILE:LINE:COLUMN" (the column in bytes of the text as read, in
+// UTF-8); the block's own place where that cannot be told.
+std::string fault_place(const std::string& name, const Block& block, const BlockJson& json,
+                        std::size_t stopped_at, const BlockPlace& place) {
+  const std::optional<std::size_t> at = json.place_in_block(stopped_at);
+  if (!at) return place.told_at;
+  const std::string_view before = block.text.substr(0, *at);
+  const std::size_t line_start = before.rfind('\n');
+  const std::size_t lines = static_cast<std::size_t>(std::count(before.begin(), before.end(), '\n'));
+  const std::size_t column = line_start == std::string_view::npos
+                                 ? (block.first_column == 0 ? 0 : block.first_column + *at)
+                                 : *at - line_start;
+  return name + ":" + std::to_string(block.first_line + lines) +
+         (column == 0 ? "" : ":" + std::to_string(column));
+}
 
 // What the recipes of a page are read with, block after block.
 struct PageContext {
@@ -119,7 +152,7 @@ struct PageContext {
 // whether any recipe holds each one's character, and how many of its
 // recipes were given before.
 struct BlockReading {
-  std::string where;
+  BlockPlace place;
   bool cut = false;
   std::size_t trailing_commas = 0;
   std::span<const Repair> repairs;
@@ -139,7 +172,9 @@ std::string trailing_commas_warning(std::size_t commas) {
 // A stray byte is told to the recipes that hold its character; to the
 // first if none does (it stood in a node they name).
 ImportedRecipe read_recipe(const Json& value, BlockReading& block, const PageContext& page) {
-  ImportedRecipe recipe = read_schema_recipe(value, page.nodes, block.where, page.page_url);
+  ImportedRecipe recipe = read_schema_recipe(value, page.nodes, block.place.origin, page.page_url);
+  recipe.told_at = block.place.told_at;
+  recipe.told_within = block.place.told_within;
   if (recipe.title.empty()) return recipe;
   if (block.cut) recipe.warnings.push_back({0, cut_warning()});
   if (block.trailing_commas > 0)
@@ -155,9 +190,9 @@ ImportedRecipe read_recipe(const Json& value, BlockReading& block, const PageCon
 // recipes to be read in its turn. One without a name, or a block cut with
 // none, is a problem of the page.
 void read_block(const Block& block, const BlockJson& json, BlockSurvey& survey,
-                const std::string& where, const PageContext& page) {
+                const BlockPlace& place, const PageContext& page) {
   auto reading = std::make_shared<BlockReading>();
-  reading->where = where;
+  reading->place = place;
   reading->cut = survey.read.cut;
   reading->trailing_commas = json.trailing_commas();
   reading->repairs = repairs_in(block.first_line, block.last_line, page.repairs);
@@ -173,7 +208,7 @@ void read_block(const Block& block, const BlockJson& json, BlockSurvey& survey,
     ++found;
     page.out.found(std::move(value), [reading, &page](const Json& one) { return read_recipe(one, *reading, page); });
   });
-  if (survey.read.cut && found == 0) page.out.problem(where, cut_warning());
+  if (survey.read.cut && found == 0) page.out.problem(place.told_at, place.told_within + cut_warning());
 }
 
 // How much of a page's JSON is read once, its recipes held built until
@@ -219,11 +254,12 @@ std::size_t read_page(std::string page, bool json, const std::string& name, std:
   PageRecipes out(events);
   const PageContext context{nodes, url, repairs, from.value_or(Charset::kCp1252), out};
   for (std::size_t n = 1; n <= texts.size(); ++n) {
-    const std::string where = json ? name : name + ": block " + std::to_string(n);
+    const BlockPlace place = block_place(name, json, n, read.blocks[n - 1].first_line);
     if (surveys[n - 1].read.parses)
-      read_block(read.blocks[n - 1], texts[n - 1], surveys[n - 1], where, context);
+      read_block(read.blocks[n - 1], texts[n - 1], surveys[n - 1], place, context);
     else if (!trim(read.blocks[n - 1].text).empty())
-      out.problem(where, "the JSON does not parse");
+      out.problem(fault_place(name, read.blocks[n - 1], texts[n - 1], surveys[n - 1].read.stopped_at, place),
+                  place.told_within + "the JSON does not parse");
   }
   std::vector<BlockSurvey>().swap(surveys);
   std::vector<BlockJson>().swap(texts);

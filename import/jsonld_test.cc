@@ -78,8 +78,8 @@ TEST(JsonLd, BlocksThatRealPagesHold) {
   ASSERT_EQ(found.size(), 2u);
   EXPECT_EQ(found[0].title, "A");
   EXPECT_EQ(found[1].title, "B C D");
-  EXPECT_EQ(problems, (std::vector<std::string>{"P: block 4: the JSON does not parse",
-                                                "P: block 5: the JSON does not parse"}));
+  EXPECT_EQ(problems, (std::vector<std::string>{"P:3:50: block 4: the JSON does not parse",
+                                                "P:3:100100: block 5: the JSON does not parse"}));
 }
 
 // Commas before a closing bracket, which browsers and search engines
@@ -102,7 +102,7 @@ TEST(JsonLd, TrailingCommasAreReadPast) {
             "0: the JSON has 3 trailing commas, which JSON does not allow: read as if not there");
   EXPECT_EQ(found[1].title, "T");
   EXPECT_EQ(warnings_of(found[1]), "0: the JSON has 1 trailing comma, which JSON does not allow: read as if not there");
-  EXPECT_EQ(problems, std::vector<std::string>{"P: block 2: the JSON does not parse"});
+  EXPECT_EQ(problems, std::vector<std::string>{"P:3:135: block 2: the JSON does not parse"});
 }
 
 // Wrappers, types and script types as real pages write them.
@@ -365,7 +365,7 @@ TEST(JsonLd, PartsTooDeepAreSaid) {
                                                            std::string(70, ']')),
                      &problems);
   EXPECT_EQ(found.size(), 1u);
-  EXPECT_EQ(problems, std::vector<std::string>{"P: block 2: parts of the JSON nested deeper than 64 levels are left out"});
+  EXPECT_EQ(problems, std::vector<std::string>{"P:1: block 2: parts of the JSON nested deeper than 64 levels are left out"});
 }
 
 // Each recipe is given, and each problem told, in the order the page
@@ -379,8 +379,8 @@ TEST(JsonLd, RecipesAndProblemsInThePagesOrder) {
                     script("application/ld+json", R"([{"@type":"Recipe"},{"@type":"Recipe","name":"B"}])") +
                     script("application/ld+json", R"({"@type":"Recipe","name":"C"})"),
                 "P", {}, events);
-  EXPECT_EQ(told, (std::vector<std::string>{"recipe A", "P: block 2: the JSON does not parse",
-                                            "P: block 3: a Recipe without a name", "recipe B", "recipe C"}));
+  EXPECT_EQ(told, (std::vector<std::string>{"recipe A", "P:1:156: block 2: the JSON does not parse",
+                                            "P:1: block 3: a Recipe without a name", "recipe B", "recipe C"}));
 }
 
 // A small block is read once, its recipes held as built; a large one is
@@ -457,5 +457,30 @@ TEST(JsonLdHostile, LargeInputsFinish) {
        }) {
     std::vector<std::string> problems;
     EXPECT_EQ(recipes_of(c.json, &problems).size(), c.recipes);
+  }
+}
+
+// A block that does not parse is told at the line and column of the file
+// where the parser stopped, through what was changed before it was parsed
+// (a wrapper, a control character escaped, a trailing comma dropped); one
+// unescaped from HTML at its first line, as its places are not kept.
+TEST(JsonLd, AJsonFaultIsToldWhereItStands) {
+  struct Case {
+    std::string document, problem;
+  };
+  const Case cases[] = {
+      {"{\"@type\":\"Recipe\",\n  \"name\" \"R\"}", "P:2:12: the JSON does not parse"},
+      {"<p>\n<script type=\"application/ld+json\">\n<!--\n{\"name\":\"a\tb\",\"x\":[1,],\n \"y\":?}\n-->\n</script>",
+       "P:5:6: block 1: the JSON does not parse"},
+      {"<p>\n<script type=\"application/ld+json\">{\"name\":\"a\tb\",\"x\":[1,], ?}</script>",
+       "P:2:60: block 1: the JSON does not parse"},
+      {"<p>\n\n<script type=\"application/ld+json\">{&quot;name&quot;:\n?}</script>",
+       "P:3: block 1: the JSON does not parse"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> problems;
+    recipes_of(c.document, &problems);
+    ASSERT_FALSE(problems.empty()) << c.document;
+    EXPECT_EQ(problems.front(), c.problem) << c.document;
   }
 }

@@ -66,6 +66,15 @@ struct Interrupted {};
 
 void complain(const std::string& line) { write_stderr(line + "\n"); }
 
+// A message in the form compilers and trevano-lint give theirs:
+// "FILE:LINE: error: why", so that editors and scripts find the place.
+void complain_at(const std::string& where, std::string_view severity, const std::string& why) {
+  complain(where + ": " + std::string(severity) + ": " + why);
+}
+
+// The program's own trouble, in no input: named by the program.
+void complain_of_run(const std::string& why) { complain_at("trevano-import", "error", why); }
+
 void write_out(std::string_view text) {
   if (!write_stdout_text(text)) fail("cannot write standard output");
 }
@@ -163,7 +172,7 @@ class Importer {
     if (name != "-") {
       Result<ReadableFile> file = open_regular_file(name);
       if (!file) {
-        complain(name + ": " + file.reason());
+        complain_at(name, "error", file.reason());
         tally_.trouble = true;
         return;
       }
@@ -175,7 +184,7 @@ class Importer {
     bool troubled = false;
     auto problem = [&](const std::string& where, const std::string& why) {
       if (interrupt_noted()) throw Interrupted{};
-      complain(where + ": " + why);
+      complain_at(where, "error", why);
       troubled = true;
     };
     InputEvents events{[&](ImportedRecipe recipe) { place(recipe, troubled); }, problem,
@@ -190,22 +199,28 @@ class Importer {
   const Tally& tally() const { return tally_; }
 
  private:
+  // Tells a message of `recipe` where its line on standard output names
+  // it, the block it stands in after the severity.
+  static void complain_of(const ImportedRecipe& recipe, std::string_view severity, const std::string& why) {
+    complain_at(recipe.told_at.empty() ? recipe.origin : recipe.told_at, severity, recipe.told_within + why);
+  }
+
   void place(const ImportedRecipe& recipe, bool& troubled) {
     if (interrupt_noted()) throw Interrupted{};
-    // Every warning of a recipe names it where its own line on standard
-    // output does, and the line of the input it is about after its title.
+    // Every warning of a recipe names it by its title, and the line of the
+    // input it is about after that.
     for (const ImportWarning& warning : recipe.warnings) {
       const std::string line = warning.line == 0 ? "" : "line " + std::to_string(warning.line) + ": ";
-      complain(recipe.origin + ": " + recipe.title + ": " + line + warning.what);
+      complain_of(recipe, "warning", recipe.title + ": " + line + warning.what);
       troubled = true;
     }
     MadeSource made = make_recipe_source(recipe, options_.types, options_.source);
     for (const std::string& warning : made.warnings) {
-      complain(recipe.origin + ": " + recipe.title + ": " + warning);
+      complain_of(recipe, "warning", recipe.title + ": " + warning);
       troubled = true;
     }
     if (!made.fault.empty()) {
-      complain(recipe.origin + ": " + made.fault);
+      complain_of(recipe, "error", made.fault);
       ++tally_.failed;
       troubled = true;
       return;
@@ -234,7 +249,7 @@ class Importer {
       case RecipeFolder::Outcome::kFailed:
         ++tally_.failed;
         troubled = true;
-        complain(recipe.origin + ": " + placed.why);
+        complain_of(recipe, "error", placed.why);
         break;
     }
   }
@@ -272,7 +287,7 @@ int run(const std::vector<std::string>& args, bool& interrupted) {
   const Options options = options_given(parsed);
   Result<RecipeFolder> folder = target_folder(options);
   if (!folder) {
-    complain("trevano-import: " + options.into + ": " + folder.reason());
+    complain_of_run(options.into + ": " + folder.reason());
     return kSomeTrouble;
   }
   note_interrupts();
@@ -310,7 +325,7 @@ int main(int argc, char** argv) {
     write_stderr(usage_error_line(kCommandLine, error.what()));
     return kUsageError;
   } catch (...) {
-    complain("trevano-import: " + message_of(std::current_exception()));
+    complain_of_run(message_of(std::current_exception()));
     return kSomeTrouble;
   }
 }

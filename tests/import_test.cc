@@ -89,11 +89,11 @@ TEST(ImportRefuses, DeepJsonAndTooLargeAPage) {
   RunResult deep = import(work.path(), {"DEEP.JSON"});
   EXPECT_EQ(deep.status, 1);
   EXPECT_EQ(deep.err,
-            "DEEP.JSON: parts of the JSON nested deeper than 64 levels are left out\n"
-            "DEEP.JSON: holds no schema.org Recipe\n");
+            "DEEP.JSON: error: parts of the JSON nested deeper than 64 levels are left out\n"
+            "DEEP.JSON: error: holds no schema.org Recipe\n");
   RunResult too_large = import(work.path(), {"LARGE.JSON"});
   EXPECT_EQ(too_large.status, 1);
-  EXPECT_EQ(too_large.err, "LARGE.JSON: larger than 16 MB, the most a web page or JSON file may hold\n");
+  EXPECT_EQ(too_large.err, "LARGE.JSON: error: larger than 16 MB, the most a web page or JSON file may hold\n");
 }
 
 // The folder is made with its parents; one that takes no files is said
@@ -200,7 +200,7 @@ TEST_P(ImportFaults, EachRecipeIsWholeOrAbsentAndNamed) {
           if (after.contains(name))
             EXPECT_EQ(after.at(name), whole.at(name)) << name;
           else
-            EXPECT_NE(result.err.find(origin + ": " + name + ": cannot write: " + reason),
+            EXPECT_NE(result.err.find(origin + ": error: " + name + ": cannot write: " + reason),
                       std::string::npos)
                 << result.err;
         }
