@@ -102,10 +102,11 @@ TEST(RecipeCache, AnUnreadHeaderIsNamedFromTheSource) {
   };
   const std::vector<Case> cases = {
       {".TYPE\nDS\n.TITLE\nSTEW\n.Method\nSimmer.\n", "STEW",
-       "6: error: mandatory section not present or incomplete"},
+       "6: error: mandatory section not present or incomplete [missing-section]"},
       {".TYPE\nDS\n.TITLE\nBEEF STEW\n.SHORTDESC\nd\n", "BEEF STEW",
-       "4:5: error: recipe title cannot contain spaces"},
-      {".SHORTDESC\nd\n.Method\n", "", "2: error: .SHORTDESC encountered before .TYPE"},
+       "4:5: error: recipe title cannot contain spaces [title-space]"},
+      {".SHORTDESC\nd\n.Method\n", "",
+       "2: error: .SHORTDESC encountered before .TYPE [shortdesc-early]"},
   };
   TempWorkDir work;
   for (const Case& c : cases) {

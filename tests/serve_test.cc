@@ -275,22 +275,26 @@ std::string entry_of(const std::string& index, const std::string& name) {
 // The golden cases' broken recipes, served: the index and /search show
 // none of a page's bytes (a backspace, or the U+FFFD it would become, or
 // the header line), and name each by its file, its title as its source
-// gives it, and its first error in trevano-lint's words.
+// gives it, and its first error in trevano-lint's words, rule and all.
 TEST_F(Served, BrokenRecipesAreNamedByTheirSourceNeverByPageBytes) {
   struct Broken {
     std::string folder, name, title, first_error;
   };
   const std::vector<Broken> cases = {
       {"lint-one-of-each", "BAD.REC", "BAD",
-       "7:5: error: &#39;}&#39; missing (must be on same line as &#39;{&#39;)"},
-      {"lint-folder", "BAD.REC", "", "2: error: .TYPE code text is the wrong size"},
-      {"lint-folder", "EMPTY.REC", "", "1: error: mandatory section not present or incomplete"},
-      {"lint-folder", "ENDS.REC", "T", "5: error: mandatory section not present or incomplete"},
-      {"lint-folder", "PIE.REC", "Apple pie", "4:6: error: recipe title cannot contain spaces"},
+       "7:5: error: &#39;}&#39; missing (must be on same line as &#39;{&#39;) [unclosed-span]"},
+      {"lint-folder", "BAD.REC", "",
+       "2: error: .TYPE code text is the wrong size [type-code-size]"},
+      {"lint-folder", "EMPTY.REC", "",
+       "1: error: mandatory section not present or incomplete [missing-section]"},
+      {"lint-folder", "ENDS.REC", "T",
+       "5: error: mandatory section not present or incomplete [missing-section]"},
+      {"lint-folder", "PIE.REC", "Apple pie",
+       "4:6: error: recipe title cannot contain spaces [title-space]"},
       {"third-recipe-fails", "C.REC", "Charlie pie",
-       "4:8: error: recipe title cannot contain spaces"},
+       "4:8: error: recipe title cannot contain spaces [title-space]"},
       {"unclosed-span", "B.REC", "BRAVO",
-       "7:9: error: &#39;}&#39; missing (must be on same line as &#39;{&#39;)"},
+       "7:9: error: &#39;}&#39; missing (must be on same line as &#39;{&#39;) [unclosed-span]"},
   };
   std::string served;
   for (const Broken& c : cases) {
