@@ -46,7 +46,8 @@ std::string first_lint_error(const std::uint8_t* data, std::size_t size) {
     std::size_t at = lines.find(marker);
     if (first.empty() && at != std::string_view::npos) {
       lines.remove_prefix(at + marker.size());
-      first = lines.substr(0, lines.find('\n'));  // a note's lines may follow
+      // A note's lines may follow; an error's rule ends its line.
+      first = lines.substr(0, lines.rfind(" [", lines.find('\n')));
     }
   });
   checker.check(recipe.get(), "R.REC");

@@ -45,8 +45,10 @@ std::string index_entry(const RecipeSummary& recipe, std::size_t more_warnings) 
   std::string out = "<li><a href=\"" + url + "\">" + shown_name(recipe.name) +
                     "</a> <span class=\"title\">" + escaped(recipe.title) +
                     "</span> <span class=\"type\">" + escaped(recipe.type) +
-                    "</span> <span class=\"shortdesc\">" + escaped(recipe.shortdesc) +
-                    "</span> <a class=\"findings";
+                    "</span> <span class=\"shortdesc\">" + escaped(recipe.shortdesc) + "</span> ";
+  if (!recipe.first_error.empty())
+    out += "<span class=\"first-error\">" + escaped(recipe.first_error) + "</span> ";
+  out += "<a class=\"findings";
   out.append(recipe.errors > 0 ? " has-errors\" href=\"" : "\" href=\"");
   out.append(url).append("#diagnostics\">");
   out.append(counted(recipe.errors, "error")).append(", ");

@@ -20,8 +20,9 @@ struct BuildFailure {
 // Nothing when the folder would build.
 std::optional<BuildFailure> first_build_failure(const FolderState& folder);
 
-// A recipe's entry in the index: its name, title, type, short description
-// and the counts of its findings, linked to them, with `more_warnings`
+// A recipe's entry in the index: its name, title, type, short description,
+// first error and the counts of its findings, linked to them, with
+// `more_warnings`
 // that only the folder shows counted among its own.
 std::string index_entry(const RecipeSummary& recipe, std::size_t more_warnings);
 

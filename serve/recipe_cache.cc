@@ -16,6 +16,7 @@
 #include "text/ascii_case.h"
 #include "translate/page_format.h"
 #include "translate/page_parts.h"
+#include "translate/recipe_check.h"
 #include "translate/recipe_faults.h"
 #include "translate/recipe_source.h"
 #include "translate/translate.h"
@@ -48,6 +49,13 @@ std::string ingredient_lines(std::string_view page_lines, Charset charset) {
   return lines.kept();
 }
 
+// The error a build stops at; null if there is none.
+const Diagnostic* first_error(const Translation& translation) {
+  for (const Diagnostic& finding : translation.findings)
+    if (finding.level == Level::kError) return &finding;
+  return nullptr;
+}
+
 // The text with its line ends made blanks: the search box looks for
 // words, which hold none.
 std::string one_line(std::string text) {
@@ -62,16 +70,21 @@ std::string one_line(std::string text) {
 // known.
 class PageDescriber final : public PageSink {
  public:
-  // The header's parts, the recipe's entry in the index, and what the
+  // The header's parts (or, where it cannot be read, the title
+  // `translation` tells of), the recipe's entry in the index, and what the
   // search box looks in: the title, the short description and the
   // ingredient lines, in lower case.
-  void describe(RecipeSummary& summary) {
+  void describe(const Translation& translation, RecipeSummary& summary) {
     lines_.finish();
     const PageHeader header = finder_.finish();
     const Charset charset = guesser_.guess();
-    summary.title = decode_text(header.title, charset);
-    summary.type = decode_text(header.type_code, charset);
-    summary.shortdesc = decode_text(header.shortdesc, charset);
+    if (header.found) {
+      summary.title = decode_text(header.title, charset);
+      summary.type = decode_text(header.type_code, charset);
+      summary.shortdesc = decode_text(header.shortdesc, charset);
+    } else {
+      describe_unread_header(translation, summary);
+    }
     summary.index_entry = index_entry(summary, 0);
     summary.search_text = one_line(lower_ascii(summary.title + "\n" + summary.shortdesc + "\n" +
                                                ingredient_lines(tab_lines_, charset)));
@@ -82,6 +95,12 @@ class PageDescriber final : public PageSink {
     finder_.feed(run);
     guesser_.feed(run);
     lines_.feed(run);
+  }
+  // A page whose header block is missing or cannot be read would be named
+  // by its first line, page bytes and all: it is named by the source's
+  // title instead.
+  static void describe_unread_header(const Translation& translation, RecipeSummary& summary) {
+    summary.title = decode_text(translation.first_title, guess_charset(translation.first_title));
   }
   void keep_if_tabbed(std::string_view line) {
     if (line.find(kTabMarker) == std::string_view::npos && line.find('\t') == std::string_view::npos)
@@ -101,6 +120,7 @@ class PageDescriber final : public PageSink {
 RecipeSummary untranslated(RecipeSummary summary, std::string_view failure) {
   summary.errors = 1;
   summary.build_failure = failure;
+  summary.first_error = failure;
   summary.index_entry = index_entry(summary, 0);
   return summary;
 }
@@ -109,6 +129,7 @@ RecipeSummary untranslated(RecipeSummary summary, std::string_view failure) {
 // nothing of it read. A build would read it, so it is no build failure.
 RecipeSummary withheld(RecipeSummary summary) {
   summary.errors = 1;
+  summary.first_error = kOutsideTheFolder;
   summary.index_entry = index_entry(summary, 0);
   return summary;
 }
@@ -129,12 +150,11 @@ RecipeSummary summarize_recipe(const std::string& name, const EntryStamp& stamp)
   summary.titles = std::move(translation.titles);
   summary.errors = translation.count(Level::kError);
   summary.warnings = translation.count(Level::kWarning);
-  for (const Diagnostic& finding : translation.findings) {
-    if (finding.level != Level::kError) continue;
-    summary.build_failure = finding.message;
-    break;
+  if (const Diagnostic* error = first_error(translation)) {
+    summary.build_failure = error->message;
+    summary.first_error = finding_text(*error);
   }
-  page.describe(summary);
+  page.describe(translation, summary);
   return summary;
 }
 

@@ -20,8 +20,12 @@
 struct RecipeSummary {
   std::string name;  // the file's name as listed
   EntryStamp stamp;  // of zeros where the file could not be stamped
-  // The header block's parts as UTF-8; empty where the page has none.
+  // The header block's parts as UTF-8. Where the page's header cannot be
+  // read, the title is the first the source gives (empty if none) and the
+  // rest are empty: never the page's own bytes.
   std::string title, type, shortdesc;
+  // The recipe's first error as its page words it; empty if it has none.
+  std::string first_error;
   // Each header block's title as the source gives it, with its line.
   std::vector<GivenTitle> titles;
   std::size_t errors = 0, warnings = 0;

@@ -91,6 +91,33 @@ TEST(RecipeCache, TheNamesThatChangedGiveWhatAWholeListingGives) {
   EXPECT_EQ(cache.translations(), 5u);
 }
 
+// A recipe whose page has no header block to read is named by the title
+// its source gives and its first error, never by its page's first line
+// (here a heading in bold, or the .RH line of a title with a space).
+TEST(RecipeCache, AnUnreadHeaderIsNamedFromTheSource) {
+  struct Case {
+    const char* source;
+    const char* title;
+    const char* first_error;
+  };
+  const std::vector<Case> cases = {
+      {".TYPE\nDS\n.TITLE\nSTEW\n.Method\nSimmer.\n", "STEW",
+       "6: error: mandatory section not present or incomplete [missing-section]"},
+      {".TYPE\nDS\n.TITLE\nBEEF STEW\n.SHORTDESC\nd\n", "BEEF STEW",
+       "4:5: error: recipe title cannot contain spaces [title-space]"},
+      {".SHORTDESC\nd\n.Method\n", "",
+       "2: error: .SHORTDESC encountered before .TYPE [shortdesc-early]"},
+  };
+  TempWorkDir work;
+  for (const Case& c : cases) {
+    write_file("R.REC", c.source);
+    const RecipeSummary summary = summarize_recipe("R.REC", EntryStamp{"R.REC"});
+    EXPECT_EQ(summary.title, c.title) << c.source;
+    EXPECT_EQ(summary.type, "") << c.source;
+    EXPECT_EQ(summary.first_error, c.first_error) << c.source;
+  }
+}
+
 TEST(RecipeCache, AnEmptyFolderWouldNotBuild) {
   TempWorkDir work;
   RecipeCache cache;

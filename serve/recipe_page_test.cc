@@ -42,7 +42,8 @@ TEST(RecipePage, FindingsLinkToTheirLines) {
   const std::string page =
       recipe_page_of("PIE.REC", ".TYPE\nPI\n.TITLE\nPIE\n.SHORTDESC\nA pie\nBake \\IT{well.\n");
   EXPECT_NE(page.find("<ul id=\"diagnostics\">\n<li class=\"error\"><a href=\"#L7\">7:6: error: "
-                      "&#39;}&#39; missing (must be on same line as &#39;{&#39;)</a></li>\n"),
+                      "&#39;}&#39; missing (must be on same line as &#39;{&#39;) "
+                      "[unclosed-span]</a></li>\n"),
             std::string::npos)
       << page;
   EXPECT_NE(page.find("<div id=\"page\">"), std::string::npos);

@@ -265,6 +265,66 @@ TEST_F(Served, EveryListedRecipesLinkWorks) {
   }
 }
 
+// The index line of `name` in `index`, or "".
+std::string entry_of(const std::string& index, const std::string& name) {
+  const std::size_t at = index.find("<li><a href=\"/recipe/" + name + "\">");
+  if (at == std::string::npos) return "";
+  return index.substr(at, index.find('\n', at) - at);
+}
+
+// The golden cases' broken recipes, served: the index and /search show
+// none of a page's bytes (a backspace, or the U+FFFD it would become, or
+// the header line), and name each by its file, its title as its source
+// gives it, and its first error in trevano-lint's words, rule and all.
+TEST_F(Served, BrokenRecipesAreNamedByTheirSourceNeverByPageBytes) {
+  struct Broken {
+    std::string folder, name, title, first_error;
+  };
+  const std::vector<Broken> cases = {
+      {"lint-one-of-each", "BAD.REC", "BAD",
+       "7:5: error: &#39;}&#39; missing (must be on same line as &#39;{&#39;) [unclosed-span]"},
+      {"lint-folder", "BAD.REC", "",
+       "2: error: .TYPE code text is the wrong size [type-code-size]"},
+      {"lint-folder", "EMPTY.REC", "",
+       "1: error: mandatory section not present or incomplete [missing-section]"},
+      {"lint-folder", "ENDS.REC", "T",
+       "5: error: mandatory section not present or incomplete [missing-section]"},
+      {"lint-folder", "PIE.REC", "Apple pie",
+       "4:6: error: recipe title cannot contain spaces [title-space]"},
+      {"third-recipe-fails", "C.REC", "Charlie pie",
+       "4:8: error: recipe title cannot contain spaces [title-space]"},
+      {"unclosed-span", "B.REC", "BRAVO",
+       "7:9: error: &#39;}&#39; missing (must be on same line as &#39;{&#39;) [unclosed-span]"},
+  };
+  std::string served;
+  for (const Broken& c : cases) {
+    if (c.folder != served) {
+      const std::string folder = dir_.file("recipes");
+      std::filesystem::remove_all(folder);
+      std::filesystem::copy(std::filesystem::path(TREVANO_CASES_DIR) / c.folder / "in", folder);
+      start({"--port", "0", "recipes"}, "127.0.0.1");
+      served = c.folder;
+    }
+    auto index = client().Get("/");
+    auto search = client().Get("/search");
+    ASSERT_TRUE(index && search) << c.folder;
+    for (const std::string* text : {&index->body, &search->body})
+      for (const char* page_bytes : {"\b", "\xef\xbf\xbd", "userbook"})
+        EXPECT_EQ(text->find(page_bytes), std::string::npos) << c.folder << ":\n" << *text;
+    const std::string entry = entry_of(index->body, c.name);
+    EXPECT_NE(entry.find(c.name + "</a> <span class=\"title\">" + c.title + "</span>"),
+              std::string::npos)
+        << c.folder << ": " << entry;
+    EXPECT_NE(entry.find("<span class=\"first-error\">" + c.first_error + "</span>"),
+              std::string::npos)
+        << c.folder << ": " << entry;
+    std::string title = c.title;
+    for (char& byte : title) byte = static_cast<char>(std::tolower(static_cast<unsigned char>(byte)));
+    EXPECT_NE(search->body.find("/recipe/" + c.name + "\t" + title + " "), std::string::npos)
+        << c.folder << ":\n" << search->body;
+  }
+}
+
 // A link to a file outside the folder is listed, with its finding, and
 // nothing of the file is shown; a link inside the folder is served.
 TEST_F(Served, ALinkOutOfTheFolderIsListedButNotShown) {

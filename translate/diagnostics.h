@@ -39,6 +39,9 @@ class Diagnostics {
   // A header block for `title` was written; the title was given at
   // `title_line`.
   virtual void header_block(std::string_view /*title*/, std::size_t /*title_line*/) {}
+  // A .TITLE section gave `title`, whether or not a header block follows:
+  // what names a recipe whose header block was never written.
+  virtual void title_given(std::string_view /*title*/) {}
 
   // Whether the listener has heard all it wants (see stop).
   bool stopped() const { return stopped_; }

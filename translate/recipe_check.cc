@@ -27,11 +27,16 @@ std::string place_text(const Diagnostic& diagnostic) {
   return text;
 }
 
+// " [rule]", as GCC ends a warning with its option; nothing for a note.
+std::string rule_text(const Diagnostic& diagnostic) {
+  return diagnostic.rule.empty() ? "" : " [" + std::string(diagnostic.rule) + "]";
+}
+
 }  // namespace
 
 std::string finding_text(const Diagnostic& diagnostic) {
   return place_text(diagnostic) + " " + std::string(level_name(diagnostic.level)) + ": " +
-         diagnostic.message;
+         diagnostic.message + rule_text(diagnostic);
 }
 
 Diagnostic shared_title_warning(std::string_view title, std::size_t title_line,
@@ -64,8 +69,8 @@ std::string finding_line(const std::string& file, const Diagnostic& diagnostic,
       .append(":")
       .append(colors.off)
       .append(" ")
-      .append(diagnostic.message);
-  if (!diagnostic.rule.empty()) line.append(" [").append(diagnostic.rule).append("]");
+      .append(diagnostic.message)
+      .append(rule_text(diagnostic));
   return line + "\n";
 }
 
@@ -125,12 +130,7 @@ class CheckListener : public Diagnostics {
 };
 
 RecipeChecker::RecipeChecker(LineSink out)
-    : out_([out = std::move(out)](const RecipeFinding& finding) {
-        const std::string file = printable(finding.file) + ":";
-        std::string lines = file + finding_text(finding.diagnostic) + "\n";
-        for (const Diagnostic& note : finding.notes) lines += file + finding_text(note) + "\n";
-        out(lines);
-      }) {}
+    : out_([out = std::move(out)](const RecipeFinding& finding) { out(finding_lines(finding)); }) {}
 
 bool RecipeChecker::check(int fd, const std::string& name, RecipeSource::FileKind kind) {
   CheckListener listener(*this, name);

@@ -32,9 +32,9 @@
 // "error", "warning" or "note".
 std::string_view level_name(Level level);
 
-// One finding as a page of findings words it after the file's name:
-// "LINE:COLUMN: level: MESSAGE" (or "LINE: level: MESSAGE" where no
-// column applies), with no line end and without its rule.
+// One finding as a page of findings words it after the file's name, as
+// the form above does: "LINE:COLUMN: level: MESSAGE [rule]" (or "LINE:
+// level: MESSAGE [rule]" where no column applies), with no line end.
 std::string finding_text(const Diagnostic& diagnostic);
 
 // The warning for a header block whose title `title`, given at
@@ -70,8 +70,7 @@ class RecipeChecker {
 
   // `out` takes the findings.
   explicit RecipeChecker(FindingSink out) : out_(std::move(out)) {}
-  // `out` takes the findings as lines of "FILE:" and their finding_text:
-  // the words of the form above without the rule names.
+  // `out` takes each finding's finding_lines.
   explicit RecipeChecker(LineSink out);
 
   // Checks the recipe in the open file `fd` (a regular file, unless

@@ -39,13 +39,13 @@ std::string lint_report(const std::string& path, const std::string& name = "R.RE
   return report;
 }
 
-// The message of the first error in a report, or "".
+// The message of the first error in a report, without its rule, or "".
 std::string first_error(const std::string& report) {
   const std::string marker = " error: ";
   std::size_t at = report.find(marker);
   if (at == std::string::npos) return "";
   at += marker.size();
-  return report.substr(at, report.find('\n', at) - at);
+  return report.substr(at, report.rfind(" [", report.find('\n', at)) - at);
 }
 
 // The checker finds an error exactly when the builder fails, and its first
@@ -80,31 +80,33 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"Sound", header_sections("DS", "PIE", "A pie") + ".Method\r\nBake.\r\n", ""},
         Case{"EveryFaultOfOneRecipe",
              ".TYPE\nABCD\n.TITLE\nApple pie\n.SHORTDESC\nd\nMix \\IT{well\n",
-             "R.REC:2: error: .TYPE code text is the wrong size\n"
-             "R.REC:4:6: error: recipe title cannot contain spaces\n"
-             "R.REC:7:5: error: '}' missing (must be on same line as '{')\n"},
+             "R.REC:2: error: .TYPE code text is the wrong size [type-code-size]\n"
+             "R.REC:4:6: error: recipe title cannot contain spaces [title-space]\n"
+             "R.REC:7:5: error: '}' missing (must be on same line as '{') [unclosed-span]\n"},
         Case{"EmptyFileFaultsAtLineOne", "",
-             "R.REC:1: error: mandatory section not present or incomplete\n"
+             "R.REC:1: error: mandatory section not present or incomplete [missing-section]\n"
              "R.REC:1: note: not given, or not followed by its line: .TYPE, .TITLE, .SHORTDESC\n"},
         Case{"MissingSectionAtTheLastLine", ".TYPE\nDS\nbody\n.TITLE\n",
              "R.REC:3: warning: text before the first header block stands above the page's "
-             "header line\n"
-             "R.REC:4: error: mandatory section not present or incomplete\n"
+             "header line [text-before-header]\n"
+             "R.REC:4: error: mandatory section not present or incomplete [missing-section]\n"
              "R.REC:4: note: not given, or not followed by its line: .TITLE, .SHORTDESC\n"},
         Case{"LinesStopAtTheEndOfFileMark", ".TYPE\nDS\n\x1a\n.TITLE\nT\n",
-             "R.REC:2: error: mandatory section not present or incomplete\n"
+             "R.REC:2: error: mandatory section not present or incomplete [missing-section]\n"
              "R.REC:2: note: not given, or not followed by its line: .TITLE, .SHORTDESC\n"},
         Case{"ShortdescBeforeTypeThenGiven", ".SHORTDESC\nd\n.TYPE\nDS\n.TITLE\nT\n",
-             "R.REC:2: error: .SHORTDESC encountered before .TYPE\n"},
+             "R.REC:2: error: .SHORTDESC encountered before .TYPE [shortdesc-early]\n"},
         Case{"Warnings",
              "Intro\n.TITLEBAR\nT\n.TYPE\nDS\n.SHORTDESC\nd\n{END} and {TAB}\na\bb \\IT{c\bd}\n",
              "R.REC:1: warning: text before the first header block stands above the page's "
-             "header line\n"
-             "R.REC:2:7: warning: the rest of this .TITLE line is ignored\n"
-             "R.REC:8:1: warning: the cookbook reader takes this text for its own marker\n"
-             "R.REC:8:11: warning: the cookbook reader takes this text for its own marker\n"
+             "header line [text-before-header]\n"
+             "R.REC:2:7: warning: the rest of this .TITLE line is ignored [directive-text]\n"
+             "R.REC:8:1: warning: the cookbook reader takes this text for its own marker "
+             "[literal-marker]\n"
+             "R.REC:8:11: warning: the cookbook reader takes this text for its own marker "
+             "[literal-marker]\n"
              "R.REC:9:2: warning: a backspace byte makes the reader show the bytes around it "
-             "struck over\n"},
+             "struck over [backspace]\n"},
         Case{"MarkersInsideMarkupAreNotWarned",
              header_sections("DS", "T", "d", "\n") + "\\IT{{TAB}} x{IG}{END}\n",
              ""}),

@@ -88,6 +88,7 @@ void take_title(TranslationState& state, std::string_view line) {
   state.title = line;
   state.title_line = state.line;
   state.has_title = true;
+  state.diagnostics.title_given(line);
   state.section = SECTION_BODY;
 }
 

@@ -31,7 +31,8 @@ bool translate(RecipeSource& in, Diagnostics& diagnostics, PageSink& page) {
 
 namespace {
 
-// Keeps every finding, and the title of each header block.
+// Keeps every finding, the title of each header block, and the first
+// title given.
 class KeptDiagnostics : public Diagnostics {
  public:
   KeptDiagnostics(bool with_warnings, Translation& translation)
@@ -44,9 +45,14 @@ class KeptDiagnostics : public Diagnostics {
     translation_.titles.push_back(
         {std::string(title), title_line, translation_.findings.size()});
   }
+  void title_given(std::string_view title) override {
+    if (!title_seen_) translation_.first_title = title;
+    title_seen_ = true;
+  }
 
  private:
   bool with_warnings_;
+  bool title_seen_ = false;
   Translation& translation_;
 };
 

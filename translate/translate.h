@@ -41,6 +41,8 @@ struct Translation {
   std::string page;   // empty where the page went to the caller's sink
   std::vector<Diagnostic> findings;
   std::vector<GivenTitle> titles;  // of each header block, in order
+  // The first .TITLE's title, header block or not; empty if none is given.
+  std::string first_title;
 
   std::size_t count(Level level) const;
   bool operator==(const Translation&) const = default;
