@@ -2,29 +2,20 @@
 // prints the line that says where it serves, and serves until SIGINT,
 // SIGTERM or SIGHUP (its terminal closing), which close the event streams
 // and end it with status 0.
-#include <cerrno>
-#include <csignal>
-#include <cstdio>
-#include <cstring>
-#include <malloc.h>
 #include <filesystem>
-#include <pthread.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <thread>
-#include <unistd.h>
 
+#include "platform/browser.h"
 #include "platform/console.h"
 #include "platform/fatal.h"
+#include "platform/process_resources.h"
+#include "platform/stop_signals.h"
+#include "platform/working_folder.h"
 #include "serve/http_server.h"
 #include "serve/change_feed.h"
 #include "serve/host_check.h"
 #include "serve/recipe_cache.h"
 #include "text/command_line.h"
 #include "text/printable.h"
-
-extern char** environ;
 
 namespace {
 
@@ -81,33 +72,6 @@ std::string url_of(const std::string& address, int port) {
   return "http://" + (v6 ? "[" + address + "]" : address) + ":" + std::to_string(port) + "/";
 }
 
-// Opens `url` in the default browser, without waiting for it: a thread of
-// its own reaps xdg-open when it ends. The signals blocked here for the
-// stopper are unblocked for it: a shell script unblocks them itself, but
-// another program would leave the browser deaf to Ctrl-C.
-void open_in_browser(const std::string& url) {
-  std::string program = "xdg-open";
-  char* argv[] = {program.data(), const_cast<char*>(url.c_str()), nullptr};
-  posix_spawnattr_t attributes;
-  posix_spawnattr_init(&attributes);
-  sigset_t none;
-  sigemptyset(&none);
-  posix_spawnattr_setsigmask(&attributes, &none);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
-  pid_t child;
-  const int failed = posix_spawnp(&child, program.c_str(), nullptr, &attributes, argv, environ);
-  posix_spawnattr_destroy(&attributes);
-  if (failed != 0) {
-    write_stderr("trevano-serve: cannot start xdg-open to open " + url + ": " +
-                 std::strerror(failed) + "\n");
-    return;
-  }
-  std::thread([child] {
-    while (::waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
-    }
-  }).detach();
-}
-
 // The watch of the folder at `path` again, once the one before is lost:
 // the server moves into the folder now there, or, while there is none,
 // gives nothing. Says once that the folder is gone, and when it is back.
@@ -117,24 +81,13 @@ ChangeFeed::Reopen reopening(const std::string& shown, std::string path) {
       write_stderr("trevano-serve: " + printable(shown) +
                    " was removed or moved: its pages show no recipes until it is back\n");
     told = true;
-    if (::chdir(path.c_str()) != 0) return nullptr;
+    if (!enter_folder(path)) return nullptr;
     Result<std::unique_ptr<FolderWatch>> watch = FolderWatch::open(".");
     if (!watch) return nullptr;
     write_stderr("trevano-serve: " + printable(shown) + " is back, and followed again\n");
     told = false;
     return std::move(*watch);
   };
-}
-
-// SIGINT, SIGTERM and SIGHUP are taken by one thread with sigwait, so that
-// the server is stopped by ordinary code rather than in a signal handler.
-sigset_t stop_signals() {
-  sigset_t signals;
-  sigemptyset(&signals);
-  sigaddset(&signals, SIGINT);
-  sigaddset(&signals, SIGTERM);
-  sigaddset(&signals, SIGHUP);
-  return signals;
 }
 
 // Worker heaps kept small. glibc raises its mmap threshold (up to 32 MiB)
@@ -146,29 +99,19 @@ sigset_t stop_signals() {
 // free top is given back. Below it are the 64 KiB buffers every request
 // uses, which mapped each time would cost recipe pages several times
 // their latency.
-void keep_worker_heaps_small() { mallopt(M_MMAP_THRESHOLD, 256 * 1024); }
-
-// A connection waiting for its next request costs a file descriptor and
-// no thread, so descriptors are what a crowd of idle clients uses up: the
-// soft limit (often 1,024) is raised as far as the hard one allows.
-void allow_every_descriptor() {
-  rlimit descriptors{};
-  if (::getrlimit(RLIMIT_NOFILE, &descriptors) != 0 || descriptors.rlim_cur == descriptors.rlim_max)
-    return;
-  descriptors.rlim_cur = descriptors.rlim_max;
-  ::setrlimit(RLIMIT_NOFILE, &descriptors);
-}
+void keep_worker_heaps_small() { map_allocations_from(256 * 1024); }
 
 int serve(const Options& options) {
   keep_worker_heaps_small();
-  if (::chdir(options.folder.c_str()) != 0)
-    fail(options.folder + ": cannot enter the folder: " + std::strerror(errno));
+  if (Result<Done> entered = enter_folder(options.folder); !entered)
+    fail(options.folder + ": cannot enter the folder: " + entered.reason());
   if (!is_loopback(options.server.listen_address))
     write_stderr("trevano-serve: warning: listening on " + options.server.listen_address +
                  ": anyone who can reach this machine there can read these recipes\n");
+  // A connection waiting for its next request costs a file descriptor and
+  // no thread, so descriptors are what a crowd of idle clients uses up.
   allow_every_descriptor();
-  const sigset_t signals = stop_signals();
-  pthread_sigmask(SIG_BLOCK, &signals, nullptr);  // before any thread starts
+  StopSignals stop_signals;  // before any thread starts
   RecipeCache cache;
   Result<std::unique_ptr<FolderWatch>> watch = FolderWatch::open(".");
   if (!watch) fail(options.folder + ": cannot watch the folder: " + watch.reason());
@@ -184,18 +127,18 @@ int serve(const Options& options) {
   const std::string url = url_of(options.server.listen_address, *port);
   write_stdout("Serving " + options.folder + " at " + url + " (Ctrl-C to stop)\n");
   flush_stdout();
-  if (options.open_browser) open_in_browser(url);
-  std::thread stopper([&] {
-    int signal = 0;
-    sigwait(&signals, &signal);
+  if (options.open_browser) {
+    if (Result<Done> opened = open_in_browser(url); !opened)
+      write_stderr("trevano-serve: " + opened.reason() + "\n");
+  }
+  stop_signals.start([&] {
     feed->stop();
     server.stop();
   });
   server.run();
   // The server may end by itself (its socket failing): the stopper is
   // then woken as a signal would.
-  if (!feed->stopped()) pthread_kill(stopper.native_handle(), SIGTERM);
-  stopper.join();
+  stop_signals.finish();
   return kClean;
 }
 
