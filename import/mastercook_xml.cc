@@ -153,9 +153,19 @@ void take_ingredient(xmlNodePtr node, ImportedRecipe& recipe) {
   recipe.ingredients.push_back({false, std::move(amount), std::move(item)});
 }
 
+// A quantity as MasterCook writes a yield's, "2.000000", as "2"; "2.50"
+// as "2.5".
+std::string without_trailing_zeros(std::string number) {
+  if (number.find('.') == std::string::npos || number.find_first_not_of("0123456789.") != std::string::npos)
+    return number;
+  number.erase(number.find_last_not_of('0') + 1);
+  if (number.ends_with('.')) number.pop_back();
+  return number;
+}
+
 // A quantity with its unit: "24 cookies"; none where it is zero.
 std::string yield_of(xmlNodePtr node) {
-  std::string yield = attribute(node, "qty");
+  std::string yield = without_trailing_zeros(attribute(node, "qty"));
   if (yield.empty() || yield == "0") return {};
   join(yield, " ", attribute(node, "unit"));
   return yield;
@@ -180,7 +190,10 @@ void take_element(xmlNodePtr node, ImportedRecipe& recipe) {
   } else if (name == "Srce") {
     join(recipe.source, ", ", text_of(node, recipe));
   } else if (name == "AltS") {
-    join(recipe.source, ", ", attribute(node, "source"));
+    // The label says what the other source is: "Formatted for MC6".
+    std::string other = attribute(node, "label");
+    join(other, ": ", attribute(node, "source"));
+    join(recipe.source, ", ", std::move(other));
   } else if (name == "Natn") {
     if (std::string cuisine = text_of(node, recipe); !cuisine.empty()) recipe.cuisines.push_back(std::move(cuisine));
   } else if (name == "Note" || name == "Nutr") {

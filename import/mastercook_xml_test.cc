@@ -59,7 +59,7 @@ TEST(MasterCookXml, EveryElementInItsPlace) {
       "<IngR name=\"salt\"/>\n"
       "<DirS><DirT>Soften the\nleeks.</DirT><DirT>Add water.</DirT></DirS>\n"
       "<Desc>A soup.</Desc><Srce>The Book</Srce><AltS label=\"Internet\" source=\"www.example.com\"/>\n"
-      "<Yield unit=\"bowls\" qty=\"6\"/><Note>Good.</Note><Natn>French</Natn><Nutr>100 kcal</Nutr>\n"
+      "<Yield unit=\"bowls\" qty=\"6.000000\"/><Note>Good.</Note><Natn>French</Natn><Nutr>100 kcal</Nutr>\n"
       "<RTxt><![CDATA[* Exported from MasterCook *\n\nLeek Soup]]></RTxt>\n"
       "</RcpE>\n"));
   ASSERT_EQ(outcome.recipes.size(), 1u);
@@ -67,7 +67,7 @@ TEST(MasterCookXml, EveryElementInItsPlace) {
   const ImportedRecipe& recipe = outcome.recipes[0];
   EXPECT_EQ(recipe.origin, "IN.MX2:5");
   EXPECT_EQ(recipe.title, "Leek Soup");
-  EXPECT_EQ(recipe.source, "A. Cook, The Book, www.example.com");
+  EXPECT_EQ(recipe.source, "A. Cook, The Book, Internet: www.example.com");
   EXPECT_EQ(recipe.yield, "4");
   EXPECT_EQ(recipe.prep_time, "1 h 15 min");
   EXPECT_EQ(recipe.categories, (std::vector<std::string>{"Soups", "Winter"}));
