@@ -171,9 +171,34 @@ std::string yield_of(xmlNodePtr node) {
   return yield;
 }
 
+// The attributes the reader takes of an element, each between blanks.
+std::string_view attributes_read(std::string_view element) {
+  struct Read {
+    std::string_view element, attributes;
+  };
+  static constexpr Read kRead[] = {{"RcpE", " name author "}, {"IngR", " name unit qty code "},
+                                   {"Serv", " qty "},          {"Yield", " unit qty "},
+                                   {"PrpT", " elapsed "},      {"AltS", " label source "}};
+  for (const Read& read : kRead)
+    if (read.element == element) return read.attributes;
+  return " ";
+}
+
+// An attribute with a value that the reader does not take is told.
+void warn_unread_attributes(xmlNodePtr node, ImportedRecipe& recipe) {
+  const std::string_view read = attributes_read(name_of(node));
+  for (xmlAttrPtr property = node->properties; property; property = property->next) {
+    const std::string key = reinterpret_cast<const char*>(property->name);
+    if (read.find(" " + key + " ") != std::string_view::npos || attribute(node, key.c_str()).empty()) continue;
+    warn(recipe, node, "<" + name_of(node) + "> " + key + "=\"" + attribute(node, key.c_str()) +
+                           "\" has no place in the recipe: it is left out");
+  }
+}
+
 // One element of a <RcpE>, put where the recipe has a place for it.
 void take_element(xmlNodePtr node, ImportedRecipe& recipe) {
   const std::string name = name_of(node);
+  if (name != "RTxt") warn_unread_attributes(node, recipe);
   if (name == "Serv" || name == "Yield") {
     if (std::string yield = yield_of(node); !yield.empty()) set_field(recipe, recipe.yield, std::move(yield), "Yield");
   } else if (name == "PrpT") {
@@ -210,6 +235,7 @@ ImportedRecipe read_recipe(xmlNodePtr node, const std::string& file) {
   recipe.origin = file + ":" + std::to_string(line_of(node));
   recipe.title = attribute(node, "name");
   recipe.source = attribute(node, "author");
+  warn_unread_attributes(node, recipe);
   for (xmlNodePtr child = node->children; child; child = child->next)
     if (child->type == XML_ELEMENT_NODE) take_element(child, recipe);
   return recipe;

@@ -129,16 +129,19 @@ TEST(MasterCookXml, ExternalEntityNeverRead) {
 // stray element and a file of no recipes are problems of the file.
 TEST(MasterCookXml, WhatCannotBeCarriedOverIsTold) {
   const Outcome outcome = read(file_of(
-      "<RcpE name=\"One\">\n<Zork>x</Zork>\n<CatS><Odd/></CatS>\n</RcpE>\n"
+      "<RcpE name=\"One\">\n<Zork>x</Zork>\n<CatS><Odd/></CatS>\n<Serv qty=\"2\" per=\"plate\"/>\n</RcpE>\n"
       "<RcpE>\n<DirS><DirT>Eat.</DirT></DirS>\n</RcpE>\n<Stray/>\n"));
   ASSERT_EQ(outcome.recipes.size(), 1u);
   const std::vector<ImportWarning>& warnings = outcome.recipes[0].warnings;
-  ASSERT_EQ(warnings.size(), 2u);
+  ASSERT_EQ(warnings.size(), 3u);
   EXPECT_EQ(warnings[0].line, 5u);
   EXPECT_EQ(warnings[0].what, "<Zork> has no place in the recipe: it is left out");
   EXPECT_EQ(warnings[1].line, 6u);
-  EXPECT_EQ(outcome.problems, (std::vector<std::string>{"IN.MX2:8: a recipe without a name",
-                                                        "IN.MX2:11: <Stray> is not a recipe: it is left out"}));
+  EXPECT_EQ(warnings[2].line, 7u);
+  EXPECT_EQ(warnings[2].what, "<Serv> per=\"plate\" has no place in the recipe: it is left out");
+  EXPECT_EQ(outcome.recipes[0].yield, "2");
+  EXPECT_EQ(outcome.problems, (std::vector<std::string>{"IN.MX2:9: a recipe without a name",
+                                                        "IN.MX2:12: <Stray> is not a recipe: it is left out"}));
   EXPECT_EQ(read(file_of("<Summ/>")).problems,
             (std::vector<std::string>{"IN.MX2: holds no recipe: its <mx2> holds no <RcpE>"}));
 }
