@@ -295,10 +295,15 @@ std::size_t read_mastercook_xml(std::string document, const std::string& name, s
       step = xmlTextReaderRead(reader.get());
       continue;
     }
+    // An element the file ends inside cannot be expanded: what was read
+    // of it is kept, and said to be cut off.
     xmlNodePtr node = xmlTextReaderExpand(reader.get());
+    const bool cut = !node;
+    if (cut) node = xmlTextReaderCurrentNode(reader.get());
     if (node && is_element(node, "RcpE")) {
       ++found;
       ImportedRecipe recipe = read_recipe(node, name);
+      if (cut) warn(recipe, node, "the file ends inside the recipe: it may be cut off");
       if (recipe.title.empty()) {
         events.problem(recipe.origin, "a recipe without a name");
       } else {

@@ -146,11 +146,20 @@ TEST(MasterCookXml, WhatCannotBeCarriedOverIsTold) {
             (std::vector<std::string>{"IN.MX2: holds no recipe: its <mx2> holds no <RcpE>"}));
 }
 
-// A file cut off or broken is read as far as it goes, each fault told.
-TEST(MasterCookXml, BrokenFileReadAsFarAsItGoes) {
-  const Outcome outcome = read(kHead + "<RcpE name=\"One\"><DirS><DirT>Eat.</DirT></DirS></RcpE>\n<RcpE name=\"Two\">");
-  ASSERT_GE(outcome.recipes.size(), 1u);
-  EXPECT_EQ(outcome.recipes[0].title, "One");
+// A file cut off is read as far as it goes: the recipe it ends inside
+// is kept with what it holds, said to be cut off, and the fault told.
+TEST(MasterCookXml, FileCutOffReadAsFarAsItGoes) {
+  const Outcome outcome = read(kHead +
+                               "<RcpE name=\"One\"><DirS><DirT>Eat.</DirT></DirS></RcpE>\n"
+                               "<RcpE name=\"Two\">\n<IngR name=\"rice\"/>\n<DirS><DirT>Boil");
+  ASSERT_EQ(outcome.recipes.size(), 2u);
+  EXPECT_TRUE(outcome.recipes[0].warnings.empty());
+  const ImportedRecipe& cut = outcome.recipes[1];
+  EXPECT_EQ(cut.title, "Two");
+  ASSERT_EQ(cut.ingredients.size(), 1u);
+  ASSERT_EQ(cut.warnings.size(), 1u);
+  EXPECT_EQ(cut.warnings[0].line, 5u);
+  EXPECT_EQ(cut.warnings[0].what, "the file ends inside the recipe: it may be cut off");
   EXPECT_FALSE(outcome.problems.empty());
 }
 
