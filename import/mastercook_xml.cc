@@ -26,6 +26,9 @@ std::size_t past_doctype(std::string_view text, std::size_t from) {
   return open < close ? past(text, open, "]>") : past(text, from, ">");
 }
 
+// Whether `c` ends an element's name.
+bool ends_name(char c) { return std::string_view(" \t\r\n>/").find(c) != std::string_view::npos; }
+
 std::size_t after_bom(std::string_view text) { return text.starts_with("\xEF\xBB\xBF") ? 3 : 0; }
 
 // The encoding a declaration names, or empty.
@@ -254,6 +257,33 @@ void tell_fault(void* data, xmlErrorPtr error) {
   faults.events.problem(faults.file + ":" + std::to_string(error->line), message);
 }
 
+// The recipes of a file as they are read, and how many.
+struct FileRecipes {
+  const std::string& file;
+  const InputEvents& events;
+  std::size_t found = 0, given = 0;
+};
+
+// An element under <mx2>, where the reader stands: a recipe, read and
+// given; the <Summ> list of names, passed over; anything else, told.
+void take_top_element(xmlTextReaderPtr reader, FileRecipes& recipes) {
+  // An element the file ends inside cannot be expanded: what was read
+  // of it is kept, and said to be cut off.
+  xmlNodePtr node = xmlTextReaderExpand(reader);
+  const bool cut = !node;
+  if (cut) node = xmlTextReaderCurrentNode(reader);
+  if (!node || is_element(node, "Summ")) return;
+  if (!is_element(node, "RcpE"))
+    return recipes.events.problem(recipes.file + ":" + std::to_string(line_of(node)),
+                                  "<" + name_of(node) + "> is not a recipe: it is left out");
+  ++recipes.found;
+  ImportedRecipe recipe = read_recipe(node, recipes.file);
+  if (cut) warn(recipe, node, "the file ends inside the recipe: it may be cut off");
+  if (recipe.title.empty()) return recipes.events.problem(recipe.origin, "a recipe without a name");
+  ++recipes.given;
+  recipes.events.recipe(std::move(recipe));
+}
+
 struct ReaderFree {
   void operator()(xmlTextReaderPtr reader) const { xmlFreeTextReader(reader); }
 };
@@ -271,7 +301,7 @@ bool is_mastercook_xml(std::string_view document) {
     if (rest.starts_with("<?")) at = past(document, at, "?>");
     else if (rest.starts_with("<!--")) at = past(document, at, "-->");
     else if (rest.starts_with("<!")) at = past_doctype(document, at);
-    else return rest.size() > 4 && rest.starts_with("<mx2") && std::string_view(" \t\r\n>/").find(rest[4]) != std::string_view::npos;
+    else return rest.starts_with("<mx2") && rest.size() > 4 && ends_name(rest[4]);
   }
   return false;
 }
@@ -288,35 +318,16 @@ std::size_t read_mastercook_xml(std::string document, const std::string& name, s
   }
   ParseFaults faults{name, events};
   xmlTextReaderSetStructuredErrorHandler(reader.get(), tell_fault, &faults);
-  std::size_t found = 0, given = 0;
+  FileRecipes recipes{name, events};
   int step = xmlTextReaderRead(reader.get());
   while (step == 1) {
     if (xmlTextReaderNodeType(reader.get()) != XML_READER_TYPE_ELEMENT || xmlTextReaderDepth(reader.get()) != 1) {
       step = xmlTextReaderRead(reader.get());
       continue;
     }
-    // An element the file ends inside cannot be expanded: what was read
-    // of it is kept, and said to be cut off.
-    xmlNodePtr node = xmlTextReaderExpand(reader.get());
-    const bool cut = !node;
-    if (cut) node = xmlTextReaderCurrentNode(reader.get());
-    if (node && is_element(node, "RcpE")) {
-      ++found;
-      ImportedRecipe recipe = read_recipe(node, name);
-      if (cut) warn(recipe, node, "the file ends inside the recipe: it may be cut off");
-      if (recipe.title.empty()) {
-        events.problem(recipe.origin, "a recipe without a name");
-      } else {
-        ++given;
-        events.recipe(std::move(recipe));
-      }
-    } else if (node && !is_element(node, "Summ")) {
-      // Summ lists the names of the recipes that follow.
-      events.problem(name + ":" + std::to_string(line_of(node)),
-                     "<" + name_of(node) + "> is not a recipe: it is left out");
-    }
+    take_top_element(reader.get(), recipes);
     step = xmlTextReaderNext(reader.get());
   }
-  if (found == 0) events.problem(name, "holds no recipe: its <mx2> holds no <RcpE>");
-  return given;
+  if (recipes.found == 0) events.problem(name, "holds no recipe: its <mx2> holds no <RcpE>");
+  return recipes.given;
 }
