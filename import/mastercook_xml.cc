@@ -5,12 +5,15 @@
 #include <libxml/entities.h>
 #include <libxml/xmlreader.h>
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "import/field_text.h"
 #include "import/html_text.h"
 #include "import/mastercook_fields.h"
 #include "import/text_fields.h"
+#include "import/utf8_repair.h"
 
 namespace {
 
@@ -56,12 +59,15 @@ std::string take_declaration(std::string& document) {
   return encoding;
 }
 
+bool says_utf8(std::string_view declared) {
+  return equals_ignoring_case(declared, "utf-8") || equals_ignoring_case(declared, "utf8");
+}
+
 // What the bytes are read as: UTF-8 where they are and nothing else is
 // declared; else the character set asked for; else what is declared, but
 // Windows-1252 for ISO-8859-1 (or nothing), as MasterCook writes it.
 std::string encoding_of(const std::string& document, std::string_view declared, std::optional<Charset> from) {
-  const bool utf8_declared = declared.empty() || equals_ignoring_case(declared, "utf-8");
-  if (utf8_declared && is_valid_utf8(document)) return "UTF-8";
+  if ((declared.empty() || says_utf8(declared)) && is_valid_utf8(document)) return "UTF-8";
   if (from) return libxml_encoding_name(*from);
   if (declared.empty() || equals_ignoring_case(declared, "iso-8859-1") || equals_ignoring_case(declared, "latin1"))
     return "windows-1252";
@@ -261,8 +267,24 @@ void tell_fault(void* data, xmlErrorPtr error) {
 struct FileRecipes {
   const std::string& file;
   const InputEvents& events;
+  Charset fallback;
+  std::vector<Repair> repairs;  // of a file that says UTF-8 and is not
   std::size_t found = 0, given = 0;
 };
+
+// The last line any node within `node` stands on.
+std::size_t last_line_of(xmlNodePtr node) {
+  std::size_t last = line_of(node);
+  for (xmlNodePtr child = node->children; child; child = child->next) last = std::max(last, last_line_of(child));
+  return last;
+}
+
+// The bytes that were not UTF-8 on the recipe's lines, told to it.
+void tell_repairs(xmlNodePtr node, const FileRecipes& recipes, ImportedRecipe& recipe) {
+  if (recipes.repairs.empty()) return;
+  for (const Repair& repair : repairs_in(line_of(node), last_line_of(node), recipes.repairs))
+    tell_repair(repair, recipes.fallback, recipe);
+}
 
 // An element under <mx2>, where the reader stands: a recipe, read and
 // given; the <Summ> list of names, passed over; anything else, told.
@@ -278,6 +300,7 @@ void take_top_element(xmlTextReaderPtr reader, FileRecipes& recipes) {
                                   "<" + name_of(node) + "> is not a recipe: it is left out");
   ++recipes.found;
   ImportedRecipe recipe = read_recipe(node, recipes.file);
+  tell_repairs(node, recipes, recipe);
   if (cut) warn(recipe, node, "the file ends inside the recipe: it may be cut off");
   if (recipe.title.empty()) return recipes.events.problem(recipe.origin, "a recipe without a name");
   ++recipes.given;
@@ -309,6 +332,11 @@ bool is_mastercook_xml(std::string_view document) {
 std::size_t read_mastercook_xml(std::string document, const std::string& name, std::optional<Charset> from,
                                 const InputEvents& events) {
   const std::string declared = take_declaration(document);
+  FileRecipes recipes{name, events, from.value_or(Charset::kCp1252), {}};
+  // A file that says UTF-8 and is not has each stray byte read alone, as
+  // a web page's are.
+  if (says_utf8(declared) && !is_valid_utf8(document))
+    document = repaired_utf8(document, recipes.fallback, recipes.repairs);
   const std::string encoding = encoding_of(document, declared, from);
   std::unique_ptr<xmlTextReader, ReaderFree> reader(xmlReaderForMemory(
       document.data(), static_cast<int>(document.size()), name.c_str(), encoding.c_str(), kParseOptions));
@@ -318,7 +346,6 @@ std::size_t read_mastercook_xml(std::string document, const std::string& name, s
   }
   ParseFaults faults{name, events};
   xmlTextReaderSetStructuredErrorHandler(reader.get(), tell_fault, &faults);
-  FileRecipes recipes{name, events};
   int step = xmlTextReaderRead(reader.get());
   while (step == 1) {
     if (xmlTextReaderNodeType(reader.get()) != XML_READER_TYPE_ELEMENT || xmlTextReaderDepth(reader.get()) != 1) {

@@ -102,7 +102,21 @@ TEST(MasterCookXml, CharacterSets) {
     const Outcome outcome = read(file);
     ASSERT_EQ(outcome.recipes.size(), 1u) << file;
     EXPECT_EQ(outcome.recipes[0].title, title);
+    EXPECT_TRUE(outcome.recipes[0].warnings.empty());
   }
+}
+
+// A file that says UTF-8 and is not: each stray byte read alone in
+// Windows-1252, and told to the recipe on whose line it stands.
+TEST(MasterCookXml, StrayBytesOfAFileThatSaysUtf8) {
+  const Outcome outcome = read("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<mx2>\n"
+                               "<RcpE name=\"Caf\xE9\"/>\n<RcpE name=\"Caf\xC3\xA9\"/>\n</mx2>");
+  ASSERT_EQ(outcome.recipes.size(), 2u);
+  EXPECT_EQ(outcome.recipes[0].title, "Caf\xC3\xA9");
+  ASSERT_EQ(outcome.recipes[0].warnings.size(), 1u);
+  EXPECT_EQ(outcome.recipes[0].warnings[0].line, 3u);
+  EXPECT_EQ(outcome.recipes[1].title, "Caf\xC3\xA9");
+  EXPECT_TRUE(outcome.recipes[1].warnings.empty());
 }
 
 // An entity that names a file is never read: the reference is warned of
