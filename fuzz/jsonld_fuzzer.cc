@@ -1,7 +1,8 @@
-// Fuzz target: arbitrary bytes as a web page or JSON file, read for
-// schema.org recipes in JSON-LD. Every recipe found must make a recipe
-// source that translates cleanly; a crash, undefined behaviour, a hang on
-// deep nesting or anything else is a bug.
+// Fuzz target: arbitrary bytes as a document, read by the row of the
+// format table that takes it: a web page or JSON file for schema.org
+// recipes in JSON-LD, or a MasterCook XML file. Every recipe found must
+// make a recipe source that translates cleanly; a crash, undefined
+// behaviour, a hang on deep nesting or anything else is a bug.
 #include <cstddef>
 #include <cstdint>
 #include <string>

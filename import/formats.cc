@@ -3,6 +3,7 @@
 
 #include "import/jsonld.h"
 #include "import/mastercook.h"
+#include "import/mastercook_xml.h"
 #include "import/mealmaster.h"
 
 namespace {
@@ -23,6 +24,7 @@ bool is_any_document(std::string_view) { return true; }
 
 constexpr DocumentFormat kDocumentFormats[] = {
     {"JSON-LD", is_json_document, read_json_file},
+    {"MasterCook XML", is_mastercook_xml, read_mastercook_xml},
     {"web page", is_any_document, read_web_page},
 };
 

@@ -1,8 +1,8 @@
 // The importer's formats, one row each: a format read a line at a time
 // (MealMaster, MasterCook), found by the header line of each recipe, or
-// one read as a document (a JSON file, a web page), found by the whole
-// document, whose first line begins with "<", "{" or "[". A new format is
-// a row here and its reader's files.
+// one read as a document (a JSON file, a MasterCook XML file, a web
+// page), found by the whole document, whose first line begins with "<",
+// "{" or "[". A new format is a row here and its reader's files.
 #pragma once
 
 #include <cstddef>
@@ -40,5 +40,6 @@ std::span<const DocumentFormat> document_formats();
 std::size_t read_document(std::string document, const std::string& name, std::optional<Charset> from,
                           const InputEvents& events);
 
-// "MealMaster, MasterCook, JSON-LD or web page": every format's name.
+// "MealMaster, MasterCook, JSON-LD, MasterCook XML or web page": every
+// format's name.
 std::string format_names();

@@ -463,3 +463,13 @@ std::string html_text(const std::string& fragment) {
   }
   return text;
 }
+
+const char* libxml_encoding_name(Charset page) {
+  switch (page) {
+    case Charset::kUtf8: return "UTF-8";
+    case Charset::kCp437: return "IBM437";
+    case Charset::kLatin1: return "ISO-8859-1";
+    case Charset::kCp1252: return "windows-1252";
+  }
+  return nullptr;
+}

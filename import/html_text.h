@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "text/unicode.h"
+
 // A <script type="application/ld+json"> and the page's lines it stands on.
 struct ScriptBlock {
   std::string_view text;  // in PageScripts::held
@@ -26,6 +28,9 @@ struct PageScripts {
 // The scripts and address of a page; `encoding` is a name libxml2 knows,
 // or null to follow what the page declares.
 PageScripts read_page_scripts(const std::string& page, const char* encoding);
+
+// The name libxml2 knows a code page by.
+const char* libxml_encoding_name(Charset page);
 
 // The character set a page's <meta> declares ("charset=..."), or empty.
 std::string declared_charset(std::string_view page);

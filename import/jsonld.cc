@@ -18,17 +18,6 @@
 
 namespace {
 
-// The name libxml2 knows a code page by.
-const char* libxml_encoding_name(Charset page) {
-  switch (page) {
-    case Charset::kUtf8: return "UTF-8";
-    case Charset::kCp437: return "IBM437";
-    case Charset::kLatin1: return "ISO-8859-1";
-    case Charset::kCp1252: return "windows-1252";
-  }
-  return nullptr;
-}
-
 // A block of the page, and the page's lines it stands on.
 struct Block {
   std::string_view text;

@@ -511,8 +511,11 @@ void MealMasterReader::resume_ingredients(std::size_t number, std::string_view l
 void MealMasterReader::end_paragraph() {
   constexpr std::size_t kLongestCopied = 64 * 1024;
   if (paragraph_.empty()) return;
-  std::string done = paragraph_.size() <= kLongestCopied ? std::string(paragraph_) : std::move(paragraph_);
-  recipe_.method.push_back({false, std::move(done)});
+  MethodLine& step = recipe_.method.emplace_back();
+  if (paragraph_.size() <= kLongestCopied)
+    step.text.append(paragraph_);
+  else
+    step.text = std::move(paragraph_);
   paragraph_.clear();
 }
 
