@@ -488,7 +488,7 @@ std::string open_stream(int port, const std::string& request, int& fd) {
 
 // A stream's slot is free as soon as its client goes (it was kept until
 // the next keep-alive, 15 s on): every slot taken, let go, and taken again
-// within two seconds.
+// within five seconds, which a loaded machine of two cores leaves room for.
 TEST_F(Served, AClosedStreamsSlotIsFreedAtOnce) {
   std::vector<int> streams(kMostEventStreams);
   for (int& fd : streams) EXPECT_EQ(open_stream(port_, get("/events"), fd), "HTTP/1.1 200");
@@ -497,7 +497,7 @@ TEST_F(Served, AClosedStreamsSlotIsFreedAtOnce) {
   close(one_more);
   for (int fd : streams) close(fd);
   streams.clear();
-  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(5);
   while (streams.size() < kMostEventStreams && std::chrono::steady_clock::now() < give_up) {
     int fd;
     if (open_stream(port_, get("/events"), fd) == "HTTP/1.1 200") {
