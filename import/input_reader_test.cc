@@ -57,9 +57,6 @@ TEST(InputReader, ControlCharactersAreToldOfAtTheirFirstLine) {
   EXPECT_EQ(recipe.warnings[0].what, "2 control characters left out");
 }
 
-// UTF-8 is kept; other bytes are read in the code page, each alike:
-// whitespace controls part words, a no-break space is a blank, and other
-// controls, C0 or C1, are left out and counted.
 // Older versions of MealMaster end a paragraph with 0x14, at a line's end
 // or within it; it is a break, not a character left out.
 TEST(InputReader, MealMastersParagraphMarkEndsAParagraph) {

@@ -329,7 +329,7 @@ std::size_t indent_of(std::string_view line) { return std::min(line.find_first_n
 bool is_end_line(std::string_view line, bool dashes, std::size_t indent) {
   const std::size_t begins = indent_of(line);
   if (begins > indent) return false;
-  line = line.substr(begins, line.find_last_not_of(' ') + 1 - std::min(begins, line.size()));
+  line = trim(line.substr(begins));
   if (!dashes) return line == "MMMMM";
   return line.size() >= 5 && line.find_first_not_of('-') == std::string_view::npos;
 }

@@ -6,6 +6,9 @@
 
 namespace {
 
+// UTF-8 is kept; other bytes are read in the code page, each alike:
+// whitespace controls part words, a no-break space is a blank, and other
+// controls, C0 or C1, are left out and counted.
 TEST(CleanText, ReadsUtf8AndCodePagesAlike) {
   struct Case {
     std::string bytes;
